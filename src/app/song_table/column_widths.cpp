@@ -1,0 +1,42 @@
+#include "app/song_table/column_widths.h"
+
+namespace melvorin {
+
+int CharAdvanceMeasure::width(std::string_view text) const {
+  int total = 0;
+  for (const char c : text) total += advances_[static_cast<unsigned char>(c)];
+  return total;
+}
+
+ColumnLayout layoutColumns(const SongTable& table, ColumnWidthMode mode, const ColumnWidthArray& stored,
+                           const ColumnWidthArray& current, const TextWidthMeasure& measure, int gridLineWidth) {
+  ColumnLayout layout;
+  std::array<int, kColumnCount> bestWidth{};
+  for (int row = 0; row <= table.rowCount(); ++row) {
+    for (int column = 1; column < kColumnCount; ++column) {
+      const std::string& text = table.cell(column, row);
+      if (text.empty()) continue;
+      const int width = measure.width(text);
+      if (width > bestWidth[column]) {
+        bestWidth[column] = width;
+        layout.widestTextLengths[column] = static_cast<int>(text.size());
+      }
+    }
+  }
+  switch (mode) {
+    case ColumnWidthMode::Fixed:
+      layout.widths = kFixedColumnWidths;
+      break;
+    case ColumnWidthMode::Stored:
+      layout.widths = stored;
+      break;
+    case ColumnWidthMode::WidestText:
+      layout.widths[0] = current[0];
+      for (int column = 1; column < kColumnCount; ++column)
+        layout.widths[column] = bestWidth[column] + gridLineWidth + 3;
+      break;
+  }
+  return layout;
+}
+
+}  // namespace melvorin

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "app/song_table/song_table.h"
+
+namespace melvorin {
+
+using ColumnWidthArray = std::array<int, kColumnCount>;
+
+enum class ColumnWidthMode : int { Fixed = 0, Stored = 1, WidestText = 2 };
+
+inline constexpr ColumnWidthArray kFixedColumnWidths = {40, 90, 140, 190, 155, 155, 200, 100, 101, 101};
+
+// The pixel width of a Windows-1251 text in the grid's font.
+class TextWidthMeasure {
+ public:
+  virtual ~TextWidthMeasure() = default;
+  virtual int width(std::string_view text) const = 0;
+};
+
+// Sums one advance per byte: fast enough to measure every cell of a large table at each refresh.
+class CharAdvanceMeasure final : public TextWidthMeasure {
+ public:
+  explicit CharAdvanceMeasure(const std::array<int, 256>& advances) : advances_(advances) {}
+  int width(std::string_view text) const override;
+
+ private:
+  std::array<int, 256> advances_;
+};
+
+struct ColumnLayout {
+  ColumnWidthArray widths{};
+  // Characters of the widest text (header included) of columns 1 to 9; index 0 is unused.
+  std::array<int, kColumnCount> widestTextLengths{};
+};
+
+// Widths of the ten columns by the width mode. `current` gives column 0 in the widest-text mode.
+// The widest-text lengths are computed in every mode; among equally wide cells the upper one counts.
+ColumnLayout layoutColumns(const SongTable& table, ColumnWidthMode mode, const ColumnWidthArray& stored,
+                           const ColumnWidthArray& current, const TextWidthMeasure& measure, int gridLineWidth);
+
+}  // namespace melvorin

@@ -1,0 +1,168 @@
+#include "app/song_table/song_table.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/cp1251.h"
+
+namespace melvorin {
+
+namespace {
+const std::string kEmpty;
+}
+
+SongTable::SongTable() : headers_(standardHeadersCp1251()) {}
+
+const std::array<std::string_view, kColumnCount>& SongTable::standardHeaders() {
+  static const std::array<std::string_view, kColumnCount> headers = {
+      "№",          "Имя файла", "Расположение (путь)", "Исполнитель и/или название песни", "Автор слов",
+      "Композитор", "Сделана...", "Размер",             "Дата",                             "Время"};
+  return headers;
+}
+
+const RowCells& SongTable::standardHeadersCp1251() {
+  static const RowCells headers = [] {
+    RowCells converted;
+    for (int c = 0; c < kColumnCount; ++c) converted[c] = utf8ToCp1251(standardHeaders()[c]);
+    return converted;
+  }();
+  return headers;
+}
+
+const std::string& SongTable::cell(int column, int row) const {
+  if (row == 0) return headers_.at(column);
+  return rows_.at(index(row)).cells.at(column);
+}
+
+void SongTable::setCell(int column, int row, std::string text) {
+  if (row == 0)
+    headers_.at(column) = std::move(text);
+  else
+    rows_.at(index(row)).cells.at(column) = std::move(text);
+}
+
+bool SongTable::isMarked(int row) const { return cell(kNumberColumn, row).find('V') != std::string::npos; }
+
+void SongTable::mark(int row) {
+  if (isMarked(row)) return;
+  std::string& number = rows_.at(index(row)).cells[kNumberColumn];
+  number.insert(0, kMarkPrefix);
+}
+
+void SongTable::unmark(int row) {
+  if (!isMarked(row)) return;
+  std::string& number = rows_.at(index(row)).cells[kNumberColumn];
+  number.erase(0, std::min<std::size_t>(2, number.size()));
+}
+
+void SongTable::toggleMark(int row) {
+  if (isMarked(row))
+    unmark(row);
+  else
+    mark(row);
+}
+
+void SongTable::setAllMarks(bool marked) {
+  for (int row = 1; row <= rowCount(); ++row) marked ? mark(row) : unmark(row);
+}
+
+void SongTable::invertMarks() {
+  for (int row = 1; row <= rowCount(); ++row) toggleMark(row);
+}
+
+void SongTable::setRowCount(int count) { rows_.resize(static_cast<std::size_t>(std::max(count, 0))); }
+
+void SongTable::insertRowBefore(int row) {
+  if (row < 1 || row > rowCount() + 1) throw std::out_of_range("insertRowBefore");
+  rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(index(row)), Row{});
+}
+
+SongTable::Row SongTable::makeRow(SongRow&& row) {
+  Row made{std::move(row.cells), {}, {}, std::move(row.nativePath)};
+  made.diskName = made.cells[kFileNameColumn];
+  made.storedFolder = made.cells[kFolderColumn];
+  return made;
+}
+
+void SongTable::fill(std::vector<SongRow> rows, FillMarks marks) {
+  rows_.clear();
+  rows_.reserve(rows.size());
+  for (SongRow& row : rows) {
+    rows_.push_back(makeRow(std::move(row)));
+    if (marks == FillMarks::None) rows_.back().cells[kNumberColumn] = numberText(rowCount(), false);
+  }
+  storedRowCount_ = rowCount();
+}
+
+void SongTable::appendStoredRow(SongRow row) {
+  rows_.resize(static_cast<std::size_t>(storedRowCount_));
+  rows_.push_back(makeRow(std::move(row)));
+  rows_.back().cells[kNumberColumn] = numberText(rowCount(), false);
+  storedRowCount_ = rowCount();
+}
+
+std::string SongTable::numberText(int row, bool marked) {
+  std::string text = marked ? std::string(kMarkPrefix) : std::string();
+  text += std::to_string(row);
+  return text;
+}
+
+void SongTable::renumber() {
+  for (int row = 1; row <= rowCount(); ++row) {
+    std::string& number = rows_[index(row)].cells[kNumberColumn];
+    number = numberText(row, number.find('V') != std::string::npos);
+  }
+}
+
+void SongTable::writeStandardHeaders(bool keepSortIndicators) {
+  const RowCells& standard = standardHeadersCp1251();
+  headers_[kNumberColumn] = standard[kNumberColumn];
+  for (int c = 1; c < kColumnCount; ++c) {
+    if (keepSortIndicators && headers_[c].find('*') != std::string::npos) continue;
+    headers_[c] = standard[c];
+  }
+}
+
+void SongTable::refreshFromStore() {
+  if (storedRowCount_ > 0) setRowCount(storedRowCount_);
+  renumber();
+  writeStandardHeaders(true);
+}
+
+void SongTable::removeSortIndicators() {
+  for (int c = 1; c < kColumnCount; ++c)
+    if (headers_[c].find('*') != std::string::npos) headers_[c].pop_back();
+}
+
+std::string SongTable::filePath(int row) const {
+  const Row& r = rows_.at(index(row));
+  if (!r.nativePath.empty()) return r.nativePath;
+  return cp1251ToUtf8(r.storedFolder + r.diskName);
+}
+
+void SongTable::setDiskName(int row, std::string name) {
+  Row& r = rows_.at(index(row));
+  if (!r.nativePath.empty()) {
+    const std::size_t slash = r.nativePath.rfind('/');
+    r.nativePath.resize(slash == std::string::npos ? 0 : slash + 1);
+    r.nativePath += cp1251ToUtf8(name);
+  }
+  r.diskName = std::move(name);
+}
+
+void SongTable::reorder(const std::vector<int>& permutation) {
+  if (permutation.size() != rows_.size()) throw std::invalid_argument("reorder: wrong permutation size");
+  std::vector<bool> taken(rows_.size());
+  for (const int from : permutation) {
+    if (from < 1 || from > rowCount() || taken[index(from)]) throw std::invalid_argument("reorder: not a permutation");
+    taken[index(from)] = true;
+  }
+  std::vector<Row> reordered;
+  reordered.reserve(rows_.size());
+  for (const int from : permutation) reordered.push_back(std::move(rows_[index(from)]));
+  rows_ = std::move(reordered);
+  // Numbers belong to positions; the marks (the "V" in column 0) travel with their rows.
+  renumber();
+}
+
+}  // namespace melvorin

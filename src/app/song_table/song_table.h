@@ -1,0 +1,112 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace melvorin {
+
+inline constexpr int kColumnCount = 10;
+
+// The ten texts of one row, Windows-1251; index = column (0 = number and mark).
+using RowCells = std::array<std::string, kColumnCount>;
+
+enum Column : int {
+  kNumberColumn = 0,
+  kFileNameColumn = 1,
+  kFolderColumn = 2,
+  kTitleColumn = 3,
+  kWordsAuthorColumn = 4,
+  kComposerColumn = 5,
+  kMadeByColumn = 6,
+  kSizeColumn = 7,
+  kDateColumn = 8,
+  kTimeColumn = 9,
+};
+
+// A row as a scan, a list file or an import produces it.
+struct SongRow {
+  RowCells cells;
+  // The file's path on disk, byte for byte; empty when the row did not come from the disk, and then the
+  // path is made from the folder and name texts.
+  std::string nativePath;
+};
+
+// What the fill operation does with column 0 of the rows it is given.
+enum class FillMarks { None, FromNumberText };
+
+// The song table: the grid's cells and the stored copy of the rows in one store. The grid edits the
+// cells directly; the write-back only fixes the stored row count, and the refresh rebuilds numbers,
+// marks and headers. Per row the store also keeps the file on disk: its disk name and stored folder
+// (Windows-1251, as the table shows them) and its native path.
+class SongTable {
+ public:
+  static constexpr std::string_view kMarkPrefix = "V ";
+
+  SongTable();
+
+  int rowCount() const { return static_cast<int>(rows_.size()); }
+  // Row 0 is the header row; data rows are 1 to rowCount().
+  const std::string& cell(int column, int row) const;
+  void setCell(int column, int row, std::string text);
+  const RowCells& headers() const { return headers_; }
+
+  static const std::array<std::string_view, kColumnCount>& standardHeaders();  // UTF-8
+  static const RowCells& standardHeadersCp1251();
+
+  bool isMarked(int row) const;
+  void mark(int row);
+  void unmark(int row);
+  void toggleMark(int row);
+  void setAllMarks(bool marked);
+  void invertMarks();
+
+  // Rows beyond the old count start with empty cells and no file.
+  void setRowCount(int count);
+  // Inserts one empty row before `row` (1-based); rows from there move down with their marks.
+  void insertRowBefore(int row);
+
+  void fill(std::vector<SongRow> rows, FillMarks marks);
+  void writeBack() { storedRowCount_ = rowCount(); }
+  int storedRowCount() const { return storedRowCount_; }
+  // Gives up the stored rows, as a new scan does before it walks.
+  void forgetStoredRows() { storedRowCount_ = 0; }
+  // Appends one row to the store (a scan adds its rows one by one).
+  void appendStoredRow(SongRow row);
+
+  // The model's part of the activation refresh: as many rows as the store holds, column 0 numbered
+  // with the marks, and the nine headers that carry no sort indicator rewritten.
+  void refreshFromStore();
+  void renumber();
+  void writeStandardHeaders(bool keepSortIndicators);
+  // Every header of columns 1 to 9 that holds "*" loses its last character.
+  void removeSortIndicators();
+
+  const std::string& diskName(int row) const { return rows_.at(index(row)).diskName; }
+  const std::string& storedFolder(int row) const { return rows_.at(index(row)).storedFolder; }
+  // The row's file on disk: the native path when the row came from the disk, else the folder and name.
+  std::string filePath(int row) const;
+  void setDiskName(int row, std::string name);
+
+  // permutation[k] is the old row (1-based) that becomes row k + 1. Cells of columns 1 to 9, marks and
+  // the files travel with their rows; the numbers stay with the positions.
+  void reorder(const std::vector<int>& permutation);
+
+ private:
+  struct Row {
+    RowCells cells;
+    std::string diskName;
+    std::string storedFolder;
+    std::string nativePath;
+  };
+  static std::size_t index(int row) { return static_cast<std::size_t>(row - 1); }
+  static Row makeRow(SongRow&& row);
+  static std::string numberText(int row, bool marked);
+
+  RowCells headers_;
+  std::vector<Row> rows_;
+  int storedRowCount_ = 0;
+};
+
+}  // namespace melvorin

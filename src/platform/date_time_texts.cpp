@@ -1,0 +1,29 @@
+#include "platform/date_time_texts.h"
+
+#include <cstdio>
+
+namespace melvorin {
+
+namespace {
+std::tm localTime(std::time_t time) {
+  std::tm parts{};
+  localtime_r(&time, &parts);
+  return parts;
+}
+}  // namespace
+
+std::string NumericDateTimeTexts::date(std::time_t time) const {
+  const std::tm parts = localTime(time);
+  char text[32];
+  std::snprintf(text, sizeof text, "%02d.%02d.%04d", parts.tm_mday, parts.tm_mon + 1, parts.tm_year + 1900);
+  return text;
+}
+
+std::string NumericDateTimeTexts::time(std::time_t time) const {
+  const std::tm parts = localTime(time);
+  char text[32];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", parts.tm_hour, parts.tm_min, parts.tm_sec);
+  return text;
+}
+
+}  // namespace melvorin

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <ctime>
+#include <string>
+
+namespace melvorin {
+
+// How a file's modification time becomes the date and time texts of the table (local time).
+class DateTimeTexts {
+ public:
+  virtual ~DateTimeTexts() = default;
+  virtual std::string date(std::time_t time) const = 0;
+  virtual std::string time(std::time_t time) const = 0;
+};
+
+// dd.mm.yyyy and hh:mm:ss, the forms of the command-line program.
+class NumericDateTimeTexts final : public DateTimeTexts {
+ public:
+  std::string date(std::time_t time) const override;
+  std::string time(std::time_t time) const override;
+};
+
+}  // namespace melvorin

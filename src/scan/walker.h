@@ -1,0 +1,48 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/song_table/song_table.h"
+#include "platform/date_time_texts.h"
+
+namespace melvorin {
+
+struct WalkLimits {
+  static constexpr int kDotDotLimit = 4021;
+  static constexpr int kManyFilesDotDotLimit = 55010;
+
+  // More listings than this in one run: the walk stops and reports too many folders.
+  int maxListings = 17119;
+  // More files under "/.." paths than this since the last catalogued file: the walk stops silently.
+  int dotDotLimit = kDotDotLimit;
+
+  static WalkLimits forManyFilesOption(bool manyFiles) {
+    WalkLimits limits;
+    limits.dotDotLimit = manyFiles ? kManyFilesDotDotLimit : kDotDotLimit;
+    return limits;
+  }
+};
+
+struct WalkResult {
+  std::vector<SongRow> rows;  // in walk order
+  bool tooManyFolders = false;
+  bool readFailed = false;     // a karaoke file could not be opened or read; the walk stopped there
+  std::string failedPath;      // native path of that file
+  std::string failureText;     // the system's text for the failure (UTF-8)
+};
+
+// Called once every 43 files (not folders) seen.
+inline constexpr int kFilesPerProgressStep = 43;
+using WalkProgress = std::function<void()>;
+
+// A file counts as a karaoke file when its name holds "kar" or "KAR" (case-sensitive).
+bool isKaraokeName(std::string_view name);
+
+// Walks `chosenFolder` (a native path) and every folder below it, breadth first, and builds one row per
+// karaoke file.
+WalkResult walk(const std::string& chosenFolder, const WalkLimits& limits, const DateTimeTexts& dateTimeTexts,
+                const WalkProgress& progress = {});
+
+}  // namespace melvorin

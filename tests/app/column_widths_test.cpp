@@ -1,0 +1,61 @@
+#include "app/song_table/column_widths.h"
+
+#include <gtest/gtest.h>
+
+namespace melvorin {
+namespace {
+
+// One pixel per character, except 'W' which is wide.
+class TestMeasure final : public TextWidthMeasure {
+ public:
+  int width(std::string_view text) const override {
+    int total = 0;
+    for (char c : text) total += c == 'W' ? 5 : 1;
+    return total;
+  }
+};
+
+SongTable tableWithTitles(std::initializer_list<const char*> titles) {
+  std::vector<SongRow> rows;
+  for (const char* title : titles) {
+    SongRow row;
+    row.cells[kTitleColumn] = title;
+    rows.push_back(row);
+  }
+  SongTable table;
+  table.fill(std::move(rows), FillMarks::None);
+  return table;
+}
+
+TEST(ColumnWidths, FixedAndStoredModes) {
+  const SongTable table = tableWithTitles({"abc"});
+  const ColumnWidthArray stored = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+  EXPECT_EQ(layoutColumns(table, ColumnWidthMode::Fixed, stored, {}, TestMeasure(), 1).widths,
+            (ColumnWidthArray{40, 90, 140, 190, 155, 155, 200, 100, 101, 101}));
+  EXPECT_EQ(layoutColumns(table, ColumnWidthMode::Stored, stored, {}, TestMeasure(), 1).widths, stored);
+}
+
+TEST(ColumnWidths, WidestTextModeUsesTheWidestCellHeaderIncluded) {
+  SongTable table = tableWithTitles({"abc", "WW", "abcdefghij"});
+  for (int c = 1; c < kColumnCount; ++c) table.setCell(c, 0, "");
+  table.setCell(kFileNameColumn, 0, "header");
+  const ColumnWidthArray current = {33, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  const ColumnLayout layout = layoutColumns(table, ColumnWidthMode::WidestText, {}, current, TestMeasure(), 1);
+  EXPECT_EQ(layout.widths[0], 33);
+  EXPECT_EQ(layout.widths[kFileNameColumn], 6 + 1 + 3);  // only the header
+  EXPECT_EQ(layout.widths[kTitleColumn], 10 + 1 + 3);    // "WW" measures 10, as wide as the last
+  EXPECT_EQ(layout.widths[kComposerColumn], 1 + 3);      // all empty
+  // Equally wide: the upper one counts, so the length is that of "WW".
+  EXPECT_EQ(layout.widestTextLengths[kTitleColumn], 2);
+  EXPECT_EQ(layout.widestTextLengths[kFileNameColumn], 6);
+}
+
+TEST(ColumnWidths, CharAdvanceMeasureSumsBytes) {
+  std::array<int, 256> advances{};
+  advances['a'] = 7;
+  advances[0xFF] = 9;
+  EXPECT_EQ(CharAdvanceMeasure(advances).width("a\xFF" "a"), 23);
+}
+
+}  // namespace
+}  // namespace melvorin

@@ -1,0 +1,157 @@
+#include "app/song_table/song_table.h"
+
+#include <gtest/gtest.h>
+
+namespace melvorin {
+namespace {
+
+SongRow songRow(const std::string& name, const std::string& folder = "/music/") {
+  SongRow row;
+  row.cells[kFileNameColumn] = name;
+  row.cells[kFolderColumn] = folder;
+  row.cells[kTitleColumn] = "title of " + name;
+  return row;
+}
+
+SongTable tableOf(std::initializer_list<const char*> names) {
+  std::vector<SongRow> rows;
+  for (const char* name : names) rows.push_back(songRow(name));
+  SongTable table;
+  table.fill(std::move(rows), FillMarks::None);
+  return table;
+}
+
+TEST(SongTable, StartsWithHeadersAndNoRows) {
+  SongTable table;
+  EXPECT_EQ(table.rowCount(), 0);
+  EXPECT_EQ(table.storedRowCount(), 0);
+  EXPECT_EQ(table.cell(0, 0), "\xB9");  // "№"
+  EXPECT_EQ(table.cell(1, 0), "\xC8\xEC\xFF \xF4\xE0\xE9\xEB\xE0");  // "Имя файла"
+}
+
+TEST(SongTable, MarksArePrefixesOfTheNumber) {
+  SongTable table = tableOf({"a.kar", "b.kar", "c.kar", "d.kar", "e.kar", "f.kar", "g.kar"});
+  table.mark(7);
+  EXPECT_EQ(table.cell(0, 7), "V 7");
+  table.mark(7);
+  EXPECT_EQ(table.cell(0, 7), "V 7");
+  table.unmark(7);
+  EXPECT_EQ(table.cell(0, 7), "7");
+  EXPECT_FALSE(table.isMarked(7));
+  table.setCell(0, 3, "12V");  // a list file can bring any text; a V anywhere marks
+  EXPECT_TRUE(table.isMarked(3));
+}
+
+TEST(SongTable, MarkAllAndInvert) {
+  SongTable table = tableOf({"1", "2", "3", "4"});
+  table.mark(1);
+  table.mark(2);
+  table.invertMarks();
+  EXPECT_FALSE(table.isMarked(1));
+  EXPECT_FALSE(table.isMarked(2));
+  EXPECT_TRUE(table.isMarked(3));
+  EXPECT_TRUE(table.isMarked(4));
+  table.setAllMarks(true);
+  for (int row = 1; row <= 4; ++row) EXPECT_TRUE(table.isMarked(row));
+  table.setAllMarks(false);
+  for (int row = 1; row <= 4; ++row) EXPECT_EQ(table.cell(0, row), std::to_string(row));
+}
+
+TEST(SongTable, FillKeepsFilesAndListMarks) {
+  std::vector<SongRow> rows = {songRow("a.kar"), songRow("b.kar")};
+  rows[1].cells[0] = "V 2";
+  rows[0].nativePath = "/music/\xD0\x96.kar";
+  SongTable table;
+  table.fill(rows, FillMarks::FromNumberText);
+  EXPECT_EQ(table.storedRowCount(), 2);
+  EXPECT_TRUE(table.isMarked(2));
+  EXPECT_EQ(table.diskName(2), "b.kar");
+  EXPECT_EQ(table.storedFolder(2), "/music/");
+  EXPECT_EQ(table.filePath(1), "/music/\xD0\x96.kar");
+  EXPECT_EQ(table.filePath(2), "/music/b.kar");
+
+  table.fill(rows, FillMarks::None);
+  EXPECT_FALSE(table.isMarked(2));
+  EXPECT_EQ(table.cell(0, 2), "2");
+}
+
+TEST(SongTable, EditedNameSurvivesRefreshWhileDiskNameStays) {
+  SongTable table = tableOf({"a.kar"});
+  table.setCell(kFileNameColumn, 1, "new.kar");
+  table.writeBack();
+  table.refreshFromStore();
+  EXPECT_EQ(table.cell(kFileNameColumn, 1), "new.kar");
+  EXPECT_EQ(table.diskName(1), "a.kar");
+  table.setDiskName(1, "new.kar");
+  EXPECT_EQ(table.filePath(1), "/music/new.kar");
+}
+
+TEST(SongTable, RenamedNativePathKeepsItsFolder) {
+  std::vector<SongRow> rows = {songRow("x.kar")};
+  rows[0].nativePath = "/m\xE2\x82\xAC/x.kar";
+  SongTable table;
+  table.fill(rows, FillMarks::None);
+  table.setDiskName(1, "\xDF.kar");  // "Я.kar"
+  EXPECT_EQ(table.filePath(1), "/m\xE2\x82\xAC/\xD0\xAF.kar");
+}
+
+TEST(SongTable, SortIndicatorsSurviveRefreshUntilTakenOff) {
+  SongTable table = tableOf({"a.kar"});
+  table.setCell(1, 0, table.cell(1, 0) + "*");
+  table.setCell(2, 0, "changed");
+  table.refreshFromStore();
+  EXPECT_EQ(table.cell(1, 0), SongTable::standardHeadersCp1251()[1] + "*");
+  EXPECT_EQ(table.cell(2, 0), SongTable::standardHeadersCp1251()[2]);
+  table.removeSortIndicators();
+  EXPECT_EQ(table.cell(1, 0), SongTable::standardHeadersCp1251()[1]);
+}
+
+TEST(SongTable, InsertRowMovesRowsDownWithTheirMarks) {
+  SongTable table = tableOf({"1", "2", "3", "4", "5"});
+  table.mark(4);
+  table.insertRowBefore(3);
+  EXPECT_EQ(table.rowCount(), 6);
+  EXPECT_EQ(table.cell(kFileNameColumn, 3), "");
+  EXPECT_FALSE(table.isMarked(3));
+  EXPECT_EQ(table.cell(kFileNameColumn, 4), "3");
+  EXPECT_TRUE(table.isMarked(5));
+  EXPECT_EQ(table.cell(kFileNameColumn, 6), "5");
+  table.writeBack();
+  table.refreshFromStore();
+  EXPECT_EQ(table.cell(0, 5), "V 5");
+  EXPECT_EQ(table.cell(0, 6), "6");
+}
+
+TEST(SongTable, RefreshDropsRowsThatWereNotWrittenBack) {
+  SongTable table = tableOf({"1", "2"});
+  table.setRowCount(3);
+  table.refreshFromStore();
+  EXPECT_EQ(table.rowCount(), 2);
+}
+
+TEST(SongTable, ReorderMovesCellsMarksAndFilesButNotNumbers) {
+  SongTable table = tableOf({"a", "b", "c"});
+  table.mark(1);
+  table.setDiskName(1, "a-on-disk");
+  table.reorder({3, 1, 2});
+  EXPECT_EQ(table.cell(kFileNameColumn, 1), "c");
+  EXPECT_EQ(table.cell(kFileNameColumn, 2), "a");
+  EXPECT_EQ(table.cell(0, 2), "V 2");
+  EXPECT_EQ(table.cell(0, 1), "1");
+  EXPECT_EQ(table.diskName(2), "a-on-disk");
+  EXPECT_THROW(table.reorder({1, 1, 2}), std::invalid_argument);
+  EXPECT_EQ(table.cell(kFileNameColumn, 1), "c");
+}
+
+TEST(SongTable, AppendStoredRowReplacesRowsGivenUp) {
+  SongTable table = tableOf({"old1", "old2"});
+  table.forgetStoredRows();
+  table.appendStoredRow(songRow("new"));
+  EXPECT_EQ(table.rowCount(), 1);
+  EXPECT_EQ(table.storedRowCount(), 1);
+  EXPECT_EQ(table.cell(kFileNameColumn, 1), "new");
+  EXPECT_EQ(table.cell(0, 1), "1");
+}
+
+}  // namespace
+}  // namespace melvorin
