@@ -1,0 +1,29 @@
+#include "platform/clock.h"
+
+#include <cmath>
+
+namespace melvorin {
+
+namespace {
+constexpr double kSecondsPerDay = 86400.0;
+// Days from 30.12.1899 to 01.01.1970.
+constexpr double kUnixEpochOleDate = 25569.0;
+
+// Seconds east of UTC at that moment, so that the OLE date counts local time.
+long utcOffset(std::time_t time) {
+  std::tm local{};
+  localtime_r(&time, &local);
+  return local.tm_gmtoff;
+}
+}  // namespace
+
+double toOleDate(std::time_t time) {
+  return kUnixEpochOleDate + static_cast<double>(time + utcOffset(time)) / kSecondsPerDay;
+}
+
+std::time_t fromOleDate(double oleDate) {
+  const auto localSeconds = static_cast<std::time_t>(std::llround((oleDate - kUnixEpochOleDate) * kSecondsPerDay));
+  return localSeconds - utcOffset(localSeconds);
+}
+
+}  // namespace melvorin
