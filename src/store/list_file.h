@@ -1,0 +1,36 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/song_table/song_table.h"
+
+namespace melvorin {
+
+// The program's own list file (.mlv): a signature line, the row count (data rows + 1), the column
+// count, per data row one line per cell and an empty line, and a trailer line. Windows-1251, CR LF.
+inline constexpr std::string_view kListFileSignature = "Melvorin file..";
+inline constexpr std::string_view kListFileTrailer = "Russia";
+
+// The data rows of the table, column 0 as shown (marks included). A line break inside a cell is
+// written as a space, since the format has no escaping.
+std::string encodeListFile(const SongTable& table);
+
+// Writes the file atomically: the old file stays whole when anything fails. Returns the error text to
+// show (Windows-1251), or nothing on success.
+std::optional<std::string> writeListFile(const std::string& nativePath, const SongTable& table);
+
+// Either the rows of a whole, well-formed file or an error text to show (Windows-1251); rows are
+// only given when the whole file was read, so that a caller fills its table only on success.
+struct ListFileRead {
+  std::vector<SongRow> rows;
+  std::optional<std::string> error;
+};
+
+// Every row has all ten cells; column 0 is the text as read. Lines end with CR LF or LF.
+ListFileRead decodeListFile(std::string_view bytes);
+ListFileRead readListFile(const std::string& nativePath);
+
+}  // namespace melvorin
