@@ -1,1 +1,143 @@
-// placeholder: being written
+#include "store/list_file.h"
+
+#include <charconv>
+#include <cstdint>
+#include <limits>
+
+#include "platform/cp1251.h"
+#include "store/file_io.h"
+
+namespace melvorin {
+
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+// Longer line texts are shortened in an error message.
+constexpr std::size_t kQuotedLineLength = 60;
+
+void appendLine(std::string& out, std::string_view text) {
+  out += text;
+  out += kLineEnd;
+}
+
+void appendCellLine(std::string& out, const std::string& text) {
+  const std::size_t start = out.size();
+  out += text;
+  for (std::size_t i = start; i < out.size(); ++i)
+    if (out[i] == '\r' || out[i] == '\n') out[i] = ' ';
+  out += kLineEnd;
+}
+
+// Lines end at LF; a CR right before it belongs to the line end. The last line may lack its end.
+class LineReader {
+ public:
+  explicit LineReader(std::string_view bytes) : rest_(bytes) {}
+  bool atEnd() const { return rest_.empty(); }
+  // At the end of the file every further line reads as empty.
+  std::string_view next() {
+    const std::size_t lf = rest_.find('\n');
+    std::string_view line = rest_.substr(0, lf);
+    rest_.remove_prefix(lf == std::string_view::npos ? rest_.size() : lf + 1);
+    if (lf != std::string_view::npos && !line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return line;
+  }
+
+ private:
+  std::string_view rest_;
+};
+
+std::string quoted(std::string_view line) {
+  std::string text = "\"";
+  text += line.substr(0, kQuotedLineLength);
+  if (line.size() > kQuotedLineLength) text += "...";
+  text += "\"";
+  return text;
+}
+
+// An optional sign and decimal digits, nothing else. A value beyond the 64-bit range is taken as the
+// nearest limit: the reader stops at the end of the file anyway.
+std::optional<std::int64_t> parseCount(std::string_view text) {
+  std::string_view digits = text;
+  const bool negative = !digits.empty() && digits.front() == '-';
+  if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) digits.remove_prefix(1);
+  if (digits.empty()) return std::nullopt;
+  for (const char c : digits)
+    if (c < '0' || c > '9') return std::nullopt;
+  std::uint64_t magnitude = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), magnitude);
+  if (error == std::errc::result_out_of_range ||
+      magnitude > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+    return negative ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
+  const auto value = static_cast<std::int64_t>(magnitude);
+  return negative ? -value : value;
+}
+
+std::string notAnIntegerError(int lineNumber, std::string_view line) {
+  return utf8ToCp1251("Ошибка в файле списка, строка " + std::to_string(lineNumber) + ": ") + quoted(line) +
+         utf8ToCp1251(" не является целым числом.");
+}
+
+ListFileRead failure(std::string error) { return ListFileRead{{}, std::move(error)}; }
+
+}  // namespace
+
+std::string encodeListFile(const SongTable& table) {
+  const int rows = table.rowCount();
+  std::size_t size = 64;
+  for (int row = 1; row <= rows; ++row)
+    for (int column = 0; column < kColumnCount; ++column) size += table.cell(column, row).size() + 2;
+  std::string out;
+  out.reserve(size + static_cast<std::size_t>(rows) * kLineEnd.size());
+  appendLine(out, kListFileSignature);
+  appendLine(out, std::to_string(rows + 1));
+  appendLine(out, std::to_string(kColumnCount));
+  for (int row = 1; row <= rows; ++row) {
+    for (int column = 0; column < kColumnCount; ++column) appendCellLine(out, table.cell(column, row));
+    out += kLineEnd;
+  }
+  appendLine(out, kListFileTrailer);
+  return out;
+}
+
+std::optional<std::string> writeListFile(const std::string& nativePath, const SongTable& table) {
+  const int error = writeFileAtomically(nativePath, encodeListFile(table));
+  if (error == 0) return std::nullopt;
+  return utf8ToCp1251("Не удается записать файл списка \"") + fileNameToCp1251(nativePath) + "\": " +
+         systemErrorText(error);
+}
+
+ListFileRead decodeListFile(std::string_view bytes) {
+  LineReader lines(bytes);
+  if (lines.next() != kListFileSignature)
+    return failure(utf8ToCp1251("Данный файл не является файлом Melvorin.\n\rЛибо файл поврежден."));
+  const std::string_view rowCountLine = lines.next();
+  const std::optional<std::int64_t> rowCount = parseCount(rowCountLine);
+  if (!rowCount) return failure(notAnIntegerError(2, rowCountLine));
+  const std::string_view columnCountLine = lines.next();
+  const std::optional<std::int64_t> columnCount = parseCount(columnCountLine);
+  if (!columnCount) return failure(notAnIntegerError(3, columnCountLine));
+
+  // Every row takes at least one line, so the file's length bounds the work, whatever the counts say.
+  const std::int64_t dataRows = *rowCount >= 2 ? *rowCount - 1 : 0;
+  ListFileRead read;
+  for (std::int64_t row = 0; row < dataRows && !lines.atEnd(); ++row) {
+    SongRow& songRow = read.rows.emplace_back();
+    for (std::int64_t column = 0; column < *columnCount && !lines.atEnd(); ++column) {
+      const std::string_view cell = lines.next();
+      if (column < kColumnCount) songRow.cells[static_cast<std::size_t>(column)] = cell;
+    }
+    lines.next();  // the separator line
+  }
+  return read;
+}
+
+ListFileRead readListFile(const std::string& nativePath) {
+  std::string bytes;
+  const int error = readFileBytes(nativePath, bytes);
+  if (error != 0)
+    return failure(utf8ToCp1251("Не удается прочитать файл списка \"") + fileNameToCp1251(nativePath) + "\": " +
+                   systemErrorText(error));
+  return decodeListFile(bytes);
+}
+
+}  // namespace melvorin

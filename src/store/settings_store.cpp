@@ -1,1 +1,94 @@
-// placeholder: being written
+#include "store/settings_store.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "platform/cp1251.h"
+#include "store/file_io.h"
+#include "store/settings_file.h"
+
+namespace melvorin {
+
+namespace {
+
+constexpr double kSecondsPerDay = 86400.0;
+// Far more than any settings file holds; a huge file of another kind is not read whole.
+constexpr std::size_t kSettingsReadLimit = 1 << 16;
+
+std::string folderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos || slash == 0 ? std::string() : path.substr(0, slash);
+}
+
+// The configuration folder and, when that is missing too, its parent (~/.config).
+bool makeFolder(const std::string& folder, int levels) {
+  if (folder.empty() || ::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST) return true;
+  if (errno != ENOENT || levels <= 1) return false;
+  return makeFolder(folderOf(folder), levels - 1) && (::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST);
+}
+
+std::string homeFolder() {
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
+  const passwd* user = ::getpwuid(::getuid());
+  return user != nullptr && user->pw_dir != nullptr ? user->pw_dir : "";
+}
+
+}  // namespace
+
+SettingsStore::SettingsStore(std::string path, const Clock& clock, MessageSink& messages)
+    : path_(std::move(path)), clock_(clock), messages_(messages), runStartTime_(clock.now()) {}
+
+SettingsLoadOutcome SettingsStore::load(ProgramSettings& settings) {
+  if (loaded_) return SettingsLoadOutcome::AlreadyLoaded;
+  loaded_ = true;
+  runStartTime_ = clock_.now();
+
+  std::string bytes;
+  const int error = readFileBytes(path_, bytes, kSettingsReadLimit);
+  if (error == ENOENT) return SettingsLoadOutcome::NoFile;
+  if (error != 0) {
+    messages_.message(utf8ToCp1251("Ошибка чтения файла настроек prop.dat: ") + systemErrorText(error));
+    return SettingsLoadOutcome::ReadError;
+  }
+  switch (decodeSettings(bytes, settings)) {
+    case SettingsDecodeResult::Ok:
+      return SettingsLoadOutcome::Loaded;
+    case SettingsDecodeResult::WrongSignature:
+      messages_.message(utf8ToCp1251("Ошибка загрузки настроек"));
+      return SettingsLoadOutcome::WrongSignature;
+    case SettingsDecodeResult::EndedEarly:
+    case SettingsDecodeResult::Damaged:
+      break;
+  }
+  messages_.message(utf8ToCp1251("Ошибка чтения файла настроек prop.dat: файл поврежден или неполон."));
+  return SettingsLoadOutcome::ReadError;
+}
+
+bool SettingsStore::save(ProgramSettings& settings, const std::optional<ColumnWidthArray>& gridWidths) {
+  const std::time_t now = clock_.now();
+  settings.lastShutdownTime = toOleDate(now);
+  // Counted in seconds, not as a difference of local dates, so that a clock change for summer time
+  // does not add or lose an hour.
+  settings.runTimeTotal += static_cast<double>(now - runStartTime_) / kSecondsPerDay;
+  runStartTime_ = now;
+
+  ProgramSettings written = settings;
+  if (gridWidths && settings.columnWidthMode == static_cast<int>(ColumnWidthMode::Stored))
+    written.storedColumnWidths = *gridWidths;
+  if (makeFolder(folderOf(path_), 2) && writeFileAtomically(path_, encodeSettings(written)) == 0) return true;
+  messages_.message(utf8ToCp1251("Не удается записать файлы настроек. Диск переполнен или защищен от записи."));
+  return false;
+}
+
+std::string SettingsStore::defaultSettingsPath() {
+  // A relative XDG_CONFIG_HOME is invalid and ignored.
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  const std::string base = config != nullptr && config[0] == '/' ? config : homeFolder() + "/.config";
+  return base + "/melvorin/prop.dat";
+}
+
+}  // namespace melvorin

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ctime>
 #include <optional>
 #include <string>
 
@@ -32,9 +33,6 @@ class SettingsStore {
   // failure the message is shown, the old file stays whole, and false is returned.
   bool save(ProgramSettings& settings, const std::optional<ColumnWidthArray>& gridWidths = std::nullopt);
 
-  double runStartTime() const { return runStartTime_; }
-  const std::string& path() const { return path_; }
-
   // $XDG_CONFIG_HOME/melvorin/prop.dat, else $HOME/.config/melvorin/prop.dat.
   static std::string defaultSettingsPath();
 
@@ -43,7 +41,7 @@ class SettingsStore {
   const Clock& clock_;
   MessageSink& messages_;
   bool loaded_ = false;
-  double runStartTime_ = 0;
+  std::time_t runStartTime_;
 };
 
 }  // namespace melvorin
