@@ -1,1 +1,213 @@
-// placeholder: being written
+#include "store/list_file.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <random>
+
+#include "platform/cp1251.h"
+#include "store_test_support.h"
+
+namespace melvorin {
+namespace {
+
+using test::readBytes;
+using test::TempFolder;
+using test::writeBytes;
+
+SongTable tableOf(const std::vector<RowCells>& rows) {
+  SongTable table;
+  table.setRowCount(static_cast<int>(rows.size()));
+  for (int row = 1; row <= table.rowCount(); ++row)
+    for (int column = 0; column < kColumnCount; ++column)
+      table.setCell(column, row, rows[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column)]);
+  return table;
+}
+
+std::vector<RowCells> cellsOf(const std::vector<SongRow>& rows) {
+  std::vector<RowCells> cells;
+  for (const SongRow& row : rows) cells.push_back(row.cells);
+  return cells;
+}
+
+const std::string kSignatureError = utf8ToCp1251("Данный файл не является файлом Melvorin.\n\rЛибо файл поврежден.");
+
+TEST(ListFileEncode, TwoRowsTheSecondMarkedGiveTwentySixCrLfLines) {
+  SongTable table = tableOf({{"", "a.kar", "/m/", "Song", "W", "C", "By", "100", "01.02.2003", "04:05:06"},
+                             {"", "b.kar", "/m/", "", "", "", "", "7", "", ""}});
+  table.renumber();
+  table.mark(2);
+
+  const std::string expected =
+      "Melvorin file..\r\n3\r\n10\r\n"
+      "1\r\na.kar\r\n/m/\r\nSong\r\nW\r\nC\r\nBy\r\n100\r\n01.02.2003\r\n04:05:06\r\n\r\n"
+      "V 2\r\nb.kar\r\n/m/\r\n\r\n\r\n\r\n\r\n7\r\n\r\n\r\n\r\n"
+      "Russia\r\n";
+  const std::string encoded = encodeListFile(table);
+  EXPECT_EQ(encoded, expected);
+  EXPECT_EQ(std::count(encoded.begin(), encoded.end(), '\n'), 26);
+}
+
+TEST(ListFileEncode, LineBreaksInsideCellsBecomeSpaces) {
+  const SongTable table = tableOf({{"1", "a\r\nb", "c\rd", "e\nf", "\n", "", "", "", "", ""}});
+  const ListFileRead read = decodeListFile(encodeListFile(table));
+  ASSERT_FALSE(read.error);
+  ASSERT_EQ(read.rows.size(), 1u);
+  const RowCells expected = {"1", "a  b", "c d", "e f", " ", "", "", "", "", ""};
+  EXPECT_EQ(read.rows[0].cells, expected);
+}
+
+TEST(ListFileRoundTrip, KeepsMarksEmptyRowsAndEveryByteButLineBreaks) {
+  std::string allBytes;
+  for (int b = 1; b < 256; ++b)
+    if (b != '\r' && b != '\n') allBytes += static_cast<char>(b);
+  allBytes += '\0';
+  const std::vector<RowCells> rows = {
+      {"V 1", allBytes, "/music/", utf8ToCp1251("Песня"), "", "", "", "12", "01.01.2001", "00:00:00"},
+      {"", "", "", "", "", "", "", "", "", ""},
+      {"3", "x.kar", "", "", "", "", "", "", "", allBytes},
+  };
+  const ListFileRead read = decodeListFile(encodeListFile(tableOf(rows)));
+  ASSERT_FALSE(read.error);
+  EXPECT_EQ(cellsOf(read.rows), rows);
+}
+
+TEST(ListFileDecode, RefusedFilesGiveTheirMessageAndNoRows) {
+  struct Case {
+    std::string bytes;
+    std::string error;
+  };
+  const std::string notInteger = utf8ToCp1251(" не является целым числом.");
+  const std::vector<Case> cases = {
+      {"", kSignatureError},
+      {"Melvorin file.\r\n2\r\n10\r\n", kSignatureError},
+      {"melvorin file..\r\n2\r\n10\r\n", kSignatureError},
+      {"\xEF\xBB\xBFMelvorin file..\r\n2\r\n10\r\n", kSignatureError},
+      {"Melvorin file.. \r\n2\r\n10\r\n", kSignatureError},
+      {"Melvorin file..\r\nabc\r\n10\r\n", utf8ToCp1251("Ошибка в файле списка, строка 2: \"abc\"") + notInteger},
+      {"Melvorin file..\r\n 2\r\n10\r\n", utf8ToCp1251("Ошибка в файле списка, строка 2: \" 2\"") + notInteger},
+      {"Melvorin file..\r\n2\r\n1O\r\n", utf8ToCp1251("Ошибка в файле списка, строка 3: \"1O\"") + notInteger},
+      {"Melvorin file..\r\n2\r\n-\r\n", utf8ToCp1251("Ошибка в файле списка, строка 3: \"-\"") + notInteger},
+      {"Melvorin file..\r\n0x10\r\n", utf8ToCp1251("Ошибка в файле списка, строка 2: \"0x10\"") + notInteger},
+      {"Melvorin file..", utf8ToCp1251("Ошибка в файле списка, строка 2: \"\"") + notInteger},
+      {"Melvorin file..\r\n2\r\n", utf8ToCp1251("Ошибка в файле списка, строка 3: \"\"") + notInteger},
+      {"Melvorin file..\r\n" + std::string(100, '7') + "x\r\n",
+       utf8ToCp1251("Ошибка в файле списка, строка 2: \"") + std::string(60, '7') + "...\"" + notInteger},
+  };
+  for (const Case& c : cases) {
+    const ListFileRead read = decodeListFile(c.bytes);
+    EXPECT_EQ(read.error.value_or("(none)"), c.error) << c.bytes;
+    EXPECT_TRUE(read.rows.empty()) << c.bytes;
+  }
+}
+
+TEST(ListFileDecode, ReadsFilesTheProgramDoesNotWrite) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::vector<RowCells> rows;
+  };
+  const std::vector<Case> cases = {
+      {"LF line ends, no trailer, last line without end", "Melvorin file..\n2\n3\na\nb\nc\n\nRUSSIA", {{"a", "b", "c"}}},
+      {"row count 1 or below gives no rows", "Melvorin file..\r\n1\r\n10\r\nx\r\n", {}},
+      {"negative row count", "Melvorin file..\r\n-4\r\n10\r\nx\r\n", {}},
+      {"cells beyond ten are dropped",
+       "Melvorin file..\r\n2\r\n12\r\n0\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n11\r\n\r\n",
+       {{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}}},
+      {"no cell lines: one separator line per row", "Melvorin file..\r\n3\r\n0\r\nx\r\ny\r\n", {{}, {}}},
+      {"negative column count", "Melvorin file..\r\n+3\r\n-2\r\nx\r\ny\r\nz\r\n", {{}, {}}},
+      {"a row cut short is completed", "Melvorin file..\r\n3\r\n10\r\n1\r\na\r\n", {{"1", "a"}}},
+      {"the trailer read as a row when rows are missing", "Melvorin file..\r\n9\r\n2\r\na\r\nb\r\n\r\nRussia\r\n",
+       {{"a", "b"}, {"Russia"}}},
+      {"a lone CR stays in the text", "Melvorin file..\r\n2\r\n1\r\na\rb\r\n\r\n", {{"a\rb"}}},
+      {"a count beyond 64 bits reads up to the end",
+       "Melvorin file..\r\n99999999999999999999999\r\n1\r\na\r\n\r\nb\r\n", {{"a"}, {"b"}}},
+  };
+  for (const Case& c : cases) {
+    const ListFileRead read = decodeListFile(c.bytes);
+    EXPECT_FALSE(read.error) << c.what;
+    EXPECT_EQ(cellsOf(read.rows), c.rows) << c.what;
+  }
+}
+
+TEST(ListFileDecode, HugeDeclaredCountsCostNoMoreThanTheFile) {
+  for (const char* counts : {"2000000000\r\n2000000000\r\n", "9223372036854775807\r\n10\r\n",
+                             "2000000000\r\n-2000000000\r\n"}) {
+    const ListFileRead read = decodeListFile(std::string("Melvorin file..\r\n") + counts + "a\r\nb\r\nc\r\n");
+    ASSERT_FALSE(read.error) << counts;
+    EXPECT_LE(read.rows.size(), 3u) << counts;
+  }
+}
+
+TEST(ListFileDecode, RandomBytesAfterAGoodSignatureNeitherCrashNorOverreach) {
+  std::mt19937 random(20260101);
+  std::uniform_int_distribution<int> byte(0, 255);
+  for (int round = 0; round < 300; ++round) {
+    std::string bytes = "Melvorin file..\r\n";
+    if (round % 2 == 0) bytes += std::to_string(random()) + "\r\n" + std::to_string(random() % 40) + "\r\n";
+    const std::size_t length = random() % 2000;
+    for (std::size_t i = 0; i < length; ++i) bytes += static_cast<char>(round % 3 == 0 && i % 7 == 0 ? '\n' : byte(random));
+    const ListFileRead read = decodeListFile(bytes);
+    if (read.error) {
+      EXPECT_TRUE(read.rows.empty());
+    }
+    EXPECT_LE(read.rows.size(), bytes.size());
+  }
+}
+
+TEST(ListFileIo, WritesAndReadsBackAFile) {
+  const TempFolder folder;
+  const SongTable table = tableOf({{"V 1", "a.kar", "/x/", "", "", "", "", "", "", ""}});
+  ASSERT_FALSE(writeListFile(folder.file("list.mlv"), table));
+  const ListFileRead read = readListFile(folder.file("list.mlv"));
+  ASSERT_FALSE(read.error);
+  ASSERT_EQ(read.rows.size(), 1u);
+  EXPECT_EQ(read.rows[0].cells[0], "V 1");
+  EXPECT_EQ(folder.names(), std::vector<std::string>{"list.mlv"});
+}
+
+TEST(ListFileIo, FailedWritesLeaveTheOldFileAndNoTemporary) {
+  const TempFolder folder;
+  writeBytes(folder.file("old.mlv"), "old contents");
+  std::filesystem::create_directory(folder.file("folder.mlv"));
+  writeBytes(folder.file("folder.mlv/inside"), "kept");
+  const SongTable table = tableOf({{"1", std::string(1 << 16, 'x'), "", "", "", "", "", "", "", ""}});
+
+  const std::optional<std::string> intoFolder = writeListFile(folder.file("folder.mlv"), table);
+  ASSERT_TRUE(intoFolder);
+  EXPECT_NE(intoFolder->find(utf8ToCp1251("Не удается записать файл списка")), std::string::npos);
+  EXPECT_EQ(readBytes(folder.file("folder.mlv/inside")), "kept");
+
+  const std::optional<std::string> missingFolder = writeListFile(folder.file("missing/list.mlv"), table);
+  ASSERT_TRUE(missingFolder);
+  EXPECT_NE(missingFolder->find(folder.file("missing/list.mlv")), std::string::npos);
+
+  // A file size limit makes the write itself fail half way, even for root.
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  const auto previousHandler = signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 1000;
+  setrlimit(RLIMIT_FSIZE, &small);
+  const std::optional<std::string> tooBig = writeListFile(folder.file("old.mlv"), table);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, previousHandler);
+  EXPECT_TRUE(tooBig);
+  EXPECT_EQ(readBytes(folder.file("old.mlv")), "old contents");
+
+  EXPECT_EQ(folder.names(), (std::vector<std::string>{"folder.mlv", "old.mlv"}));
+}
+
+TEST(ListFileIo, AnUnreadableFileGivesAnErrorAndNoRows) {
+  const TempFolder folder;
+  for (const std::string& path : {folder.file("missing.mlv"), folder.path()}) {
+    const ListFileRead read = readListFile(path);
+    ASSERT_TRUE(read.error) << path;
+    EXPECT_NE(read.error->find(utf8ToCp1251("Не удается прочитать файл списка")), std::string::npos);
+    EXPECT_TRUE(read.rows.empty());
+  }
+}
+
+}  // namespace
+}  // namespace melvorin
