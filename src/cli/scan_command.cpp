@@ -1,0 +1,80 @@
+#include <filesystem>
+#include <ostream>
+#include <system_error>
+
+#include "app/song_table/song_table.h"
+#include "cli/cli.h"
+#include "cli/commands.h"
+#include "platform/cp1251.h"
+#include "platform/date_time_texts.h"
+#include "scan/scan_messages.h"
+#include "scan/walker.h"
+#include "store/list_file.h"
+
+namespace melvorin::cli {
+
+namespace {
+
+struct ScanArguments {
+  std::string folder;
+  std::string output;
+  bool manyFiles = false;
+};
+
+ScanArguments parseScanArguments(const std::vector<std::string>& arguments) {
+  ScanArguments parsed;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (argument == "-o" || argument == "--output") {
+      if (++i == arguments.size()) throw UsageError("scan: " + argument + " needs a file name");
+      parsed.output = arguments[i];
+    } else if (argument == "--many-files") {
+      parsed.manyFiles = true;
+    } else if (argument.starts_with("-") && argument != "-") {
+      throw UsageError("scan: unknown option '" + argument + "'");
+    } else if (parsed.folder.empty()) {
+      parsed.folder = argument;
+    } else {
+      throw UsageError("scan: more than one folder given");
+    }
+  }
+  if (parsed.folder.empty()) throw UsageError("scan: no folder given");
+  if (parsed.output.empty()) throw UsageError("scan: no list file given (-o LIST.mlv)");
+  return parsed;
+}
+
+// Rows carry absolute folders, so that the list stays useful wherever it is opened.
+std::string absoluteFolder(const std::string& folder) {
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(folder, error);
+  return error ? folder : absolute.lexically_normal().string();
+}
+
+}  // namespace
+
+int scanCommand(const std::vector<std::string>& arguments, std::ostream& /*out*/, std::ostream& err) {
+  const ScanArguments parsed = parseScanArguments(arguments);
+  std::error_code error;
+  if (!std::filesystem::is_directory(parsed.folder, error)) {
+    err << "melvorin-cli: scan: '" << parsed.folder << "' is not a folder\n";
+    return kExitFailure;
+  }
+
+  const NumericDateTimeTexts dateTimeTexts;
+  WalkResult result = walk(absoluteFolder(parsed.folder), WalkLimits::forManyFilesOption(parsed.manyFiles),
+                           dateTimeTexts);
+  if (result.tooManyFolders) err << terminalText(tooManyFoldersMessage()) << "\n";
+  if (result.readFailed)
+    err << terminalText(scanReadFailureLabel()) << " " << result.failedPath << ": " << result.failureText << "\n";
+
+  SongTable table;
+  table.fill(std::move(result.rows), FillMarks::None);
+  if (const auto writeError = writeListFile(parsed.output, table)) {
+    err << "melvorin-cli: " << terminalText(*writeError) << "\n";
+    return kExitFailure;
+  }
+  err << terminalText(processedFilesStatus(table.rowCount())) << "\n";
+  return result.readFailed ? kExitFailure : kExitOk;
+}
+
+}  // namespace melvorin::cli

@@ -1,0 +1,148 @@
+#include "cli/cli.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace melvorin::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CliRun {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+CliRun runCli(const std::vector<std::string>& arguments) {
+  std::ostringstream out, err;
+  const int status = run(arguments, out, err);
+  return {status, out.str(), err.str()};
+}
+
+class CliTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "melvorin-cli-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  void write(const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  std::string read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  fs::path root_;
+};
+
+TEST_F(CliTest, ScanWritesTheListAndShowPrintsItsRows) {
+  // A track-name event: delta 00, FF 03, length, text.
+  static constexpr char kHead[] = "MThd\0\0\0\6MTrk\0\xFF\x03\x05Title\0";
+  write(root_ / "songs" / "a.kar", std::string(kHead, sizeof kHead - 1));
+  write(root_ / "songs" / "sub" / "b.KAR", "no head");
+  write(root_ / "songs" / "notes.txt", "not karaoke");
+  const fs::path list = root_ / "songs.mlv";
+
+  const CliRun scan = runCli({"scan", (root_ / "songs").string(), "-o", list.string()});
+  EXPECT_EQ(scan.status, kExitOk) << scan.err;
+  EXPECT_EQ(scan.err, "Обработано и помещено в таблицу 2 файла(ов)\n");
+  EXPECT_TRUE(read(list).starts_with("Melvorin file..\r\n3\r\n10\r\n1\r\na.kar\r\n"));
+
+  const CliRun show = runCli({"show", list.string()});
+  EXPECT_EQ(show.status, kExitOk);
+  std::istringstream lines(show.out);
+  std::string first, second, third;
+  std::getline(lines, first);
+  std::getline(lines, second);
+  EXPECT_FALSE(std::getline(lines, third));
+  const std::string folder = (root_ / "songs").string() + "/";
+  EXPECT_TRUE(first.starts_with("1\ta.kar\t" + folder + "\tTitle\t\t\t\t22\t")) << first;
+  EXPECT_TRUE(second.starts_with("2\tb.KAR\t" + folder + "sub/\t\t\t\t\t7\t")) << second;
+  EXPECT_EQ(std::count(first.begin(), first.end(), '\t'), 9);
+}
+
+TEST_F(CliTest, ScanStoppedByAnUnreadableFileKeepsTheRowsBeforeItAndFails) {
+  write(root_ / "songs" / "a.kar", "first");
+  fs::create_symlink(root_ / "missing", root_ / "songs" / "b.kar");
+  write(root_ / "songs" / "c.kar", "never reached");
+  const fs::path list = root_ / "songs.mlv";
+
+  const CliRun scan = runCli({"scan", (root_ / "songs").string(), "-o", list.string()});
+  EXPECT_EQ(scan.status, kExitFailure);
+  EXPECT_NE(scan.err.find("Ошибка!!!!"), std::string::npos);
+  EXPECT_NE(scan.err.find("b.kar"), std::string::npos);
+  EXPECT_NE(scan.err.find("Обработано и помещено в таблицу 1 файла(ов)"), std::string::npos);
+  EXPECT_EQ(runCli({"show", list.string()}).out.substr(0, 8), "1\ta.kar\t");
+}
+
+TEST_F(CliTest, BadListFilesGiveTheMessageAndStatusOne) {
+  write(root_ / "wrong.mlv", "Melvorin file.\r\n1\r\n10\r\n");
+  const CliRun wrong = runCli({"show", (root_ / "wrong.mlv").string()});
+  EXPECT_EQ(wrong.status, kExitFailure);
+  EXPECT_EQ(wrong.err, "melvorin-cli: Данный файл не является файлом Melvorin.\nЛибо файл поврежден.\n");
+  EXPECT_EQ(wrong.out, "");
+
+  const CliRun missing = runCli({"show", (root_ / "absent.mlv").string()});
+  EXPECT_EQ(missing.status, kExitFailure);
+  EXPECT_FALSE(missing.err.empty());
+}
+
+TEST_F(CliTest, HostileListFilesNeverCrash) {
+  const std::string signature = "Melvorin file..\r\n";
+  const std::string files[] = {
+      signature + "2000000000\r\n10\r\n1\r\nshort",
+      signature + "3\r\n2000000000\r\nx\r\n",
+      signature + "-5\r\n-7\r\n",
+      signature + "abc\r\n10\r\n",
+      signature + "99999999999999999999999\r\n10\r\n",
+      signature + std::string("\x00\xFF\r\r\n\x01\x02", 8),
+  };
+  for (const std::string& bytes : files) {
+    write(root_ / "hostile.mlv", bytes);
+    const CliRun show = runCli({"show", (root_ / "hostile.mlv").string()});
+    EXPECT_TRUE(show.status == kExitOk || show.status == kExitFailure);
+    if (show.status == kExitFailure) {
+      EXPECT_EQ(std::count(show.err.begin(), show.err.end(), '\n'), 1) << show.err;
+    }
+  }
+}
+
+TEST_F(CliTest, BadArgumentsGiveOneUsageLineAndStatusTwo) {
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"frobnicate"},
+      {"scan"},
+      {"scan", root_.string()},
+      {"scan", root_.string(), "-o"},
+      {"scan", root_.string(), "-o", "x.mlv", "--fast"},
+      {"scan", "a", "b", "-o", "x.mlv"},
+      {"show"},
+      {"show", "a.mlv", "b.mlv"},
+  };
+  for (const auto& arguments : cases) {
+    const CliRun bad = runCli(arguments);
+    EXPECT_EQ(bad.status, kExitUsage);
+    EXPECT_EQ(std::count(bad.err.begin(), bad.err.end(), '\n'), 1) << bad.err;
+  }
+  EXPECT_EQ(runCli({"scan", (root_ / "absent").string(), "-o", (root_ / "x.mlv").string()}).status, kExitFailure);
+  EXPECT_FALSE(fs::exists(root_ / "x.mlv"));
+}
+
+TEST_F(CliTest, HelpAndVersion) {
+  EXPECT_EQ(runCli({"--help"}).status, kExitOk);
+  EXPECT_NE(runCli({"--help"}).out.find("scan DIR -o LIST.mlv"), std::string::npos);
+  EXPECT_TRUE(runCli({"--version"}).out.starts_with("melvorin-cli "));
+}
+
+}  // namespace
+}  // namespace melvorin::cli
