@@ -1,1 +1,190 @@
-// placeholder: being written
+#include "store/settings_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "platform/cp1251.h"
+
+namespace melvorin {
+namespace {
+
+const std::string kHome = "/home/user";
+
+// Every field away from its default, within the ranges the dialogs allow.
+ProgramSettings changedSettings() {
+  ProgramSettings s = defaultSettings(kHome);
+  s.gridHintCount = -0x0102030405060708;
+  s.manyFilesScan = s.textAddDateTime = s.textAddCaption = true;
+  s.textCaptionIndex = 7;
+  s.excelRowNumbers = s.excelHeaderTextColour = s.excelWidestLineWidths = s.excelColumnTitles = false;
+  s.excelItalicNumbers = s.excelTableTextColour = s.excelHeaderBorderColour = s.excelTableBorders = false;
+  s.excelAddDateTime = s.excelUseList2 = s.excelHeaderFill = s.excelTableFill = false;
+  s.excelUseList1 = s.excelAddLine = true;
+  s.excelBorderKind = 1;
+  s.excelDateTimeKind = 2;
+  s.excelList1Index = 30;
+  s.excelList2Index = 8;
+  s.excelExtraLine = utf8ToCp1251("Строка");
+  s.renameErrorMessages = s.showHints = false;
+  s.columnWidthMode = 1;
+  s.complexRenameParts = {true, false, true, true, false, false, true, true};
+  s.complexRenameDate = s.complexRenameTime = true;
+  s.complexRenameDateAndTime = false;
+  s.complexRenameWhichFiles = 1;
+  s.complexRenameListIndex = 29;
+  s.complexRenameSeparatorIndex = 7;
+  s.complexRenameOwnText = "";
+  s.headerRewriteWhichFiles = 1;
+  s.smartRenameCondition = 2;
+  s.smartRenameMatchCase = s.copyMatchCase = true;
+  s.copyRepeatInFolderName = s.copyRescanAfter = false;
+  s.copyTargetFolder = "/a/";
+  s.duplicatesTargetFolder = std::string(500, '\xFF');
+  s.storedColumnWidths = {1, -2, 300, 4, 5, 6, 7, 8, 9, 0x7FFFFFFF};
+  s.lastScanFolder = "/music/";
+  s.lastShutdownTime = 46000.5;
+  s.runTimeTotal = 1.25;
+  return s;
+}
+
+std::int32_t int32At(const std::string& bytes, std::size_t offset) {
+  std::int32_t value;
+  std::memcpy(&value, bytes.data() + offset, 4);
+  return value;
+}
+
+void putInt32(std::string& bytes, std::size_t offset, std::int32_t value) {
+  std::memcpy(bytes.data() + offset, &value, 4);
+}
+
+TEST(SettingsFile, DefaultsAtTheirOffsets) {
+  const ProgramSettings defaults = defaultSettings(kHome);
+  const std::string bytes = encodeSettings(defaults);
+
+  const std::size_t ownText = defaults.complexRenameOwnText.size();
+  const std::size_t extraLine = defaults.excelExtraLine.size();
+  ASSERT_EQ(bytes.size(), 106 + (4 + ownText) + (4 + extraLine) + 4 + 8 + 8 + 4 + 4 + (4 + kHome.size() + 1) +
+                              (4 + kHome.size() + 6));
+  EXPECT_EQ(std::string_view(bytes).substr(0, 9), std::string_view("\xFA\0\0\0\0\0\0\0\0", 9));
+  const std::vector<std::pair<std::size_t, unsigned char>> singleBytes = {
+      {9, 0},  {12, 1}, {21, 0}, {22, 1}, {24, 1},   {25, 0}, {32, 0}, {35, 1},
+      {38, 1}, {39, 1}, {40, 255}, {41, 0}, {50, 0}, {63, 2}, {64, 2}, {65, 0}};
+  for (const auto& [offset, value] : singleBytes) EXPECT_EQ(static_cast<unsigned char>(bytes[offset]), value) << offset;
+  EXPECT_EQ(int32At(bytes, 42), 14);
+  EXPECT_EQ(int32At(bytes, 46), 5);
+  EXPECT_EQ(int32At(bytes, 51), -1);
+  EXPECT_EQ(int32At(bytes, 59), -1);
+  EXPECT_EQ(int32At(bytes, 66), 0);
+  EXPECT_EQ(static_cast<std::size_t>(int32At(bytes, 106)), ownText);
+  EXPECT_EQ(bytes.substr(110, ownText), defaults.complexRenameOwnText);
+  EXPECT_EQ(bytes.substr(bytes.size() - kHome.size() - 6), kHome + utf8ToCp1251("/Новое"));
+}
+
+TEST(SettingsFile, RoundTripsEveryField) {
+  const ProgramSettings changed = changedSettings();
+  ProgramSettings read = defaultSettings(kHome);
+  EXPECT_EQ(decodeSettings(encodeSettings(changed), read), SettingsDecodeResult::Ok);
+  EXPECT_EQ(read, changed);
+}
+
+TEST(SettingsFile, EveryShortenedFileEndsEarlyAndKeepsWhatWasRead) {
+  const ProgramSettings changed = changedSettings();
+  const std::string full = encodeSettings(changed);
+  for (std::size_t length = 0; length < full.size(); ++length) {
+    ProgramSettings read = defaultSettings(kHome);
+    ASSERT_EQ(decodeSettings(std::string_view(full).substr(0, length), read), SettingsDecodeResult::EndedEarly)
+        << length;
+    if (length <= 1) {
+      EXPECT_EQ(read, defaultSettings(kHome));
+    }
+    if (length == 10) {
+      EXPECT_EQ(read.gridHintCount, changed.gridHintCount);
+      EXPECT_TRUE(read.manyFilesScan);
+      EXPECT_FALSE(read.textAddDateTime);
+    }
+  }
+}
+
+TEST(SettingsFile, AWrongSignatureAppliesNothing) {
+  std::string bytes = encodeSettings(changedSettings());
+  bytes[0] = '\xF9';
+  ProgramSettings read = defaultSettings(kHome);
+  EXPECT_EQ(decodeSettings(bytes, read), SettingsDecodeResult::WrongSignature);
+  EXPECT_EQ(read, defaultSettings(kHome));
+}
+
+TEST(SettingsFile, OutOfRangeIndexesTakeTheLastItemOrNoItem) {
+  const std::string good = encodeSettings(defaultSettings(kHome));
+  const std::size_t smartRenameOffset = good.size() - (4 + kHome.size() + 1) - (4 + kHome.size() + 6) - 4 - 4;
+
+  struct Case {
+    std::size_t offset;
+    int width;
+    std::int32_t stored;
+    std::int32_t ProgramSettings::*fourByteField;
+    std::uint8_t ProgramSettings::*oneByteField;
+    std::int32_t expected;
+  };
+  const std::vector<Case> cases = {
+      {41, 1, 200, nullptr, &ProgramSettings::complexRenameWhichFiles, 1},
+      {50, 1, 200, nullptr, &ProgramSettings::headerRewriteWhichFiles, 1},
+      {63, 1, 200, nullptr, &ProgramSettings::columnWidthMode, 2},
+      {64, 1, 255, nullptr, &ProgramSettings::excelBorderKind, 2},
+      {65, 1, 3, nullptr, &ProgramSettings::excelDateTimeKind, 2},
+      {42, 4, 29, &ProgramSettings::complexRenameListIndex, nullptr, 29},
+      {42, 4, 30, &ProgramSettings::complexRenameListIndex, nullptr, -1},
+      {46, 4, 8, &ProgramSettings::complexRenameSeparatorIndex, nullptr, -1},
+      {46, 4, -7, &ProgramSettings::complexRenameSeparatorIndex, nullptr, -1},
+      {51, 4, 8, &ProgramSettings::textCaptionIndex, nullptr, -1},
+      {55, 4, 30, &ProgramSettings::excelList1Index, nullptr, 30},
+      {55, 4, 31, &ProgramSettings::excelList1Index, nullptr, -1},
+      {59, 4, 9, &ProgramSettings::excelList2Index, nullptr, -1},
+      {smartRenameOffset, 4, 200, &ProgramSettings::smartRenameCondition, nullptr, 2},
+      {smartRenameOffset, 4, -5, &ProgramSettings::smartRenameCondition, nullptr, -1},
+  };
+  for (const Case& c : cases) {
+    std::string bytes = good;
+    if (c.width == 1)
+      bytes[c.offset] = static_cast<char>(c.stored);
+    else
+      putInt32(bytes, c.offset, c.stored);
+    ProgramSettings read = changedSettings();
+    ASSERT_EQ(decodeSettings(bytes, read), SettingsDecodeResult::Ok) << c.offset;
+    EXPECT_EQ(c.fourByteField ? read.*c.fourByteField : read.*c.oneByteField, c.expected) << c.offset << " " << c.stored;
+  }
+}
+
+TEST(SettingsFile, AnyNonZeroFlagByteIsOn) {
+  std::string bytes = encodeSettings(defaultSettings(kHome));
+  bytes[9] = '\x80';
+  ProgramSettings read = defaultSettings(kHome);
+  ASSERT_EQ(decodeSettings(bytes, read), SettingsDecodeResult::Ok);
+  EXPECT_TRUE(read.manyFilesScan);
+}
+
+TEST(SettingsFile, TextLengthsOutsideTheFormatAreDamage) {
+  const ProgramSettings changed = changedSettings();
+  const std::size_t extraLineOffset = 106 + 4 + changed.complexRenameOwnText.size();
+  for (const std::int32_t length : {-1, 501, 0x7FFFFFFF}) {
+    std::string bytes = encodeSettings(changed);
+    putInt32(bytes, extraLineOffset, length);
+    ProgramSettings read = defaultSettings(kHome);
+    EXPECT_EQ(decodeSettings(bytes, read), SettingsDecodeResult::Damaged) << length;
+    EXPECT_EQ(read.storedColumnWidths, changed.storedColumnWidths) << "read before the damage";
+    EXPECT_EQ(read.excelExtraLine, defaultSettings(kHome).excelExtraLine) << "not read";
+    EXPECT_EQ(read.lastScanFolder, defaultSettings(kHome).lastScanFolder) << "after the damage";
+  }
+}
+
+TEST(SettingsFile, TextsLongerThanTheFormatAreCut) {
+  ProgramSettings settings = defaultSettings(kHome);
+  settings.lastScanFolder = std::string(450, 'a') + std::string(100, 'b');
+  ProgramSettings read = defaultSettings(kHome);
+  ASSERT_EQ(decodeSettings(encodeSettings(settings), read), SettingsDecodeResult::Ok);
+  EXPECT_EQ(read.lastScanFolder, std::string(450, 'a') + std::string(50, 'b'));
+  EXPECT_EQ(read.copyTargetFolder, settings.copyTargetFolder);
+}
+
+}  // namespace
+}  // namespace melvorin
