@@ -1,1 +1,70 @@
-// placeholder: being written
+#include "scan/scan_settings_dialog.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "store/program_settings.h"
+
+namespace melvorin {
+
+TForm3::TForm3(ProgramSettings& settings, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      settings_(settings) {
+  setWindowTitle(QString::fromUtf8("Настройки сканирования"));
+
+  manyFiles_ = new QCheckBox(QString::fromUtf8("Обработка большого количества файлов"), this);
+  manyFiles_->setObjectName("CheckBox1");
+  connect(manyFiles_, &QCheckBox::toggled, this, [this](bool on) { settings_.manyFilesScan = on; });
+
+  auto* note = new QLabel(QString::fromUtf8("Установка данного флажка увеличит время работы программы"), this);
+  note->setObjectName("Label1");
+  auto* help = new QLabel(
+      QString::fromUtf8("Подробнее об использовании данной настройки Вы можете прочитать в Помощи"), this);
+  help->setObjectName("Label2");
+  help->setWordWrap(true);
+
+  auto* ok = new QPushButton(QString::fromUtf8("OK"), this);
+  ok->setObjectName("Button1");
+  ok->setDefault(true);
+  connect(ok, &QPushButton::clicked, this, &QWidget::hide);
+  auto* cancel = new QPushButton(QString::fromUtf8("Отмена"), this);
+  cancel->setObjectName("Button2");
+  connect(cancel, &QPushButton::clicked, this, &TForm3::reject);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(manyFiles_);
+  layout->addWidget(note);
+  layout->addSpacing(8);
+  layout->addWidget(help);
+  layout->addSpacing(8);
+  layout->addLayout(buttons);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  showSettings();
+}
+
+void TForm3::showSettings() { manyFiles_->setChecked(settings_.manyFilesScan); }
+
+bool TForm3::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate) FormActivate();
+  return QDialog::event(event);
+}
+
+void TForm3::FormActivate() {
+  showSettings();
+  remembered_ = settings_.manyFilesScan;
+}
+
+void TForm3::reject() {
+  manyFiles_->setChecked(remembered_);
+  hide();
+}
+
+}  // namespace melvorin

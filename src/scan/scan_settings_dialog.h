@@ -29,7 +29,6 @@ class TForm3 : public QDialog {
 
  private:
   void FormActivate();
-  void Button2Click();
 
   ProgramSettings& settings_;
   QCheckBox* manyFiles_;

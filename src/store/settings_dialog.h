@@ -3,11 +3,14 @@
 #include <QDialog>
 #include <QString>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "store/program_settings.h"
 
 class QButtonGroup;
 class QCheckBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QTabWidget;
@@ -66,6 +69,9 @@ class TForm10 : public QDialog {
   QWidget* makeErrorMessagesTab();
   QWidget* makeScanTab();
   QCheckBox* addCheckBox(const char* name, const char* caption, bool& field, QWidget* parent);
+  QGroupBox* addRadioGroup(const char* name, const char* title, const std::vector<const char*>& items,
+                           std::uint8_t& field, QWidget* parent);
+  void addDependent(QCheckBox* box, QWidget* dependent);
 
   void showSettings(bool clearUnchosenLists);
   void updateDependentControls();
@@ -84,9 +90,9 @@ class TForm10 : public QDialog {
   std::string homeFolder_;
 
   QTabWidget* pages_ = nullptr;
-  QButtonGroup* columnWidthMode_ = nullptr;
-  QButtonGroup* borderKind_ = nullptr;
-  QButtonGroup* dateTimeKind_ = nullptr;
+  std::vector<std::pair<QCheckBox*, bool*>> checkBoxes_;
+  std::vector<std::pair<QButtonGroup*, std::uint8_t*>> radioGroups_;
+  std::vector<std::pair<QCheckBox*, QWidget*>> dependents_;
   SettingsComboBox* list1_ = nullptr;
   SettingsComboBox* list2_ = nullptr;
   QLineEdit* extraLine_ = nullptr;

@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+
+#include "dialogs/dialog_test_helpers.h"
+#include "scan/scan_settings_dialog.h"
+#include "store/program_settings.h"
+
+namespace melvorin {
+namespace {
+
+struct ScanDialogCase {
+  const char* ending;
+  bool keepsChange;
+};
+
+class ScanSettingsDialogTest : public ::testing::TestWithParam<ScanDialogCase> {};
+
+TEST_P(ScanSettingsDialogTest, EndingKeepsOrPutsBackTheOption) {
+  ProgramSettings settings = defaultSettings("/home/u");
+  TForm3 dialog(settings);
+  becomeActive(dialog);
+  auto* manyFiles = dialog.findChild<QCheckBox*>("CheckBox1");
+  ASSERT_FALSE(manyFiles->isChecked());
+
+  manyFiles->click();
+  EXPECT_TRUE(settings.manyFilesScan) << "a change reaches the record at once";
+
+  const std::string ending = GetParam().ending;
+  if (ending == "close box")
+    dialog.close();
+  else
+    click(dialog, ending == "OK" ? "Button1" : "Button2");
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(settings.manyFilesScan, GetParam().keepsChange);
+  EXPECT_EQ(manyFiles->isChecked(), GetParam().keepsChange);
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, ScanSettingsDialogTest,
+                         ::testing::Values(ScanDialogCase{"OK", true}, ScanDialogCase{"Cancel", false},
+                                           ScanDialogCase{"close box", false}));
+
+TEST(ScanSettingsDialog, ShowsTheRecordWhenItBecomesActive) {
+  ProgramSettings settings = defaultSettings("/home/u");
+  TForm3 dialog(settings);
+  settings.manyFilesScan = true;
+  becomeActive(dialog);
+  EXPECT_TRUE(dialog.findChild<QCheckBox*>("CheckBox1")->isChecked());
+  dialog.close();
+  EXPECT_TRUE(settings.manyFilesScan) << "the state it became active with is what the close box puts back";
+}
+
+}  // namespace
+}  // namespace melvorin
