@@ -1,13 +1,12 @@
 #pragma once
 
+#include <dirent.h>
 #include <sys/types.h>
 
 #include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
-
-#include <dirent.h>
 
 namespace melvorin {
 

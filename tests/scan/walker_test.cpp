@@ -1,5 +1,6 @@
 #include "scan/walker.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,7 +9,6 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <string>
 #include <vector>
 
@@ -128,7 +128,18 @@ TEST_F(WalkerTest, RowTakesSizeAndTimeFromTheOpenedFile) {
   EXPECT_EQ(result.rows[0].cells[kTimeColumn], "time");
 }
 
-TEST_F(WalkerTest, KaraokeNameHoldsKarOrKarInCapitals) {
+TEST_F(WalkerTest, RowTextsComeFromTheFirst8192BytesOnly) {
+  const std::string trackName("\0\xff\x03\x05Title\0\xff\x01\x06Author\0", 18);
+  file("early.kar", "MThd" + trackName);
+  file("late.kar", std::string(8192 - 8, 'x') + trackName);  // the name is cut at the end of the head
+
+  const WalkResult result = walkRoot();
+
+  EXPECT_THAT(column(result, kFileNameColumn), ElementsAre("early.kar", "late.kar"));
+  EXPECT_THAT(column(result, kTitleColumn), ElementsAre("Title", "Titl"));
+}
+
+TEST_F(WalkerTest, KaraokeNameHoldsLowerOrUpperCaseKar) {
   struct Case {
     const char* name;
     bool karaoke;
