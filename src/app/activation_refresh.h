@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+#include "app/song_table/column_widths.h"
+#include "app/song_table/song_table.h"
+#include "app/table_state.h"
+
+namespace melvorin {
+
+struct WidthInputs {
+  ColumnWidthMode mode = ColumnWidthMode::WidestText;
+  ColumnWidthArray stored{};
+  ColumnWidthArray current{};
+  const TextWidthMeasure& measure;
+  int gridLineWidth = 1;
+};
+
+struct RefreshResult {
+  std::string statusText;  // Windows-1251
+  ColumnLayout layout;
+};
+
+// The model's part of the main window's activation refresh: rows rebuilt from the store (unless the
+// keep-rows request is set, which it clears), widths by the width mode, the status line, and whether
+// the table is shown (state.tableShown).
+RefreshResult refreshTable(SongTable& table, TableState& state, const WidthInputs& widths);
+
+}  // namespace melvorin

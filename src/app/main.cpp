@@ -1,0 +1,34 @@
+#include <QApplication>
+#include <QDir>
+
+#include "app/main_window.h"
+#include "app/program.h"
+#include "app/qt_user_dialogs.h"
+#include "app/russian_translations.h"
+#include "info/splash_window.h"
+#include "platform/cp1251.h"
+#include "store/settings_store.h"
+
+int main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  melvorin::installRussianTranslations(application);
+
+  auto splash = std::make_unique<melvorin::TSplashForm>();
+  splash->show();
+  splash->repaint();
+  QApplication::processEvents();
+
+  QApplication::setApplicationName(QStringLiteral("Melvorin"));
+  melvorin::QtUserDialogs dialogs;
+  melvorin::Program program(melvorin::SettingsStore::defaultSettingsPath(), dialogs,
+                            melvorin::fileNameToCp1251(QDir::homePath().toStdString()));
+  dialogs.setParent(&program.mainWindow());
+
+  splash.reset();
+  melvorin::TSplashForm laterSplash;
+
+  QObject::connect(&program.mainWindow(), &melvorin::TForm4::programEnded, &application, &QApplication::quit,
+                   Qt::QueuedConnection);
+  program.show();
+  return QApplication::exec();
+}

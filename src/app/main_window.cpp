@@ -1,0 +1,364 @@
+#include "app/main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTableView>
+#include <QToolBar>
+
+#include "app/activation_refresh.h"
+#include "app/close_query.h"
+#include "app/grid_key_watcher.h"
+#include "app/list_commands.h"
+#include "app/question_dialog.h"
+#include "app/start_wizard.h"
+#include "app/tip_window.h"
+#include "platform/cp1251.h"
+#include "scan/scan_messages.h"
+#include "scan/scan_settings_dialog.h"
+#include "store/settings_dialog.h"
+#include "store/settings_store.h"
+
+namespace melvorin {
+
+namespace {
+
+constexpr int kProgressStep = 10;
+constexpr int kGridLineWidth = 1;
+
+QString fromCp1251(const std::string& text) { return QString::fromStdString(cp1251ToUtf8(text)); }
+
+// One advance per Windows-1251 character in `metrics`.
+CharAdvanceMeasure advanceMeasure(const QFontMetrics& metrics) {
+  std::array<int, 256> advances{};
+  for (int byte = 0; byte < 256; ++byte)
+    advances[byte] = metrics.horizontalAdvance(fromCp1251(std::string(1, static_cast<char>(byte))));
+  return CharAdvanceMeasure(advances);
+}
+
+}  // namespace
+
+TForm4::TForm4(const Services& services)
+    : settings_(services.settings),
+      settingsStore_(services.settingsStore),
+      dialogs_(services.dialogs),
+      dateTimeTexts_(services.dateTimeTexts),
+      model_(table_),
+      gridHint_(utf8ToCp1251("Чтобы ометить какой-то файл (строку), кликните два раза на нужной строке")),
+      keyWatcher_(new GridKeyWatcher(this)) {
+  setObjectName(QStringLiteral("TForm4"));
+  setWindowTitle(QStringLiteral("Melvorin"));
+  setMinimumSize(261, 300);
+  resize(723, 499);
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    move(screen->availableGeometry().center() - rect().center());
+
+  createCommands();
+  createGrid();
+  createBottomControls();
+  enableTableCommands(false);
+  cellTip_ = new TipWindow(this);
+  hintTip_ = new TipWindow(this);
+  hintTip_->setBackground(QColor(0, 255, 255));
+  hintTip_->setWordWrap(true);
+  hintTip_->setMaximumWidth(120);
+  measure_.emplace(advanceMeasure(grid_->fontMetrics()));
+
+  connect(keyWatcher_, &GridKeyWatcher::keyTyped, this, [this] { state_.modified = true; });
+  connect(keyWatcher_, &GridKeyWatcher::keyReleased, this, &TForm4::removeSortIndicators);
+  connect(grid_, &QAbstractItemView::doubleClicked, this,
+          [this](const QModelIndex& index) { toggleMarkOfRow(SongTableModel::tableRow(index.row())); });
+  connect(grid_->verticalHeader(), &QHeaderView::sectionDoubleClicked, this,
+          [this](int section) { toggleMarkOfRow(SongTableModel::tableRow(section)); });
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+    if (now == grid_ && old && old->window() == this && !grid_->isAncestorOf(old)) gridFocusedFromAnotherControl();
+  });
+}
+
+TForm4::~TForm4() = default;
+
+void TForm4::attach(const LaterWindows& windows) {
+  windows_ = windows;
+  if (windows_.question) connect(windows_.question, &TForm12::answered, this, &TForm4::questionAnswered);
+  if (windows_.wizard)
+    connect(windows_.wizard, &TForm1::commandChosen, this, [this](int choice) {
+      static const char* const commands[] = {"N4", "N8", "Excel2"};
+      if (choice >= 0 && choice < 3) command(QString::fromLatin1(commands[choice]))->trigger();
+    });
+}
+
+QString TForm4::statusText() const { return statusPanel_->text(); }
+
+void TForm4::setStatusText(const std::string& cp1251Text) { statusPanel_->setText(fromCp1251(cp1251Text)); }
+
+// ----- Activation refresh and write-back -----
+
+bool TForm4::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate) activationRefresh();
+  if (event->type() == QEvent::WindowDeactivate) table_.writeBack();
+  return QMainWindow::event(event);
+}
+
+void TForm4::activationRefresh() {
+  if (windows_.wizard && !windows_.wizard->activationStep()) return;
+  if (settings_.gridHintCount > GridHint::kMaxPersistentShowings) gridHint_.disable();
+  if (!firstActivationDone_) {
+    firstActivationDone_ = true;
+    if (windows_.wizard) {
+      windows_.wizard->move(screen()->availableGeometry().center() - windows_.wizard->rect().center());
+      windows_.wizard->show();
+    }
+  }
+
+  const QModelIndex current = grid_->currentIndex();
+  const int verticalScroll = grid_->verticalScrollBar()->value();
+  const int horizontalScroll = grid_->horizontalScrollBar()->value();
+  const WidthInputs widths{static_cast<ColumnWidthMode>(std::min<int>(settings_.columnWidthMode, 2)),
+                           settings_.storedColumnWidths, currentColumnWidths(), *measure_,
+                           // Qt draws a cell's text inside margins, which a width must leave room for.
+                           kGridLineWidth + 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid_) + 1)};
+  RefreshResult result;
+  model_.resetAround([&] { result = refreshTable(table_, state_, widths); });
+  applyColumnWidths(result.layout.widths);
+  setStatusText(result.statusText);
+  grid_->setVisible(state_.tableShown);
+  if (current.isValid())
+    grid_->setCurrentIndex(model_.index(std::min(current.row(), model_.rowCount() - 1), current.column()));
+  grid_->verticalScrollBar()->setValue(verticalScroll);
+  grid_->horizontalScrollBar()->setValue(horizontalScroll);
+  enableTableCommands(state_.tableShown);
+}
+
+void TForm4::applyColumnWidths(const ColumnWidthArray& widths) {
+  columnZeroWidth_ = widths[0];
+  grid_->verticalHeader()->setFixedWidth(widths[0]);
+  QHeaderView* header = grid_->horizontalHeader();
+  for (int column = 1; column < kColumnCount; ++column) header->resizeSection(column - 1, widths[column]);
+}
+
+ColumnWidthArray TForm4::currentColumnWidths() const {
+  ColumnWidthArray widths{};
+  widths[0] = columnZeroWidth_;
+  for (int column = 1; column < kColumnCount; ++column)
+    widths[column] = grid_->horizontalHeader()->sectionSize(column - 1);
+  return widths;
+}
+
+void TForm4::enableTableCommands(bool enabled) {
+  for (QAction* action : tableCommands_) action->setEnabled(enabled);
+}
+
+// ----- Closing -----
+
+void TForm4::closeEvent(QCloseEvent* event) {
+  if (!closeConfirmed_ && !closeQueryAllowsClose(table_, state_)) {
+    event->ignore();
+    if (windows_.question) windows_.question->ask(QuestionMode::Close);
+    return;
+  }
+  saveSettings();
+  event->accept();
+  emit programEnded();
+}
+
+void TForm4::closeProgram() {
+  closeConfirmed_ = true;
+  close();
+}
+
+void TForm4::saveSettings() {
+  std::optional<ColumnWidthArray> widths;
+  if (isVisible()) widths = currentColumnWidths();
+  settingsStore_.save(settings_, widths);
+}
+
+void TForm4::questionAnswered(QuestionAnswer answer) {
+  TForm12& question = *windows_.question;
+  const QuestionOutcome outcome = answerQuestion(question.mode(), answer);
+  bool saved = false;
+  if (outcome.saveList) saved = saveList();
+  if (outcome.clearModified) state_.modified = false;
+  question.setMode(QuestionMode::Close);
+  question.hide();
+  if (outcome.closeProgram || (outcome.afterSave == QuestionOutcome::AfterSave::CloseProgram &&
+                               runsAfterSave(outcome.afterSave, saved)))
+    closeProgram();
+  if (outcome.newScan || (outcome.afterSave == QuestionOutcome::AfterSave::NewScan &&
+                          runsAfterSave(outcome.afterSave, saved)))
+    newScan();
+}
+
+// ----- Scan and list commands -----
+
+void TForm4::newScan() {
+  NewScanOutcome outcome = NewScanOutcome::Finished;
+  model_.resetAround([&] {
+    outcome = runNewScan({table_, state_, settings_, dialogs_, dateTimeTexts_, *this});
+  });
+  if (outcome == NewScanOutcome::AskToSaveFirst) {
+    if (windows_.question) windows_.question->ask(QuestionMode::BeforeScan);
+    return;
+  }
+  command(QStringLiteral("N12"))->setEnabled(true);
+  activationRefresh();
+}
+
+void TForm4::prepareProgress() {
+  progressBar_->setValue(0);
+  progressBar_->setMaximumWidth(std::max(0, statusBar_->width() - 17));
+  statusBar_->hide();
+}
+
+void TForm4::showProgress() {
+  progressBar_->show();
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TForm4::stepProgress() {
+  const int next = progressBar_->value() + kProgressStep;
+  progressBar_->setValue(next > progressBar_->maximum() ? 0 : next);
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TForm4::finishProgress() {
+  progressBar_->setValue(progressBar_->maximum());
+  statusBar_->show();
+  progressBar_->hide();
+}
+
+void TForm4::showReadError() { errorLabel_->setText(fromCp1251(scanReadFailureLabel())); errorLabel_->adjustSize(); }
+
+void TForm4::openList() {
+  bool replaced = false;
+  model_.resetAround([&] { replaced = melvorin::openList(table_, dialogs_); });
+  if (!replaced) return;
+  activationRefresh();
+  grid_->setCurrentIndex(model_.index(0, 0));
+}
+
+bool TForm4::saveList() { return melvorin::saveList(table_, state_, dialogs_); }
+
+bool TForm4::saveListAs() { return melvorin::saveListAs(table_, state_, dialogs_); }
+
+void TForm4::showScanSettings() {
+  if (!windows_.scanSettings) return;
+  windows_.scanSettings->show();
+  windows_.scanSettings->raise();
+  windows_.scanSettings->activateWindow();
+}
+
+void TForm4::showGeneralSettings() {
+  if (!windows_.generalSettings) return;
+  windows_.generalSettings->show();
+  windows_.generalSettings->raise();
+  windows_.generalSettings->activateWindow();
+}
+
+// ----- Marks and rows -----
+
+int TForm4::currentTableRow() const {
+  const QModelIndex current = grid_->currentIndex();
+  return current.isValid() ? SongTableModel::tableRow(current.row()) : 1;
+}
+
+void TForm4::toggleMarkOfRow(int tableRow) {
+  hideCellTip();
+  if (!markAllEnabled_) {
+    markAll_->setChecked(false);
+    markAllEnabled_ = true;
+  }
+  if (tableRow < 1 || tableRow > table_.rowCount()) return;
+  table_.toggleMark(tableRow);
+  model_.numbersChanged(tableRow, tableRow);
+}
+
+void TForm4::toggleMarkAll() { markAll_->setChecked(!markAll_->isChecked()); }
+
+void TForm4::markAllChanged(bool ticked) {
+  if (markAllEnabled_) {
+    table_.setAllMarks(ticked);
+    model_.numbersChanged(1, table_.rowCount());
+  }
+  command(QStringLiteral("ToolButton25"))->setChecked(ticked);
+}
+
+void TForm4::invertMarks() {
+  command(QStringLiteral("ToolButton25"))->setChecked(false);
+  table_.invertMarks();
+  model_.numbersChanged(1, table_.rowCount());
+}
+
+void TForm4::addRow() { model_.insertRowBefore(std::min(currentTableRow(), table_.rowCount() + 1)); }
+
+void TForm4::removeSortIndicators() {
+  table_.removeSortIndicators();
+  model_.headersChanged();
+}
+
+void TForm4::gridFocusedFromAnotherControl() {
+  state_.modified = true;
+  removeSortIndicators();
+  activationRefresh();
+}
+
+// ----- Hints, tips, layout -----
+
+bool TForm4::eventFilter(QObject* watched, QEvent* event) {
+  const bool onGrid = watched == grid_ || watched == grid_->viewport();
+  if (onGrid && event->type() == QEvent::ToolTip) return showGridHint(static_cast<QHelpEvent*>(event)->globalPos());
+  if (watched == grid_->viewport() && event->type() == QEvent::MouseMove)
+    updateCellTip(static_cast<QMouseEvent*>(event)->position().toPoint());
+  if (onGrid && event->type() == QEvent::Leave) hideCellTip();
+  return QMainWindow::eventFilter(watched, event);
+}
+
+bool TForm4::showGridHint(const QPoint& globalPosition) {
+  if (!gridHint_.enabled()) return true;
+  const std::string text = gridHint_.nextShowing(random_, settings_.gridHintCount);
+  hintTip_->showAt(fromCp1251(text), globalPosition + QPoint(grid_->width() / 2, 0), GridHint::kShowMilliseconds);
+  return true;
+}
+
+void TForm4::updateCellTip(const QPoint& position) {
+  if (position == lastMousePosition_) return;
+  lastMousePosition_ = position;
+  const QModelIndex cell = grid_->indexAt(position);
+  if (cell == lastHintCell_) return;
+  lastHintCell_ = cell;
+  cellTip_->hide();
+  if (!cell.isValid()) return;
+  const QString text = model_.data(cell, Qt::DisplayRole).toString();
+  const QRect area = grid_->visualRect(cell);
+  if (text.isEmpty() || area.height() <= 0) return;
+  const QRect needed = fontMetrics().boundingRect(QRect(0, 0, std::max(1, area.width() - 4), 100000),
+                                                  Qt::TextWordWrap, text);
+  if (area.height() >= needed.height() - 2 && area.width() >= needed.width() - 2) return;
+  cellTip_->showAt(text, grid_->viewport()->mapToGlobal(area.topLeft()) + QPoint(2, 2));
+}
+
+void TForm4::hideCellTip() {
+  cellTip_->hide();
+  lastMousePosition_ = QPoint(-1, -1);
+  lastHintCell_ = QModelIndex();
+}
+
+void TForm4::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  placeInformationLabel();
+}
+
+void TForm4::placeInformationLabel() {
+  informationLabel_->adjustSize();
+  informationLabel_->move(width() - informationLabel_->width() - 10, 1);
+}
+
+}  // namespace melvorin

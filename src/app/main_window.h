@@ -1,0 +1,168 @@
+#pragma once
+
+#include <QHash>
+#include <QMainWindow>
+#include <QModelIndex>
+#include <QPoint>
+#include <QVector>
+#include <optional>
+
+#include "app/grid_hint.h"
+#include "app/new_scan_command.h"
+#include "app/save_question.h"
+#include "app/song_table/column_widths.h"
+#include "app/song_table/song_table.h"
+#include "app/song_table_model.h"
+#include "app/table_state.h"
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QStatusBar;
+class QTableView;
+class QToolBar;
+
+namespace melvorin {
+
+class DateTimeTexts;
+class GridKeyWatcher;
+class SettingsStore;
+class TForm1;
+class TForm10;
+class TForm12;
+class TForm3;
+class TipWindow;
+class UserDialogs;
+struct ProgramSettings;
+
+// "Melvorin": the song table in StringGrid1 and every command of the program. Each activation rebuilds
+// the grid from the store; each deactivation writes it back.
+class TForm4 : public QMainWindow, private ScanProgressView {
+  Q_OBJECT
+
+ public:
+  struct Services {
+    ProgramSettings& settings;
+    SettingsStore& settingsStore;
+    UserDialogs& dialogs;
+    const DateTimeTexts& dateTimeTexts;
+  };
+  // The windows created after this one, which its commands show.
+  struct LaterWindows {
+    TForm1* wizard = nullptr;
+    TForm3* scanSettings = nullptr;
+    TForm10* generalSettings = nullptr;
+    TForm12* question = nullptr;
+  };
+
+  explicit TForm4(const Services& services);
+  ~TForm4() override;
+  void attach(const LaterWindows& windows);
+
+  SongTable& table() { return table_; }
+  TableState& tableState() { return state_; }
+  // A menu item or tool button by its name (N4, ToolButton25, ...).
+  QAction* command(const QString& name) const { return commands_.value(name); }
+  QString statusText() const;
+  GridHint& gridHint() { return gridHint_; }
+
+  void activationRefresh();
+  // Writes prop.dat, with the grid's widths while they are the user's own.
+  void saveSettings();
+  // Ends the program without a further question (the question's "Нет", and after its "Да" has saved).
+  void closeProgram();
+
+ signals:
+  // The close handler has run: the settings are written and the program ends.
+  void programEnded();
+
+ protected:
+  bool event(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // Building (main_window_commands.cpp).
+  void createCommands();
+  QAction* addMenuItem(QMenu& menu, const char* name, const char* caption, const QKeySequence& shortcut = {});
+  void addToolButton(const char* name, const char* hint, const char* iconName, int fallbackIcon,
+                     QAction* target);
+  void createGrid();
+  void createBottomControls();
+
+  // Commands.
+  void newScan();
+  void openList();
+  bool saveList();
+  bool saveListAs();
+  void toggleMarkAll();
+  void invertMarks();
+  void addRow();
+  void showScanSettings();
+  void showGeneralSettings();
+
+  // Grid events.
+  void markAllChanged(bool ticked);
+  void toggleMarkOfRow(int tableRow);
+  void gridFocusedFromAnotherControl();
+  void removeSortIndicators();
+  bool showGridHint(const QPoint& globalPosition);
+  void updateCellTip(const QPoint& position);
+  void hideCellTip();
+  void placeInformationLabel();
+  void questionAnswered(QuestionAnswer answer);
+
+  void applyColumnWidths(const ColumnWidthArray& widths);
+  ColumnWidthArray currentColumnWidths() const;
+  void enableTableCommands(bool enabled);
+  void setStatusText(const std::string& cp1251Text);
+  int currentTableRow() const;
+
+  // ScanProgressView.
+  void prepareProgress() override;
+  void showProgress() override;
+  void stepProgress() override;
+  void finishProgress() override;
+  void showReadError() override;
+
+  ProgramSettings& settings_;
+  SettingsStore& settingsStore_;
+  UserDialogs& dialogs_;
+  const DateTimeTexts& dateTimeTexts_;
+  LaterWindows windows_;
+
+  SongTable table_;
+  TableState state_;
+  SongTableModel model_;
+  GridHint gridHint_;
+  SystemRandomSource random_;
+  std::optional<CharAdvanceMeasure> measure_;
+  int columnZeroWidth_ = kFixedColumnWidths[0];
+
+  QHash<QString, QAction*> commands_;
+  QVector<QAction*> tableCommands_;
+  QToolBar* toolBar_ = nullptr;
+  QTableView* grid_ = nullptr;
+  QStatusBar* statusBar_ = nullptr;
+  QLabel* statusPanel_ = nullptr;
+  QProgressBar* progressBar_ = nullptr;
+  QWidget* bottomStrip_ = nullptr;
+  QLabel* errorLabel_ = nullptr;
+  QLabel* waitingLabel_ = nullptr;
+  QLabel* informationLabel_ = nullptr;
+  QCheckBox* markAll_ = nullptr;
+  GridKeyWatcher* keyWatcher_ = nullptr;
+  TipWindow* cellTip_ = nullptr;
+  TipWindow* hintTip_ = nullptr;
+
+  bool firstActivationDone_ = false;
+  bool markAllEnabled_ = true;
+  bool closeConfirmed_ = false;
+  QPoint lastMousePosition_{-1, -1};
+  QModelIndex lastHintCell_;
+};
+
+}  // namespace melvorin

@@ -1,0 +1,267 @@
+// The command table of the main window: menus, tool bar, context menus, and the controls around the grid.
+#include <QAction>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/grid_key_watcher.h"
+#include "app/main_window.h"
+
+namespace melvorin {
+
+namespace {
+
+QString utf8(const char* text) { return QString::fromUtf8(text); }
+
+// A shortcut runs the first item that bears it; a later item only shows the same shortcut text.
+QString withShownShortcut(const char* caption, const QKeySequence& shortcut) {
+  return utf8(caption) + QLatin1Char('\t') + shortcut.toString(QKeySequence::NativeText);
+}
+
+}  // namespace
+
+QAction* TForm4::addMenuItem(QMenu& menu, const char* name, const char* caption, const QKeySequence& shortcut) {
+  QAction* action = menu.addAction(utf8(caption));
+  action->setObjectName(QString::fromLatin1(name));
+  action->setShortcut(shortcut);
+  commands_.insert(action->objectName(), action);
+  return action;
+}
+
+void TForm4::addToolButton(const char* name, const char* hint, const char* iconName, int fallbackIcon,
+                           QAction* target) {
+  const QIcon icon =
+      QIcon::fromTheme(QString::fromLatin1(iconName), style()->standardIcon(QStyle::StandardPixmap(fallbackIcon)));
+  QAction* action = toolBar_->addAction(icon, utf8(hint));
+  action->setObjectName(QString::fromLatin1(name));
+  action->setToolTip(utf8(hint));
+  toolBar_->widgetForAction(action)->setObjectName(QString::fromLatin1(name));
+  if (target) connect(action, &QAction::triggered, target, &QAction::trigger);
+  commands_.insert(action->objectName(), action);
+}
+
+void TForm4::createCommands() {
+  QMenuBar* bar = menuBar();
+  QMenu* file = bar->addMenu(utf8("&Файл"));
+  connect(addMenuItem(*file, "N4", "&Новое сканирование...", QKeySequence(Qt::CTRL | Qt::Key_N)),
+          &QAction::triggered, this, &TForm4::newScan);
+  connect(addMenuItem(*file, "N8", "&Открыть файл списка...", QKeySequence(Qt::CTRL | Qt::Key_O)),
+          &QAction::triggered, this, &TForm4::openList);
+  addMenuItem(*file, "N21", "О&ткрыть список в текстовом формате...");
+  file->addSeparator();
+  connect(addMenuItem(*file, "N29", "&Сохранить список", QKeySequence(Qt::CTRL | Qt::Key_S)), &QAction::triggered,
+          this, &TForm4::saveList);
+  connect(addMenuItem(*file, "N9", "Сохранить список &как..."), &QAction::triggered, this, &TForm4::saveListAs);
+  addMenuItem(*file, "N22", "Сохранить в текстовом &формате...");
+  addMenuItem(*file, "Word2", "Со&хранить в Ms Word...");
+  file->addSeparator();
+  addMenuItem(*file, "N51", "&Печать (только текст)", QKeySequence(Qt::CTRL | Qt::Key_P));
+  addMenuItem(*file, "N28", "П&ечать из Ms Word (текст)");
+  file->addSeparator();
+  QMenu* exportMenu = file->addMenu(utf8("&Экспорт в"));
+  exportMenu->menuAction()->setObjectName(QStringLiteral("Excel1"));
+  commands_.insert(QStringLiteral("Excel1"), exportMenu->menuAction());
+  addMenuItem(*exportMenu, "Excel3", "Ms &Excel", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_E));
+  addMenuItem(*exportMenu, "Word1", "Ms &Word", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_W));
+  addMenuItem(*exportMenu, "N26", "Текстовый &файл", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_T));
+  addMenuItem(*file, "Excel2", "&Импорт из файла MS Excel", QKeySequence(Qt::CTRL | Qt::Key_E));
+  file->addSeparator();
+  QMenu* rename = file->addMenu(utf8("&Переименовать файлы"));
+  rename->menuAction()->setObjectName(QStringLiteral("N11"));
+  commands_.insert(QStringLiteral("N11"), rename->menuAction());
+  addMenuItem(*rename, "N12", "Из колонки &названия файла");
+  addMenuItem(*rename, "N13", "&Сложное переименование...");
+  addMenuItem(*rename, "N46", "&Умное переименование...");
+  addMenuItem(*file, "N47", "Перенести файлы в отдельную папку...", QKeySequence(Qt::Key_F5));
+  addMenuItem(*file, "N14", "Изменить заголовки...")->setVisible(false);
+  file->addSeparator();
+  connect(addMenuItem(*file, "N16", "&Выход"), &QAction::triggered, this, &QWidget::close);
+
+  QMenu* search = bar->addMenu(utf8("Поиск"));
+  addMenuItem(*search, "N52", "Найти...", QKeySequence(Qt::CTRL | Qt::Key_F));
+  addMenuItem(*search, "N53", "Найти далее", QKeySequence(Qt::Key_F3))->setEnabled(false);
+  addMenuItem(*search, "N54", "Найти и отметить...", QKeySequence(Qt::CTRL | Qt::Key_C));
+  addMenuItem(*search, "N55", "Найти и отметить далее", QKeySequence(Qt::CTRL | Qt::Key_F3))->setEnabled(false);
+  search->addSeparator();
+  addMenuItem(*search, "N49", "Поиск разных файлов...", QKeySequence(Qt::CTRL | Qt::Key_R));
+
+  QMenu* options = bar->addMenu(utf8("&Настройки"));
+  connect(addMenuItem(*options, "N17", "Параметры &сканирования"), &QAction::triggered, this,
+          &TForm4::showScanSettings);
+  connect(addMenuItem(*options, "N18", "&Общие настройки", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F11)),
+          &QAction::triggered, this, &TForm4::showGeneralSettings);
+
+  QMenu* tableMenu = bar->addMenu(utf8("&Таблица"));
+  connect(addMenuItem(*tableMenu, "N25", "Выделить &все", QKeySequence(Qt::CTRL | Qt::Key_A)), &QAction::triggered,
+          this, &TForm4::toggleMarkAll);
+  connect(addMenuItem(*tableMenu, "N56", "&Обратить выделение", QKeySequence(Qt::CTRL | Qt::Key_I)),
+          &QAction::triggered, this, &TForm4::invertMarks);
+  connect(addMenuItem(*tableMenu, "N19", "&Добавить строку"), &QAction::triggered, this, &TForm4::addRow);
+  tableMenu->addSeparator();
+  addMenuItem(*tableMenu, "N20", "")->setText(
+      withShownShortcut("&Перевести в текстовый формат", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_T)));
+  addMenuItem(*tableMenu, "N58", "")->setText(withShownShortcut("Воспроизвести &файл", QKeySequence(Qt::CTRL | Qt::Key_P)));
+
+  QMenu* order = bar->addMenu(utf8("Упорядочить"));
+  addMenuItem(*order, "N38", "По имени");
+  addMenuItem(*order, "N39", "По расположению (пути)");
+  addMenuItem(*order, "N45", "По имени испонителя и/или названию песни");
+  addMenuItem(*order, "N40", "По столбцу \"Автор слов\"");
+  addMenuItem(*order, "N41", "По столбцу \"Композитор\"");
+  addMenuItem(*order, "N42", "По столбцу \"Сделана...\"");
+  addMenuItem(*order, "N43", "По размеру");
+  addMenuItem(*order, "N44", "По дате и времени изменения", QKeySequence(Qt::Key_F12));
+
+  QMenu* help = bar->addMenu(utf8("&Помощь"));
+  addMenuItem(*help, "N5", "&О программе");
+  addMenuItem(*help, "N6", "Melvorin &Помощь", QKeySequence(Qt::Key_F1));
+
+  toolBar_ = addToolBar(QStringLiteral("ToolBar1"));
+  toolBar_->setObjectName(QStringLiteral("ToolBar1"));
+  toolBar_->setMovable(false);
+  toolBar_->setFixedHeight(29);
+  toolBar_->setIconSize(QSize(20, 20));
+  addToolButton("ToolButton1", "Новое сканирование", "document-new", QStyle::SP_FileDialogNewFolder, command("N4"));
+  addToolButton("ToolButton2", "Открыть файл списка", "document-open", QStyle::SP_DialogOpenButton, command("N8"));
+  addToolButton("ToolButton3", "Сохранить файл списка", "document-save", QStyle::SP_DialogSaveButton,
+                command("N29"));
+  addToolButton("ToolButton4", "Импорт информации из файла Ms Excel", "document-import", QStyle::SP_ArrowDown,
+                command("Excel2"));
+  toolBar_->addSeparator();
+  addToolButton("ToolButton6", "Печать", "document-print", QStyle::SP_FileIcon, command("N51"));
+  toolBar_->addSeparator();
+  addToolButton("ToolButton8", "Экспорт в Ms Excel", "x-office-spreadsheet", QStyle::SP_FileDialogListView,
+                command("Excel3"));
+  addToolButton("ToolButton9", "Экспорт в Ms Word", "x-office-document", QStyle::SP_FileDialogContentsView,
+                command("Word1"));
+  addToolButton("ToolButton12", "Перевести в текст", "text-x-generic", QStyle::SP_FileDialogDetailedView,
+                command("N26"));
+  toolBar_->addSeparator();
+  addToolButton("ToolButton10", "Переименовать...", "edit-rename", QStyle::SP_FileDialogInfoView, nullptr);
+  addToolButton("ToolButton14", "Перенести в отдельную папку", "folder-copy", QStyle::SP_DirIcon, command("N47"));
+  toolBar_->addSeparator();
+  addToolButton("ToolButton15", "Найти", "edit-find", QStyle::SP_FileDialogContentsView, command("N52"));
+  addToolButton("ToolButton16", "Найти и отметить", "edit-find-replace", QStyle::SP_DialogApplyButton,
+                command("N54"));
+  addToolButton("ToolButton20", "Поиск разных файлов (по многим критериям)", "system-search",
+                QStyle::SP_FileDialogToParent, command("N49"));
+  toolBar_->addSeparator();
+  addToolButton("ToolButton17", "Воспроизвести выделенный файл", "media-playback-start", QStyle::SP_MediaPlay,
+                nullptr);
+  addToolButton("ToolButton25", "Отметить все", "edit-select-all", QStyle::SP_DialogYesButton, nullptr);
+  command("ToolButton25")->setCheckable(true);
+  connect(command("ToolButton25"), &QAction::triggered, this, &TForm4::toggleMarkAll);
+  addToolButton("ToolButton26", "Упорядочить по имени", "view-sort-ascending", QStyle::SP_ArrowUp, command("N38"));
+  toolBar_->addSeparator();
+  addToolButton("ToolButton19", "Помощь", "help-contents", QStyle::SP_DialogHelpButton, command("N6"));
+
+  for (const char* name : {"N29", "N9", "N22", "Word2", "N51", "N28", "Excel1", "N11", "N47", "N14", "ToolButton3",
+                           "ToolButton6", "ToolButton8", "ToolButton9", "ToolButton10", "ToolButton12", "ToolButton14",
+                           "ToolButton15", "ToolButton16", "ToolButton20", "ToolButton17", "ToolButton25",
+                           "ToolButton26"})
+    tableCommands_.append(command(QString::fromLatin1(name)));
+  tableCommands_.append({search->menuAction(), tableMenu->menuAction(), order->menuAction()});
+
+  auto* windowMenu = new QMenu(this);
+  windowMenu->setObjectName(QStringLiteral("PopupMenu1"));
+  connect(windowMenu->addAction(utf8("&Новое сканирование")), &QAction::triggered, command("N4"), &QAction::trigger);
+  windowMenu->addSeparator();
+  connect(windowMenu->addAction(utf8("&Помощь")), &QAction::triggered, command("N6"), &QAction::trigger);
+  setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(this, &QWidget::customContextMenuRequested, windowMenu,
+          [this, windowMenu](const QPoint& position) { windowMenu->popup(mapToGlobal(position)); });
+}
+
+void TForm4::createGrid() {
+  auto* area = new QWidget(this);
+  auto* areaLayout = new QVBoxLayout(area);
+  areaLayout->setContentsMargins(0, 0, 0, 0);
+  areaLayout->setSpacing(0);
+
+  grid_ = new QTableView(area);
+  grid_->setObjectName(QStringLiteral("StringGrid1"));
+  grid_->setModel(&model_);
+  grid_->setItemDelegate(new WatchedEditorDelegate(*keyWatcher_, grid_));
+  grid_->installEventFilter(keyWatcher_);
+  grid_->setSelectionMode(QAbstractItemView::ContiguousSelection);
+  grid_->setSelectionBehavior(QAbstractItemView::SelectItems);
+  grid_->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
+                         QAbstractItemView::SelectedClicked);
+  grid_->setWordWrap(false);
+  grid_->setMouseTracking(true);
+  grid_->setToolTip(utf8("Чтобы ометить какой-то файл (строку), кликните два раза на нужной строке"));
+  QHeaderView* rows = grid_->verticalHeader();
+  rows->setSectionResizeMode(QHeaderView::Fixed);
+  rows->setDefaultSectionSize(18);
+  rows->setMinimumSectionSize(1);
+  rows->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  rows->setFixedWidth(columnZeroWidth_);
+  QHeaderView* columns = grid_->horizontalHeader();
+  columns->setSectionResizeMode(QHeaderView::Interactive);
+  columns->setMinimumSectionSize(0);
+  columns->setHighlightSections(false);
+  rows->setHighlightSections(false);
+  grid_->viewport()->installEventFilter(this);
+  grid_->installEventFilter(this);
+  grid_->hide();
+  areaLayout->addWidget(grid_, 1);
+
+  auto* playMenu = new QMenu(grid_);
+  playMenu->setObjectName(QStringLiteral("PopupMenu2"));
+  playMenu->addAction(utf8("Воспроизвести файл"))->setObjectName(QStringLiteral("PlayFile"));
+  playMenu->addAction(utf8("Воспроизвести все"))->setObjectName(QStringLiteral("PlayAll"));
+  grid_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(grid_, &QWidget::customContextMenuRequested, playMenu,
+          [this, playMenu](const QPoint& position) { playMenu->popup(grid_->viewport()->mapToGlobal(position)); });
+
+  auto* hiddenGrid = new QTableView(area);
+  hiddenGrid->setObjectName(QStringLiteral("StringGrid2"));
+  hiddenGrid->hide();
+
+  setCentralWidget(area);
+}
+
+void TForm4::createBottomControls() {
+  bottomStrip_ = new QWidget(centralWidget());
+  bottomStrip_->setFixedHeight(18);
+  // Keeps the labels at the bottom while the grid is hidden.
+  static_cast<QVBoxLayout*>(centralWidget()->layout())->addStretch(0);
+  centralWidget()->layout()->addWidget(bottomStrip_);
+
+  errorLabel_ = new QLabel(bottomStrip_);
+  errorLabel_->setObjectName(QStringLiteral("Label1"));
+  errorLabel_->move(8, 1);
+  waitingLabel_ = new QLabel(bottomStrip_);
+  waitingLabel_->setObjectName(QStringLiteral("Label2"));
+  waitingLabel_->move(160, 1);
+  informationLabel_ = new QLabel(bottomStrip_);
+  informationLabel_->setObjectName(QStringLiteral("Label3"));
+  markAll_ = new QCheckBox(utf8("Отметить все"), bottomStrip_);
+  markAll_->setObjectName(QStringLiteral("CheckBox1"));
+  markAll_->hide();
+  connect(markAll_, &QCheckBox::toggled, this, &TForm4::markAllChanged);
+
+  progressBar_ = new QProgressBar(centralWidget());
+  progressBar_->setObjectName(QStringLiteral("ProgressBar1"));
+  progressBar_->setRange(0, 100);
+  progressBar_->setTextVisible(false);
+  progressBar_->hide();
+  centralWidget()->layout()->addWidget(progressBar_);
+
+  statusBar_ = statusBar();
+  statusBar_->setObjectName(QStringLiteral("StatusBar1"));
+  statusPanel_ = new QLabel(statusBar_);
+  statusPanel_->setObjectName(QStringLiteral("StatusBar1Panel"));
+  statusBar_->addWidget(statusPanel_, 1);
+}
+
+}  // namespace melvorin

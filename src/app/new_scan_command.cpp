@@ -1,0 +1,53 @@
+#include "app/new_scan_command.h"
+
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+#include "platform/cp1251.h"
+#include "scan/scan_messages.h"
+#include "scan/walker.h"
+
+namespace melvorin {
+
+namespace {
+
+bool isExistingFolder(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::is_directory(path, error);
+}
+
+void walkInto(const NewScanContext& context, const std::string& folder) {
+  WalkResult result = walk(folder, WalkLimits::forManyFilesOption(context.settings.manyFilesScan),
+                           context.dateTimeTexts, [&view = context.view] { view.stepProgress(); });
+  context.table.fill(std::move(result.rows), FillMarks::None);
+  if (result.readFailed) context.view.showReadError();
+  if (result.tooManyFolders) context.dialogs.message(tooManyFoldersMessage());
+}
+
+}  // namespace
+
+NewScanOutcome runNewScan(const NewScanContext& context) {
+  SongTable& table = context.table;
+  TableState& state = context.state;
+  table.writeBack();
+  if (state.modified && state.scanCounter > 0 && state.tableShown) return NewScanOutcome::AskToSaveFirst;
+
+  state.modified = true;
+  state.renameReport = false;
+  context.view.prepareProgress();
+  const auto chosen = context.dialogs.chooseFolder(cp1251ToUtf8(context.settings.lastScanFolder), false);
+  if (chosen && isExistingFolder(*chosen)) {
+    context.settings.lastScanFolder = fileNameToCp1251(*chosen);
+    table.forgetStoredRows();
+    context.view.showProgress();
+    state.knownListPath.clear();
+    walkInto(context, *chosen);
+  }
+  context.view.finishProgress();
+  table.setAllMarks(false);
+  ++state.scanCounter;
+  return NewScanOutcome::Finished;
+}
+
+}  // namespace melvorin

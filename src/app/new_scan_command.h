@@ -1,0 +1,40 @@
+#pragma once
+
+#include "app/song_table/song_table.h"
+#include "app/table_state.h"
+#include "platform/date_time_texts.h"
+#include "platform/user_dialogs.h"
+#include "store/program_settings.h"
+
+namespace melvorin {
+
+// The window side of a scan: the progress bar that stands in for the status bar, and the error label.
+class ScanProgressView {
+ public:
+  virtual ~ScanProgressView() = default;
+  virtual void prepareProgress() = 0;  // bar at 0 where the status bar is; the status bar hidden
+  virtual void showProgress() = 0;
+  virtual void stepProgress() = 0;  // also keeps the window painted while the walk runs
+  virtual void finishProgress() = 0;  // bar at its end, status bar back, bar hidden
+  virtual void showReadError() = 0;
+};
+
+struct NewScanContext {
+  SongTable& table;
+  TableState& state;
+  ProgramSettings& settings;
+  UserDialogs& dialogs;
+  const DateTimeTexts& dateTimeTexts;
+  ScanProgressView& view;
+};
+
+enum class NewScanOutcome {
+  AskToSaveFirst,  // a shown, modified table: the caller asks the question in before-scan mode
+  Finished,        // the run ended (also after a cancelled choice); the caller refreshes the window
+};
+
+// The new-scan command up to the refresh: asks for a folder at the last scan folder, walks it and
+// puts the rows found into the table, with all marks cleared.
+NewScanOutcome runNewScan(const NewScanContext& context);
+
+}  // namespace melvorin

@@ -1,0 +1,136 @@
+#include "app/start_wizard.h"
+
+#include <QButtonGroup>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "store/settings_store.h"
+
+namespace melvorin {
+
+namespace {
+
+constexpr int kClientWidth = 417;
+constexpr int kClientHeight = 307;
+constexpr QSize kBannerSize(214, 12);
+
+QPixmap bannerPicture() {
+  QPixmap picture(kBannerSize);
+  QPainter painter(&picture);
+  QLinearGradient gradient(0, 0, kBannerSize.width(), 0);
+  gradient.setColorAt(0, QColor(0, 0, 128));
+  gradient.setColorAt(0.5, QColor(0, 170, 255));
+  gradient.setColorAt(1, QColor(0, 0, 128));
+  painter.fillRect(picture.rect(), gradient);
+  return picture;
+}
+
+QLabel* addText(const char* name, const char* text, const QRect& geometry, QWidget* parent) {
+  auto* label = new QLabel(QString::fromUtf8(text), parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->setGeometry(geometry);
+  label->setWordWrap(true);
+  return label;
+}
+
+}  // namespace
+
+TForm1::TForm1(SettingsStore& store, ProgramSettings& settings, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint | Qt::WindowTitleHint),
+      store_(store),
+      settings_(settings),
+      banner_(new QLabel(this)),
+      choices_(new QButtonGroup(this)) {
+  setObjectName(QStringLiteral("TForm1"));
+  setWindowTitle(QString::fromUtf8("Что будем делать?"));
+  setModal(false);
+  setFixedSize(kClientWidth, kClientHeight);
+
+  banner_->setObjectName(QStringLiteral("image2"));
+  banner_->setPixmap(bannerPicture());
+  banner_->setFixedSize(kBannerSize);
+  banner_->move(0, 8);
+
+  QLabel* greeting = addText(
+      "StaticText2",
+      "Здравствуйте! Вас приветствует Помошник. Сейчас Вам предлагается выбрать способ, с помощью которого Вы "
+      "хотите поместить Ваши караоке файлы в таблицу для дальнейшей работы. Если Вы запустили эту программу в "
+      "первый раз, то необходимо выбрать первый пункт \"Просканировать папку\". После этого выбрать папку, в "
+      "которой у Вас хранятся караоке файлы.",
+      QRect(8, 26, kClientWidth - 16, 84), this);
+  greeting->setAlignment(Qt::AlignCenter);
+
+  QLabel* question =
+      addText("StaticText1", "Какое действие Вы бы хотели сейчас выполнить?", QRect(8, 114, kClientWidth - 16, 18), this);
+  QFont bold = question->font();
+  bold.setBold(true);
+  question->setFont(bold);
+  question->setStyleSheet(QStringLiteral("color: navy"));
+
+  auto* group = new QGroupBox(QString::fromUtf8("Ваш выбор"), this);
+  group->setObjectName(QStringLiteral("RadioGroup1"));
+  group->setGeometry(8, 136, kClientWidth - 16, 96);
+  auto* groupLayout = new QVBoxLayout(group);
+  const char* items[] = {"Просканировать папку", "Открыть файл списка", "Произвести иморт списка из файла Ms Excel"};
+  for (int i = 0; i < 3; ++i) {
+    auto* item = new QRadioButton(QString::fromUtf8(items[i]), group);
+    choices_->addButton(item, i);
+    groupLayout->addWidget(item);
+  }
+  choices_->button(ScanFolder)->setChecked(true);
+
+  auto* ok = new QPushButton(QStringLiteral("OK"), this);
+  ok->setObjectName(QStringLiteral("Button2"));
+  ok->setGeometry(kClientWidth - 178, 240, 80, 26);
+  ok->setDefault(true);
+  connect(ok, &QPushButton::clicked, this, &TForm1::Button2Click);
+  auto* cancel = new QPushButton(QString::fromUtf8("Отмена"), this);
+  cancel->setObjectName(QStringLiteral("Button3"));
+  cancel->setGeometry(kClientWidth - 90, 240, 80, 26);
+  connect(cancel, &QPushButton::clicked, this, &QWidget::hide);
+
+  introduction_ = addText("Label3", "А где взять караоке файлы и программы для их проигрывания?",
+                                 QRect(8, 276, kClientWidth - 16, 22), this);
+  introduction_->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline"));
+  introduction_->setCursor(Qt::PointingHandCursor);
+  introduction_->installEventFilter(this);
+}
+
+bool TForm1::activationStep() {
+  centreBanner();
+  const SettingsLoadOutcome outcome = store_.load(settings_);
+  if (outcome == SettingsLoadOutcome::AlreadyLoaded) return true;
+  emit settingsLoaded();
+  return outcome != SettingsLoadOutcome::ReadError;
+}
+
+void TForm1::centreBanner() { banner_->move((width() - banner_->width()) / 2, banner_->y()); }
+
+void TForm1::Button2Click() {
+  hide();
+  emit commandChosen(choices_->checkedId());
+}
+
+void TForm1::reject() {
+  emit closeBoxUsed();
+  hide();
+}
+
+bool TForm1::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate) activationStep();
+  return QDialog::event(event);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == introduction_ && event->type() == QEvent::MouseButtonRelease) emit introductionRequested();
+  return QDialog::eventFilter(watched, event);
+}
+
+}  // namespace melvorin

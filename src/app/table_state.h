@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace melvorin {
+
+// What the main window keeps about its table besides the cells: flags and counters that decide the
+// status line, the close question and the list commands.
+struct TableState {
+  // The table may hold changes not yet saved to a list file.
+  bool modified = true;
+  // Finished runs of the new-scan command, cancelled ones included; counts modulo 256.
+  std::uint8_t scanCounter = 0;
+  // The next refresh leaves the rows as they are (asked for by the complex rename).
+  bool keepRowsRequest = false;
+  // A rename pass changed names: the status line reports the count instead of the row count.
+  bool renameReport = false;
+  int renamedCount = 0;
+  // The grid is shown; the refresh decides it.
+  bool tableShown = false;
+  // The list file last saved in this run (native path); empty while none is known.
+  std::string knownListPath;
+};
+
+}  // namespace melvorin
