@@ -1,7 +1,9 @@
 #include "store/list_file.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "platform/cp1251.h"
@@ -20,11 +22,16 @@ void appendLine(std::string& out, std::string_view text) {
   out += kLineEnd;
 }
 
+bool hasLineBreak(const std::string& text) {
+  return std::memchr(text.data(), '\n', text.size()) != nullptr ||
+         std::memchr(text.data(), '\r', text.size()) != nullptr;
+}
+
 void appendCellLine(std::string& out, const std::string& text) {
   const std::size_t start = out.size();
   out += text;
-  for (std::size_t i = start; i < out.size(); ++i)
-    if (out[i] == '\r' || out[i] == '\n') out[i] = ' ';
+  if (hasLineBreak(text)) std::replace_if(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(),
+                                          [](char c) { return c == '\r' || c == '\n'; }, ' ');
   out += kLineEnd;
 }
 
