@@ -63,7 +63,6 @@ void BM_ResidentSizeAfterOpen(benchmark::State& state) {
 // Registered first, so that it measures a fresh heap.
 BENCHMARK(BM_ResidentSizeAfterOpen)->Iterations(1);
 
-
 void BM_EncodeListFile(benchmark::State& state) {
   const SongTable table = catalogue();
   for (auto _ : state) benchmark::DoNotOptimize(encodeListFile(table));

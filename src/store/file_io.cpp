@@ -58,8 +58,7 @@ int createTemporary(const std::string& target, std::string& temporaryPath) {
   const std::string folderPrefix = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
   const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    temporaryPath =
-        folderPrefix + "." + name + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(attempt);
+    temporaryPath = folderPrefix + "." + name + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(attempt);
     const int fd = ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
   }

@@ -30,8 +30,9 @@ bool hasLineBreak(const std::string& text) {
 void appendCellLine(std::string& out, const std::string& text) {
   const std::size_t start = out.size();
   out += text;
-  if (hasLineBreak(text)) std::replace_if(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(),
-                                          [](char c) { return c == '\r' || c == '\n'; }, ' ');
+  const auto isLineBreak = [](char c) { return c == '\r' || c == '\n'; };
+  if (hasLineBreak(text))
+    std::replace_if(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(), isLineBreak, ' ');
   out += kLineEnd;
 }
 
@@ -84,6 +85,10 @@ std::string notAnIntegerError(int lineNumber, std::string_view line) {
          utf8ToCp1251(" не является целым числом.");
 }
 
+std::string fileError(std::string_view whatFailed, const std::string& nativePath, int error) {
+  return utf8ToCp1251(whatFailed) + " \"" + fileNameToCp1251(nativePath) + "\": " + systemErrorText(error);
+}
+
 ListFileRead failure(std::string error) { return ListFileRead{{}, std::move(error)}; }
 
 }  // namespace
@@ -109,8 +114,7 @@ std::string encodeListFile(const SongTable& table) {
 std::optional<std::string> writeListFile(const std::string& nativePath, const SongTable& table) {
   const int error = writeFileAtomically(nativePath, encodeListFile(table));
   if (error == 0) return std::nullopt;
-  return utf8ToCp1251("Не удается записать файл списка \"") + fileNameToCp1251(nativePath) + "\": " +
-         systemErrorText(error);
+  return fileError("Не удается записать файл списка", nativePath, error);
 }
 
 ListFileRead decodeListFile(std::string_view bytes) {
@@ -141,9 +145,7 @@ ListFileRead decodeListFile(std::string_view bytes) {
 ListFileRead readListFile(const std::string& nativePath) {
   std::string bytes;
   const int error = readFileBytes(nativePath, bytes);
-  if (error != 0)
-    return failure(utf8ToCp1251("Не удается прочитать файл списка \"") + fileNameToCp1251(nativePath) + "\": " +
-                   systemErrorText(error));
+  if (error != 0) return failure(fileError("Не удается прочитать файл списка", nativePath, error));
   return decodeListFile(bytes);
 }
 

@@ -109,7 +109,9 @@ TEST(ListFileDecode, ReadsFilesTheProgramDoesNotWrite) {
     std::vector<RowCells> rows;
   };
   const std::vector<Case> cases = {
-      {"LF line ends, no trailer, last line without end", "Melvorin file..\n2\n3\na\nb\nc\n\nRUSSIA", {{"a", "b", "c"}}},
+      {"LF line ends, no trailer, last line without end",
+       "Melvorin file..\n2\n3\na\nb\nc\n\nRUSSIA",
+       {{"a", "b", "c"}}},
       {"row count 1 or below gives no rows", "Melvorin file..\r\n1\r\n10\r\nx\r\n", {}},
       {"negative row count", "Melvorin file..\r\n-4\r\n10\r\nx\r\n", {}},
       {"cells beyond ten are dropped",
@@ -118,11 +120,13 @@ TEST(ListFileDecode, ReadsFilesTheProgramDoesNotWrite) {
       {"no cell lines: one separator line per row", "Melvorin file..\r\n3\r\n0\r\nx\r\ny\r\n", {{}, {}}},
       {"negative column count", "Melvorin file..\r\n+3\r\n-2\r\nx\r\ny\r\nz\r\n", {{}, {}}},
       {"a row cut short is completed", "Melvorin file..\r\n3\r\n10\r\n1\r\na\r\n", {{"1", "a"}}},
-      {"the trailer read as a row when rows are missing", "Melvorin file..\r\n9\r\n2\r\na\r\nb\r\n\r\nRussia\r\n",
+      {"the trailer read as a row when rows are missing",
+       "Melvorin file..\r\n9\r\n2\r\na\r\nb\r\n\r\nRussia\r\n",
        {{"a", "b"}, {"Russia"}}},
       {"a lone CR stays in the text", "Melvorin file..\r\n2\r\n1\r\na\rb\r\n\r\n", {{"a\rb"}}},
       {"a count beyond 64 bits reads up to the end",
-       "Melvorin file..\r\n99999999999999999999999\r\n1\r\na\r\n\r\nb\r\n", {{"a"}, {"b"}}},
+       "Melvorin file..\r\n99999999999999999999999\r\n1\r\na\r\n\r\nb\r\n",
+       {{"a"}, {"b"}}},
   };
   for (const Case& c : cases) {
     const ListFileRead read = decodeListFile(c.bytes);
@@ -132,8 +136,8 @@ TEST(ListFileDecode, ReadsFilesTheProgramDoesNotWrite) {
 }
 
 TEST(ListFileDecode, HugeDeclaredCountsCostNoMoreThanTheFile) {
-  for (const char* counts : {"2000000000\r\n2000000000\r\n", "9223372036854775807\r\n10\r\n",
-                             "2000000000\r\n-2000000000\r\n"}) {
+  for (const char* counts :
+       {"2000000000\r\n2000000000\r\n", "9223372036854775807\r\n10\r\n", "2000000000\r\n-2000000000\r\n"}) {
     const ListFileRead read = decodeListFile(std::string("Melvorin file..\r\n") + counts + "a\r\nb\r\nc\r\n");
     ASSERT_FALSE(read.error) << counts;
     EXPECT_LE(read.rows.size(), 3u) << counts;
@@ -147,7 +151,8 @@ TEST(ListFileDecode, RandomBytesAfterAGoodSignatureNeitherCrashNorOverreach) {
     std::string bytes = "Melvorin file..\r\n";
     if (round % 2 == 0) bytes += std::to_string(random()) + "\r\n" + std::to_string(random() % 40) + "\r\n";
     const std::size_t length = random() % 2000;
-    for (std::size_t i = 0; i < length; ++i) bytes += static_cast<char>(round % 3 == 0 && i % 7 == 0 ? '\n' : byte(random));
+    for (std::size_t i = 0; i < length; ++i)
+      bytes += static_cast<char>(round % 3 == 0 && i % 7 == 0 ? '\n' : byte(random));
     const ListFileRead read = decodeListFile(bytes);
     if (read.error) {
       EXPECT_TRUE(read.rows.empty());

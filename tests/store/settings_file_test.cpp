@@ -68,7 +68,7 @@ TEST(SettingsFile, DefaultsAtTheirOffsets) {
                               (4 + kHome.size() + 6));
   EXPECT_EQ(std::string_view(bytes).substr(0, 9), std::string_view("\xFA\0\0\0\0\0\0\0\0", 9));
   const std::vector<std::pair<std::size_t, unsigned char>> singleBytes = {
-      {9, 0},  {12, 1}, {21, 0}, {22, 1}, {24, 1},   {25, 0}, {32, 0}, {35, 1},
+      {9, 0},  {12, 1}, {21, 0},   {22, 1}, {24, 1}, {25, 0}, {32, 0}, {35, 1},
       {38, 1}, {39, 1}, {40, 255}, {41, 0}, {50, 0}, {63, 2}, {64, 2}, {65, 0}};
   for (const auto& [offset, value] : singleBytes) EXPECT_EQ(static_cast<unsigned char>(bytes[offset]), value) << offset;
   EXPECT_EQ(int32At(bytes, 42), 14);
@@ -151,7 +151,8 @@ TEST(SettingsFile, OutOfRangeIndexesTakeTheLastItemOrNoItem) {
       putInt32(bytes, c.offset, c.stored);
     ProgramSettings read = changedSettings();
     ASSERT_EQ(decodeSettings(bytes, read), SettingsDecodeResult::Ok) << c.offset;
-    EXPECT_EQ(c.fourByteField ? read.*c.fourByteField : read.*c.oneByteField, c.expected) << c.offset << " " << c.stored;
+    EXPECT_EQ(c.fourByteField ? read.*c.fourByteField : read.*c.oneByteField, c.expected)
+        << c.offset << " " << c.stored;
   }
 }
 

@@ -150,9 +150,8 @@ TEST_F(SettingsStoreTest, AFailedSaveShowsTheMessageAndKeepsTheOldFile) {
     sink.messages.clear();
     SettingsStore store(target, clock, sink);
     EXPECT_FALSE(store.save(settings)) << target;
-    EXPECT_EQ(sink.messages,
-              std::vector<std::string>{
-                  utf8ToCp1251("Не удается записать файлы настроек. Диск переполнен или защищен от записи.")});
+    EXPECT_EQ(sink.messages, std::vector<std::string>{utf8ToCp1251(
+                                 "Не удается записать файлы настроек. Диск переполнен или защищен от записи.")});
   }
   EXPECT_EQ(readBytes(path() + "/keep"), "kept");
   EXPECT_EQ(folder.names(), (std::vector<std::string>{"plain", "prop.dat"}));
