@@ -95,11 +95,7 @@ ListFileRead failure(std::string error) { return ListFileRead{{}, std::move(erro
 
 std::string encodeListFile(const SongTable& table) {
   const int rows = table.rowCount();
-  std::size_t size = 64;
-  for (int row = 1; row <= rows; ++row)
-    for (int column = 0; column < kColumnCount; ++column) size += table.cell(column, row).size() + 2;
   std::string out;
-  out.reserve(size + static_cast<std::size_t>(rows) * kLineEnd.size());
   appendLine(out, kListFileSignature);
   appendLine(out, std::to_string(rows + 1));
   appendLine(out, std::to_string(kColumnCount));
