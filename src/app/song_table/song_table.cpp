@@ -70,33 +70,38 @@ void SongTable::invertMarks() {
   for (int row = 1; row <= rowCount(); ++row) toggleMark(row);
 }
 
-void SongTable::setRowCount(int count) { rows_.resize(static_cast<std::size_t>(std::max(count, 0))); }
+void SongTable::setRowCount(int count) {
+  const auto size = static_cast<std::size_t>(std::max(count, 0));
+  rows_.resize(size);
+  files_.resize(size);
+}
 
 void SongTable::insertRowBefore(int row) {
   if (row < 1 || row > rowCount() + 1) throw std::out_of_range("insertRowBefore");
-  rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(index(row)), Row{});
+  const auto at = static_cast<std::ptrdiff_t>(index(row));
+  rows_.insert(rows_.begin() + at, SongRow{});
+  files_.insert(files_.begin() + at, RowFile{});
 }
 
-SongTable::Row SongTable::makeRow(SongRow&& row) {
-  Row made{std::move(row.cells), {}, {}, std::move(row.nativePath)};
-  made.diskName = made.cells[kFileNameColumn];
-  made.storedFolder = made.cells[kFolderColumn];
-  return made;
+SongTable::RowFile SongTable::fileOf(const SongRow& row) {
+  return {row.cells[kFileNameColumn], row.cells[kFolderColumn]};
 }
 
 void SongTable::fill(std::vector<SongRow> rows, FillMarks marks) {
-  rows_.clear();
-  rows_.reserve(rows.size());
-  for (SongRow& row : rows) {
-    rows_.push_back(makeRow(std::move(row)));
-    if (marks == FillMarks::None) rows_.back().cells[kNumberColumn] = numberText(rowCount(), false);
+  rows_ = std::move(rows);
+  files_.clear();
+  files_.reserve(rows_.size());
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    files_.push_back(fileOf(rows_[i]));
+    if (marks == FillMarks::None) rows_[i].cells[kNumberColumn] = numberText(static_cast<int>(i + 1), false);
   }
   storedRowCount_ = rowCount();
 }
 
 void SongTable::appendStoredRow(SongRow row) {
-  rows_.resize(static_cast<std::size_t>(storedRowCount_));
-  rows_.push_back(makeRow(std::move(row)));
+  setRowCount(storedRowCount_);
+  files_.push_back(fileOf(row));
+  rows_.push_back(std::move(row));
   rows_.back().cells[kNumberColumn] = numberText(rowCount(), false);
   storedRowCount_ = rowCount();
 }
@@ -135,19 +140,20 @@ void SongTable::removeSortIndicators() {
 }
 
 std::string SongTable::filePath(int row) const {
-  const Row& r = rows_.at(index(row));
-  if (!r.nativePath.empty()) return r.nativePath;
-  return cp1251ToUtf8(r.storedFolder + r.diskName);
+  const std::string& nativePath = rows_.at(index(row)).nativePath;
+  if (!nativePath.empty()) return nativePath;
+  const RowFile& file = files_[index(row)];
+  return cp1251ToUtf8(file.storedFolder + file.diskName);
 }
 
 void SongTable::setDiskName(int row, std::string name) {
-  Row& r = rows_.at(index(row));
-  if (!r.nativePath.empty()) {
-    const std::size_t slash = r.nativePath.rfind('/');
-    r.nativePath.resize(slash == std::string::npos ? 0 : slash + 1);
-    r.nativePath += cp1251ToUtf8(name);
+  std::string& nativePath = rows_.at(index(row)).nativePath;
+  if (!nativePath.empty()) {
+    const std::size_t slash = nativePath.rfind('/');
+    nativePath.resize(slash == std::string::npos ? 0 : slash + 1);
+    nativePath += cp1251ToUtf8(name);
   }
-  r.diskName = std::move(name);
+  files_[index(row)].diskName = std::move(name);
 }
 
 void SongTable::reorder(const std::vector<int>& permutation) {
@@ -157,10 +163,16 @@ void SongTable::reorder(const std::vector<int>& permutation) {
     if (from < 1 || from > rowCount() || taken[index(from)]) throw std::invalid_argument("reorder: not a permutation");
     taken[index(from)] = true;
   }
-  std::vector<Row> reordered;
-  reordered.reserve(rows_.size());
-  for (const int from : permutation) reordered.push_back(std::move(rows_[index(from)]));
-  rows_ = std::move(reordered);
+  std::vector<SongRow> reorderedRows;
+  std::vector<RowFile> reorderedFiles;
+  reorderedRows.reserve(rows_.size());
+  reorderedFiles.reserve(files_.size());
+  for (const int from : permutation) {
+    reorderedRows.push_back(std::move(rows_[index(from)]));
+    reorderedFiles.push_back(std::move(files_[index(from)]));
+  }
+  rows_ = std::move(reorderedRows);
+  files_ = std::move(reorderedFiles);
   // Numbers belong to positions; the marks (the "V" in column 0) travel with their rows.
   renumber();
 }

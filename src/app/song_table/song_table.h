@@ -83,8 +83,8 @@ class SongTable {
   // Every header of columns 1 to 9 that holds "*" loses its last character.
   void removeSortIndicators();
 
-  const std::string& diskName(int row) const { return rows_.at(index(row)).diskName; }
-  const std::string& storedFolder(int row) const { return rows_.at(index(row)).storedFolder; }
+  const std::string& diskName(int row) const { return files_.at(index(row)).diskName; }
+  const std::string& storedFolder(int row) const { return files_.at(index(row)).storedFolder; }
   // The row's file on disk: the native path when the row came from the disk, else the folder and name.
   std::string filePath(int row) const;
   void setDiskName(int row, std::string name);
@@ -94,18 +94,19 @@ class SongTable {
   void reorder(const std::vector<int>& permutation);
 
  private:
-  struct Row {
-    RowCells cells;
+  // Where a row's file is on disk, as the table knew it when the row was filled.
+  struct RowFile {
     std::string diskName;
     std::string storedFolder;
-    std::string nativePath;
   };
   static std::size_t index(int row) { return static_cast<std::size_t>(row - 1); }
-  static Row makeRow(SongRow&& row);
+  static RowFile fileOf(const SongRow& row);
   static std::string numberText(int row, bool marked);
 
   RowCells headers_;
-  std::vector<Row> rows_;
+  // Two parallel vectors: a fill takes over the rows it is given without copying them.
+  std::vector<SongRow> rows_;
+  std::vector<RowFile> files_;
   int storedRowCount_ = 0;
 };
 
