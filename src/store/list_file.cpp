@@ -127,6 +127,9 @@ ListFileRead decodeListFile(std::string_view bytes) {
   // Every row takes at least one line, so the file's length bounds the work, whatever the counts say.
   const std::int64_t dataRows = *rowCount >= 2 ? *rowCount - 1 : 0;
   ListFileRead read;
+  // Room for the rows the remaining lines can hold, so that the vector does not move them as it grows.
+  const auto lineCount = static_cast<std::int64_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+  read.rows.reserve(static_cast<std::size_t>(std::min(dataRows, lineCount / (std::max<std::int64_t>(*columnCount, 0) + 1) + 1)));
   for (std::int64_t row = 0; row < dataRows && !lines.atEnd(); ++row) {
     SongRow& songRow = read.rows.emplace_back();
     for (std::int64_t column = 0; column < *columnCount && !lines.atEnd(); ++column) {
