@@ -126,8 +126,10 @@ void TForm4::activationRefresh() {
                            settings_.storedColumnWidths, currentColumnWidths(), *measure_,
                            // Qt draws a cell's text inside margins, which a width must leave room for.
                            kGridLineWidth + 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid_) + 1)};
+  const bool rebuildsRows = !state_.keepRowsRequest && table_.storedRowCount() > 0;
   RefreshResult result;
-  model_.resetAround([&] { result = refreshTable(table_, state_, widths); });
+  model_.refreshAround(rebuildsRows ? table_.storedRowCount() : table_.rowCount(),
+                       [&] { result = refreshTable(table_, state_, widths); });
   applyColumnWidths(result.layout.widths);
   setStatusText(result.statusText);
   grid_->setVisible(state_.tableShown);
@@ -305,6 +307,8 @@ void TForm4::removeSortIndicators() {
 }
 
 void TForm4::gridFocusedFromAnotherControl() {
+  // The refresh takes its row count from the store: rows added since the last write-back must not go.
+  table_.writeBack();
   state_.modified = true;
   removeSortIndicators();
   activationRefresh();

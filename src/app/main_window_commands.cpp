@@ -194,8 +194,8 @@ void TForm4::createGrid() {
   grid_->installEventFilter(keyWatcher_);
   grid_->setSelectionMode(QAbstractItemView::ContiguousSelection);
   grid_->setSelectionBehavior(QAbstractItemView::SelectItems);
-  grid_->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
-                         QAbstractItemView::SelectedClicked);
+  // A double click marks the row; typing or F2 edits the cell.
+  grid_->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
   grid_->setWordWrap(false);
   grid_->setMouseTracking(true);
   grid_->setToolTip(utf8("Чтобы ометить какой-то файл (строку), кликните два раза на нужной строке"));

@@ -54,6 +54,14 @@ void SongTableModel::numbersChanged(int firstTableRow, int lastTableRow) {
   emit headerDataChanged(Qt::Vertical, firstTableRow - 1, lastTableRow - 1);
 }
 
+void SongTableModel::allChanged() {
+  if (rowCount() > 0) {
+    emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    numbersChanged(1, rowCount());
+  }
+  headersChanged();
+}
+
 void SongTableModel::headersChanged() { emit headerDataChanged(Qt::Horizontal, 0, kColumnCount - 2); }
 
 }  // namespace melvorin

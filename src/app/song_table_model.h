@@ -32,6 +32,14 @@ class SongTableModel : public QAbstractTableModel {
     change();
     endResetModel();
   }
+  // The refresh: a reset only when the number of rows changes, so that the current cell, the
+  // selection and a mouse press in progress survive the usual refresh.
+  template <typename Change>
+  void refreshAround(int rowsAfter, Change&& change) {
+    if (rowsAfter != rowCount()) return resetAround(change);
+    change();
+    allChanged();
+  }
   void insertRowBefore(int tableRow);
   void numbersChanged(int firstTableRow, int lastTableRow);
   void headersChanged();
@@ -40,6 +48,8 @@ class SongTableModel : public QAbstractTableModel {
   QString cellText(int tableColumn, int tableRow) const;
 
  private:
+  void allChanged();
+
   SongTable& table_;
 };
 

@@ -1,0 +1,394 @@
+// The desktop program's frame, driven through its windows on the offscreen platform.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSet>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+
+#include "app/fake_user_dialogs.h"
+#include "app/main_window.h"
+#include "app/program.h"
+#include "app/question_dialog.h"
+#include "app/start_wizard.h"
+#include "platform/cp1251.h"
+#include "store/list_file.h"
+
+inline void PrintTo(const QString& text, std::ostream* out) { *out << text.toStdString(); }
+
+namespace melvorin {
+namespace {
+
+namespace fs = std::filesystem;
+
+QString q(const char* utf8) { return QString::fromUtf8(utf8); }
+
+class TempFolder {
+ public:
+  TempFolder()
+      : path_(fs::temp_directory_path() /
+              ("melvorin-window-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++))) {
+    fs::create_directories(path_);
+  }
+  ~TempFolder() { fs::remove_all(path_); }
+  const fs::path& path() const { return path_; }
+
+ private:
+  static inline int counter_ = 0;
+  fs::path path_;
+};
+
+// A tree of karaoke files: the chosen folder's own file first, then those of A and B.
+void makeKaraokeTree(const fs::path& root) {
+  const fs::path fixtures = MELVORIN_FIXTURES_DIR;
+  fs::create_directories(root / "A");
+  fs::create_directories(root / "B");
+  fs::copy_file(fixtures / "twinkle.kar", root / "root.kar");
+  fs::copy_file(fixtures / "Negra_Sombra.kar", root / "A" / "negra.kar");
+  fs::copy_file(fixtures / "twinkle.kar", root / "B" / "twinkle.kar");
+  std::ofstream(root / "notes.txt") << "not a song";
+}
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void TearDown() override { program.reset(); }
+
+  std::string settingsPath() const { return (config.path() / "prop.dat").string(); }
+
+  void start() {
+    program = std::make_unique<Program>(settingsPath(), dialogs, "/home/test");
+    program->show();
+    activateMain();
+  }
+
+  void activateMain() {
+    main().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main()));
+    QApplication::processEvents();
+  }
+
+  TForm4& main() { return program->mainWindow(); }
+  QTableView& grid() { return *main().findChild<QTableView*>(QStringLiteral("StringGrid1")); }
+  QString header(int tableColumn) {
+    return grid().model()->headerData(tableColumn - 1, Qt::Horizontal, Qt::DisplayRole).toString();
+  }
+  QString number(int tableRow) {
+    return grid().model()->headerData(tableRow - 1, Qt::Vertical, Qt::DisplayRole).toString();
+  }
+  QString cell(int tableColumn, int tableRow) {
+    return grid().model()->index(tableRow - 1, tableColumn - 1).data().toString();
+  }
+  void run(const char* name) { main().command(QString::fromLatin1(name))->trigger(); }
+  QAbstractButton* button(QWidget& window, const char* name) {
+    return window.findChild<QAbstractButton*>(QString::fromLatin1(name));
+  }
+
+  // Starts the program and scans the karaoke tree through the menu.
+  void startAndScan() {
+    start();
+    program->wizard().hide();
+    makeKaraokeTree(songs.path());
+    dialogs.folderAnswers.push_back(songs.path().string());
+    run("N4");
+  }
+
+  TempFolder config;
+  TempFolder songs;
+  FakeUserDialogs dialogs;
+  std::unique_ptr<Program> program;
+};
+
+TEST_F(MainWindowTest, StartShowsEmptyStateAndTheWizardOnce) {
+  start();
+  EXPECT_TRUE(program->wizard().isVisible());
+  EXPECT_FALSE(grid().isVisible());
+  EXPECT_EQ(main().statusText(), q("Выполните одно из действий, чтобы поместить Ваши караоке файлы в таблицу."));
+  EXPECT_FALSE(main().command("N29")->isEnabled());
+  EXPECT_FALSE(main().command("ToolButton25")->isEnabled());
+  EXPECT_TRUE(main().command("N4")->isEnabled());
+  EXPECT_TRUE(main().command("ToolButton2")->isEnabled());
+  EXPECT_TRUE(dialogs.messages.empty());  // a first start without prop.dat is normal
+
+  button(program->wizard(), "Button3")->click();
+  EXPECT_FALSE(program->wizard().isVisible());
+  activateMain();
+  EXPECT_FALSE(program->wizard().isVisible());
+  EXPECT_FALSE(fs::exists(settingsPath()));  // "Отмена" saves nothing
+}
+
+TEST_F(MainWindowTest, WizardRunsTheChosenCommandAndItsCloseBoxSavesSettings) {
+  start();
+  TForm1& wizard = program->wizard();
+  wizard.findChildren<QRadioButton*>().at(1)->setChecked(true);
+  button(wizard, "Button2")->click();
+  EXPECT_FALSE(wizard.isVisible());
+  ASSERT_EQ(dialogs.openFilters.size(), 1u);
+  EXPECT_EQ(dialogs.openFilters[0], "Файлы списка (Melvorin) (*.mlv);;Все файлы (*)");
+
+  wizard.show();
+  wizard.findChildren<QRadioButton*>().at(0)->setChecked(true);
+  button(wizard, "Button2")->click();
+  EXPECT_EQ(dialogs.folderStarts.size(), 1u);  // the new scan asked for a folder
+  EXPECT_EQ(main().tableState().scanCounter, 1);
+  EXPECT_EQ(main().statusText(), q("В таблицу не помешено ни одного файла."));
+
+  wizard.show();
+  wizard.close();
+  EXPECT_FALSE(wizard.isVisible());
+  EXPECT_TRUE(fs::exists(settingsPath()));
+  EXPECT_TRUE(main().isVisible());
+}
+
+TEST_F(MainWindowTest, ScanFillsTheGridInWalkOrder) {
+  startAndScan();
+  EXPECT_TRUE(grid().isVisible());
+  ASSERT_EQ(grid().model()->rowCount(), 3);
+  EXPECT_EQ(main().statusText(), q("Обработано и помещено в таблицу 3 файла(ов)"));
+  EXPECT_EQ(cell(1, 1), "root.kar");
+  EXPECT_EQ(cell(1, 2), "negra.kar");
+  EXPECT_EQ(cell(1, 3), "twinkle.kar");
+  EXPECT_TRUE(cell(2, 2).endsWith(QStringLiteral("/A/")));
+  EXPECT_EQ(number(3), "3");
+  EXPECT_EQ(header(1), q("Имя файла"));
+  EXPECT_EQ(header(9), q("Время"));
+  EXPECT_TRUE(main().command("N29")->isEnabled());
+  EXPECT_TRUE(main().command("ToolButton25")->isEnabled());
+  EXPECT_EQ(program->settings().lastScanFolder, fileNameToCp1251(songs.path().string()));
+  EXPECT_FALSE(main().findChild<QWidget*>(QStringLiteral("ProgressBar1"))->isVisible());
+  EXPECT_TRUE(main().findChild<QWidget*>(QStringLiteral("StatusBar1"))->isVisible());
+}
+
+TEST_F(MainWindowTest, MarksByDoubleClickMarkAllAndInvert) {
+  startAndScan();
+  const QRect second = grid().visualRect(grid().model()->index(1, 0));
+  // The test library takes its first double click for two single ones: one click first.
+  QTest::mouseClick(grid().viewport(), Qt::LeftButton, {}, second.center());
+  QTest::mouseDClick(grid().viewport(), Qt::LeftButton, {}, second.center());
+  EXPECT_EQ(number(2), "V 2");
+  QTest::mouseDClick(grid().viewport(), Qt::LeftButton, {}, second.center());
+  EXPECT_EQ(number(2), "2");
+  QTest::mouseDClick(grid().verticalHeader()->viewport(), Qt::LeftButton, {}, QPoint(5, 27));
+  EXPECT_EQ(number(2), "V 2");
+  main().table().unmark(2);
+
+  main().table().mark(1);
+  run("N25");  // mark all
+  EXPECT_EQ(number(1), "V 1");
+  EXPECT_EQ(number(3), "V 3");
+  EXPECT_TRUE(main().command("ToolButton25")->isChecked());
+  EXPECT_TRUE(main().findChild<QCheckBox*>(QStringLiteral("CheckBox1"))->isChecked());
+  button(main(), "ToolButton25")->click();  // and off again
+  EXPECT_EQ(number(1), "1");
+  EXPECT_FALSE(main().command("ToolButton25")->isChecked());
+
+  main().table().mark(1);
+  run("N56");  // invert
+  EXPECT_EQ(number(1), "1");
+  EXPECT_EQ(number(2), "V 2");
+  EXPECT_EQ(number(3), "V 3");
+}
+
+TEST_F(MainWindowTest, AddRowInsertsBeforeTheCurrentRowAndRefreshRenumbers) {
+  startAndScan();
+  main().table().mark(3);
+  grid().setCurrentIndex(grid().model()->index(1, 0));
+  run("N19");
+  ASSERT_EQ(grid().model()->rowCount(), 4);
+  EXPECT_EQ(cell(1, 2), "");
+  EXPECT_EQ(cell(1, 3), "negra.kar");
+  main().table().writeBack();  // as on leaving the window
+  main().activationRefresh();
+  EXPECT_EQ(number(2), "2");
+  EXPECT_EQ(number(4), "V 4");
+  EXPECT_EQ(main().statusText(), q("Обработано и помещено в таблицу 4 файла(ов)"));
+}
+
+TEST_F(MainWindowTest, RefreshKeepsSortedHeadersAndKeysTakeIndicatorsOff) {
+  startAndScan();
+  main().table().setCell(kFileNameColumn, 0, utf8ToCp1251("Имя файла*"));
+  main().activationRefresh();
+  EXPECT_EQ(header(1), q("Имя файла*"));
+  main().tableState().modified = false;
+  QTest::keyClick(&grid(), Qt::Key_Down);
+  EXPECT_EQ(header(1), q("Имя файла"));
+  EXPECT_TRUE(main().tableState().modified);
+}
+
+TEST_F(MainWindowTest, ColumnWidthsFollowTheWidthMode) {
+  startAndScan();
+  QHeaderView& columns = *grid().horizontalHeader();
+  program->settings().columnWidthMode = 0;
+  main().activationRefresh();
+  EXPECT_EQ(columns.sectionSize(0), 90);
+  EXPECT_EQ(columns.sectionSize(8), 101);
+  EXPECT_EQ(grid().verticalHeader()->width(), 40);
+
+  program->settings().columnWidthMode = 1;
+  program->settings().storedColumnWidths = {30, 31, 32, 33, 34, 35, 36, 37, 38, 39};
+  main().activationRefresh();
+  EXPECT_EQ(columns.sectionSize(0), 31);
+  EXPECT_EQ(columns.sectionSize(8), 39);
+  EXPECT_EQ(grid().verticalHeader()->width(), 30);
+
+  program->settings().columnWidthMode = 2;
+  main().activationRefresh();
+  const QFontMetrics metrics = grid().fontMetrics();
+  EXPECT_GE(columns.sectionSize(2), metrics.horizontalAdvance(q("Исполнитель и/или название песни")));
+  EXPECT_EQ(grid().verticalHeader()->width(), 30);  // column 0 stays as it is
+}
+
+TEST_F(MainWindowTest, ClosingAHiddenTableEndsWithoutQuestion) {
+  start();
+  QSignalSpy ended(&main(), &TForm4::programEnded);
+  run("N16");
+  EXPECT_EQ(ended.count(), 1);
+  EXPECT_FALSE(program->question().isVisible());
+  EXPECT_TRUE(fs::exists(settingsPath()));
+}
+
+TEST_F(MainWindowTest, CloseQuestionPaths) {
+  startAndScan();
+  QSignalSpy ended(&main(), &TForm4::programEnded);
+  TForm12& question = program->question();
+
+  main().close();
+  ASSERT_TRUE(question.isVisible());
+  EXPECT_EQ(question.mode(), QuestionMode::Close);
+  button(question, "Button3")->click();  // "Отмена"
+  EXPECT_FALSE(question.isVisible());
+  EXPECT_TRUE(main().isVisible());
+
+  main().close();
+  button(question, "Button1")->click();  // "Да", then the save dialog is cancelled
+  EXPECT_EQ(dialogs.saveFilters.size(), 1u);
+  EXPECT_EQ(ended.count(), 0);
+  EXPECT_TRUE(main().isVisible());
+
+  const std::string list = (songs.path() / "saved.mlv").string();
+  dialogs.saveAnswers.push_back(list);
+  main().close();
+  button(question, "Button1")->click();
+  EXPECT_EQ(ended.count(), 1);
+  EXPECT_TRUE(fs::exists(list));
+  EXPECT_TRUE(fs::exists(settingsPath()));
+}
+
+TEST_F(MainWindowTest, CloseQuestionNoEndsWithoutSaving) {
+  startAndScan();
+  QSignalSpy ended(&main(), &TForm4::programEnded);
+  main().close();
+  button(program->question(), "Button2")->click();  // "Нет"
+  EXPECT_EQ(ended.count(), 1);
+  EXPECT_TRUE(dialogs.saveFilters.empty());
+}
+
+TEST_F(MainWindowTest, NewScanOverAModifiedTableAsksFirst) {
+  startAndScan();
+  TForm12& question = program->question();
+  TempFolder empty;
+  run("N4");
+  ASSERT_TRUE(question.isVisible());
+  EXPECT_EQ(question.mode(), QuestionMode::BeforeScan);
+  EXPECT_EQ(dialogs.folderStarts.size(), 1u);
+
+  dialogs.folderAnswers.push_back(empty.path().string());
+  button(question, "Button2")->click();  // "Нет": scan at once
+  EXPECT_FALSE(question.isVisible());
+  EXPECT_EQ(question.mode(), QuestionMode::Close);
+  EXPECT_EQ(dialogs.folderStarts.size(), 2u);
+  EXPECT_FALSE(grid().isVisible());
+  EXPECT_EQ(main().statusText(), q("В таблицу не помешено ни одного файла."));
+  EXPECT_FALSE(main().command("N29")->isEnabled());
+}
+
+TEST_F(MainWindowTest, SaveAndOpenThroughTheCommands) {
+  startAndScan();
+  main().table().mark(2);
+  const std::string list = (songs.path() / "songs.mlv").string();
+  dialogs.saveAnswers.push_back(list);
+  run("N29");
+  ASSERT_TRUE(fs::exists(list));
+  EXPECT_FALSE(main().tableState().modified);
+  EXPECT_EQ(dialogs.saveSuffixes.at(0), "mlv");
+  EXPECT_EQ(dialogs.saveFilters.at(0), "Файлы списка (Melvorin) (*.mlv)");
+  run("N29");
+  EXPECT_EQ(dialogs.saveFilters.size(), 1u);  // the known name is used
+
+  // A scan of one folder, then the saved list again.
+  dialogs.folderAnswers.push_back((songs.path() / "A").string());
+  run("N4");
+  ASSERT_EQ(grid().model()->rowCount(), 1);
+  dialogs.openAnswers.push_back(list);
+  run("N8");
+  ASSERT_EQ(grid().model()->rowCount(), 3);
+  EXPECT_EQ(number(2), "V 2");
+  EXPECT_EQ(cell(1, 3), "twinkle.kar");
+  EXPECT_EQ(main().table().diskName(3), "twinkle.kar");
+  EXPECT_EQ(grid().currentIndex().row(), 0);
+
+  // A file that is not a list leaves the table as it was.
+  const fs::path bad = songs.path() / "bad.mlv";
+  std::ofstream(bad) << "Melvorin file.\r\n1\r\n10\r\n";
+  dialogs.openAnswers.push_back(bad.string());
+  run("N8");
+  EXPECT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(grid().model()->rowCount(), 3);
+  EXPECT_EQ(number(2), "V 2");
+}
+
+TEST_F(MainWindowTest, SettingsSurviveARestart) {
+  start();
+  program->settings().columnWidthMode = 0;
+  program->settings().manyFilesScan = true;
+  program->settings().lastScanFolder = utf8ToCp1251("/песни/");
+  run("N16");
+  program.reset();
+  ASSERT_TRUE(fs::exists(settingsPath()));
+
+  start();
+  EXPECT_EQ(program->settings().columnWidthMode, 0);
+  EXPECT_TRUE(program->settings().manyFilesScan);
+  EXPECT_EQ(program->settings().lastScanFolder, utf8ToCp1251("/песни/"));
+  EXPECT_GT(program->settings().lastShutdownTime, 0);
+}
+
+TEST_F(MainWindowTest, GridHintCountsShowingsAndStopsForGood) {
+  startAndScan();
+  const std::int64_t before = program->settings().gridHintCount;
+  for (int i = 0; i < 3; ++i) {
+    QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), grid().viewport()->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(grid().viewport(), &help);
+  }
+  EXPECT_EQ(program->settings().gridHintCount, before + 1);
+
+  program->settings().gridHintCount = 6;
+  main().activationRefresh();
+  EXPECT_FALSE(main().gridHint().enabled());
+}
+
+TEST_F(MainWindowTest, EveryShortcutRunsOneCommand) {
+  start();
+  QSet<QKeySequence> seen;
+  for (QAction* action : main().findChildren<QAction*>()) {
+    if (action->shortcut().isEmpty()) continue;
+    EXPECT_FALSE(seen.contains(action->shortcut())) << action->objectName().toStdString();
+    seen.insert(action->shortcut());
+  }
+  EXPECT_EQ(main().command("N51")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+  EXPECT_EQ(main().command("N26")->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_T));
+  EXPECT_TRUE(main().command("N58")->text().endsWith(QKeySequence(Qt::CTRL | Qt::Key_P).toString(QKeySequence::NativeText)));
+}
+
+}  // namespace
+}  // namespace melvorin
