@@ -11,7 +11,10 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QAbstractButton>
 #include <QStyle>
+#include <QStyleOptionHeader>
+#include <QStylePainter>
 #include <QTableView>
 #include <QToolBar>
 
@@ -124,8 +127,7 @@ void TForm4::activationRefresh() {
   const int horizontalScroll = grid_->horizontalScrollBar()->value();
   const WidthInputs widths{static_cast<ColumnWidthMode>(std::min<int>(settings_.columnWidthMode, 2)),
                            settings_.storedColumnWidths, currentColumnWidths(), *measure_,
-                           // Qt draws a cell's text inside margins, which a width must leave room for.
-                           kGridLineWidth + 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid_) + 1)};
+                           kGridLineWidth + textMargins()};
   const bool rebuildsRows = !state_.keepRowsRequest && table_.storedRowCount() > 0;
   RefreshResult result;
   model_.refreshAround(rebuildsRows ? table_.storedRowCount() : table_.rowCount(),
@@ -138,6 +140,13 @@ void TForm4::activationRefresh() {
   grid_->verticalScrollBar()->setValue(verticalScroll);
   grid_->horizontalScrollBar()->setValue(horizontalScroll);
   enableTableCommands(state_.tableShown);
+}
+
+// Qt draws the texts of cells and headers inside margins, which a width must leave room for.
+int TForm4::textMargins() const {
+  const int cell = 2 * (grid_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid_) + 1);
+  const int header = 2 * grid_->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, grid_->horizontalHeader());
+  return std::max(cell, header);
 }
 
 void TForm4::applyColumnWidths(const ColumnWidthArray& widths) {
@@ -317,6 +326,10 @@ void TForm4::gridFocusedFromAnotherControl() {
 // ----- Hints, tips, layout -----
 
 bool TForm4::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == cornerButton_ && event->type() == QEvent::Paint) {
+    paintCorner();
+    return true;
+  }
   const bool onGrid = watched == grid_ || watched == grid_->viewport();
   if (onGrid && event->type() == QEvent::ToolTip) return showGridHint(static_cast<QHelpEvent*>(event)->globalPos());
   if (watched == grid_->viewport() && event->type() == QEvent::MouseMove)
@@ -347,6 +360,17 @@ void TForm4::updateCellTip(const QPoint& position) {
                                                   Qt::TextWordWrap, text);
   if (area.height() >= needed.height() - 2 && area.width() >= needed.width() - 2) return;
   cellTip_->showAt(text, grid_->viewport()->mapToGlobal(area.topLeft()) + QPoint(2, 2));
+}
+
+void TForm4::paintCorner() {
+  QStyleOptionHeader option;
+  option.initFrom(cornerButton_);
+  option.rect = cornerButton_->rect();
+  option.position = QStyleOptionHeader::OnlyOneSection;
+  option.text = model_.cellText(kNumberColumn, 0);
+  option.textAlignment = Qt::AlignCenter;
+  QStylePainter painter(cornerButton_);
+  painter.drawControl(QStyle::CE_Header, option);
 }
 
 void TForm4::hideCellTip() {

@@ -15,6 +15,7 @@
 #include "app/song_table_model.h"
 #include "app/table_state.h"
 
+class QAbstractButton;
 class QAction;
 class QCheckBox;
 class QLabel;
@@ -113,9 +114,11 @@ class TForm4 : public QMainWindow, private ScanProgressView {
   void updateCellTip(const QPoint& position);
   void hideCellTip();
   void placeInformationLabel();
+  void paintCorner();
   void questionAnswered(QuestionAnswer answer);
 
   void applyColumnWidths(const ColumnWidthArray& widths);
+  int textMargins() const;
   ColumnWidthArray currentColumnWidths() const;
   void enableTableCommands(bool enabled);
   void setStatusText(const std::string& cp1251Text);
@@ -146,6 +149,7 @@ class TForm4 : public QMainWindow, private ScanProgressView {
   QVector<QAction*> tableCommands_;
   QToolBar* toolBar_ = nullptr;
   QTableView* grid_ = nullptr;
+  QAbstractButton* cornerButton_ = nullptr;
   QStatusBar* statusBar_ = nullptr;
   QLabel* statusPanel_ = nullptr;
   QProgressBar* progressBar_ = nullptr;

@@ -1,4 +1,5 @@
 // The command table of the main window: menus, tool bar, context menus, and the controls around the grid.
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QHeaderView>
@@ -146,14 +147,14 @@ void TForm4::createCommands() {
   addToolButton("ToolButton12", "Перевести в текст", "text-x-generic", QStyle::SP_FileDialogDetailedView,
                 command("N26"));
   toolBar_->addSeparator();
-  addToolButton("ToolButton10", "Переименовать...", "edit-rename", QStyle::SP_FileDialogInfoView, nullptr);
+  addToolButton("ToolButton10", "Переименовать...", "edit-rename", QStyle::SP_FileLinkIcon, nullptr);
   addToolButton("ToolButton14", "Перенести в отдельную папку", "folder-copy", QStyle::SP_DirIcon, command("N47"));
   toolBar_->addSeparator();
   addToolButton("ToolButton15", "Найти", "edit-find", QStyle::SP_FileDialogContentsView, command("N52"));
   addToolButton("ToolButton16", "Найти и отметить", "edit-find-replace", QStyle::SP_DialogApplyButton,
                 command("N54"));
   addToolButton("ToolButton20", "Поиск разных файлов (по многим критериям)", "system-search",
-                QStyle::SP_FileDialogToParent, command("N49"));
+                QStyle::SP_FileDialogInfoView, command("N49"));
   toolBar_->addSeparator();
   addToolButton("ToolButton17", "Воспроизвести выделенный файл", "media-playback-start", QStyle::SP_MediaPlay,
                 nullptr);
@@ -162,7 +163,7 @@ void TForm4::createCommands() {
   connect(command("ToolButton25"), &QAction::triggered, this, &TForm4::toggleMarkAll);
   addToolButton("ToolButton26", "Упорядочить по имени", "view-sort-ascending", QStyle::SP_ArrowUp, command("N38"));
   toolBar_->addSeparator();
-  addToolButton("ToolButton19", "Помощь", "help-contents", QStyle::SP_DialogHelpButton, command("N6"));
+  addToolButton("ToolButton19", "Помощь", "help-contents", QStyle::SP_MessageBoxQuestion, command("N6"));
 
   for (const char* name : {"N29", "N9", "N22", "Word2", "N51", "N28", "Excel1", "N11", "N47", "N14", "ToolButton3",
                            "ToolButton6", "ToolButton8", "ToolButton9", "ToolButton10", "ToolButton12", "ToolButton14",
@@ -212,6 +213,9 @@ void TForm4::createGrid() {
   rows->setHighlightSections(false);
   grid_->viewport()->installEventFilter(this);
   grid_->installEventFilter(this);
+  // The corner over the number column shows the header of column 0.
+  cornerButton_ = grid_->findChild<QAbstractButton*>();
+  if (cornerButton_) cornerButton_->installEventFilter(this);
   grid_->hide();
   areaLayout->addWidget(grid_, 1);
 

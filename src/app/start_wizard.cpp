@@ -3,13 +3,14 @@
 #include <QButtonGroup>
 #include <QEvent>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "store/settings_store.h"
 
@@ -32,11 +33,11 @@ QPixmap bannerPicture() {
   return picture;
 }
 
-QLabel* addText(const char* name, const char* text, const QRect& geometry, QWidget* parent) {
+QLabel* addText(const char* name, const char* text, QBoxLayout& layout, QWidget* parent) {
   auto* label = new QLabel(QString::fromUtf8(text), parent);
   label->setObjectName(QString::fromLatin1(name));
-  label->setGeometry(geometry);
   label->setWordWrap(true);
+  layout.addWidget(label);
   return label;
 }
 
@@ -51,12 +52,15 @@ TForm1::TForm1(SettingsStore& store, ProgramSettings& settings, QWidget* parent)
   setObjectName(QStringLiteral("TForm1"));
   setWindowTitle(QString::fromUtf8("Что будем делать?"));
   setModal(false);
-  setFixedSize(kClientWidth, kClientHeight);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(8, 6, 8, 6);
+  layout->setSpacing(4);
 
   banner_->setObjectName(QStringLiteral("image2"));
   banner_->setPixmap(bannerPicture());
   banner_->setFixedSize(kBannerSize);
-  banner_->move(0, 8);
+  // The layout keeps the banner centred.
+  layout->addWidget(banner_, 0, Qt::AlignHCenter);
 
   QLabel* greeting = addText(
       "StaticText2",
@@ -64,11 +68,10 @@ TForm1::TForm1(SettingsStore& store, ProgramSettings& settings, QWidget* parent)
       "хотите поместить Ваши караоке файлы в таблицу для дальнейшей работы. Если Вы запустили эту программу в "
       "первый раз, то необходимо выбрать первый пункт \"Просканировать папку\". После этого выбрать папку, в "
       "которой у Вас хранятся караоке файлы.",
-      QRect(8, 26, kClientWidth - 16, 84), this);
+      *layout, this);
   greeting->setAlignment(Qt::AlignCenter);
 
-  QLabel* question =
-      addText("StaticText1", "Какое действие Вы бы хотели сейчас выполнить?", QRect(8, 114, kClientWidth - 16, 18), this);
+  QLabel* question = addText("StaticText1", "Какое действие Вы бы хотели сейчас выполнить?", *layout, this);
   QFont bold = question->font();
   bold.setBold(true);
   question->setFont(bold);
@@ -76,8 +79,9 @@ TForm1::TForm1(SettingsStore& store, ProgramSettings& settings, QWidget* parent)
 
   auto* group = new QGroupBox(QString::fromUtf8("Ваш выбор"), this);
   group->setObjectName(QStringLiteral("RadioGroup1"));
-  group->setGeometry(8, 136, kClientWidth - 16, 96);
   auto* groupLayout = new QVBoxLayout(group);
+  groupLayout->setSpacing(2);
+  groupLayout->setContentsMargins(8, 4, 8, 4);
   const char* items[] = {"Просканировать папку", "Открыть файл списка", "Произвести иморт списка из файла Ms Excel"};
   for (int i = 0; i < 3; ++i) {
     auto* item = new QRadioButton(QString::fromUtf8(items[i]), group);
@@ -85,33 +89,36 @@ TForm1::TForm1(SettingsStore& store, ProgramSettings& settings, QWidget* parent)
     groupLayout->addWidget(item);
   }
   choices_->button(ScanFolder)->setChecked(true);
+  layout->addWidget(group);
 
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
   auto* ok = new QPushButton(QStringLiteral("OK"), this);
   ok->setObjectName(QStringLiteral("Button2"));
-  ok->setGeometry(kClientWidth - 178, 240, 80, 26);
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &TForm1::Button2Click);
+  buttons->addWidget(ok);
   auto* cancel = new QPushButton(QString::fromUtf8("Отмена"), this);
   cancel->setObjectName(QStringLiteral("Button3"));
-  cancel->setGeometry(kClientWidth - 90, 240, 80, 26);
   connect(cancel, &QPushButton::clicked, this, &QWidget::hide);
+  buttons->addWidget(cancel);
+  layout->addLayout(buttons);
 
-  introduction_ = addText("Label3", "А где взять караоке файлы и программы для их проигрывания?",
-                                 QRect(8, 276, kClientWidth - 16, 22), this);
+  introduction_ = addText("Label3", "А где взять караоке файлы и программы для их проигрывания?", *layout, this);
   introduction_->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline"));
   introduction_->setCursor(Qt::PointingHandCursor);
   introduction_->installEventFilter(this);
+
+  // The texts need more room in today's fonts than the original's 417 x 307.
+  setFixedSize(kClientWidth, std::max(kClientHeight, layout->heightForWidth(kClientWidth)));
 }
 
 bool TForm1::activationStep() {
-  centreBanner();
   const SettingsLoadOutcome outcome = store_.load(settings_);
   if (outcome == SettingsLoadOutcome::AlreadyLoaded) return true;
   emit settingsLoaded();
   return outcome != SettingsLoadOutcome::ReadError;
 }
-
-void TForm1::centreBanner() { banner_->move((width() - banner_->width()) / 2, banner_->y()); }
 
 void TForm1::Button2Click() {
   hide();

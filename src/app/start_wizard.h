@@ -25,7 +25,7 @@ class TForm1 : public QDialog {
 
   // Runs at every activation of the wizard and first thing in every refresh of the main window. Its
   // first run loads the settings; false when an input/output error ended that load, which ends the
-  // caller's step too.
+  // caller's step too. (The layout keeps the banner centred.)
   bool activationStep();
 
   // The close box (and Escape) saves the settings; the wizard is hidden and the program goes on.
@@ -43,7 +43,6 @@ class TForm1 : public QDialog {
 
  private:
   void Button2Click();
-  void centreBanner();
 
   SettingsStore& store_;
   ProgramSettings& settings_;

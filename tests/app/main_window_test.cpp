@@ -390,5 +390,31 @@ TEST_F(MainWindowTest, EveryShortcutRunsOneCommand) {
   EXPECT_TRUE(main().command("N58")->text().endsWith(QKeySequence(Qt::CTRL | Qt::Key_P).toString(QKeySequence::NativeText)));
 }
 
+// Not a check: run with --gtest_also_run_disabled_tests and MELVORIN_SCREENSHOT=file.png to picture
+// the main window holding a scanned table.
+TEST_F(MainWindowTest, DISABLED_Screenshot) {
+  start();
+  const char* path = std::getenv("MELVORIN_SCREENSHOT");
+  ASSERT_NE(path, nullptr);
+  program->wizard().grab().save(QString::fromLocal8Bit(path) + QStringLiteral(".wizard.png"));
+  program->wizard().hide();
+  const fs::path fixtures = MELVORIN_FIXTURES_DIR;
+  const fs::path root = songs.path() / "Караоке";
+  const char* folders[] = {"", "Русские", "Русские/Эстрада", "Detskie", "Latino"};
+  int copy = 0;
+  for (const char* folder : folders) {
+    fs::create_directories(root / folder);
+    for (const char* name : {"twinkle.kar", "Negra_Sombra.kar"})
+      fs::copy_file(fixtures / name, root / folder / (std::to_string(++copy) + "_" + name));
+  }
+  dialogs.folderAnswers.push_back(root.string());
+  run("N4");
+  main().table().mark(2);
+  main().table().mark(5);
+  main().activationRefresh();
+  QApplication::processEvents();
+  EXPECT_TRUE(main().grab().save(QString::fromLocal8Bit(path)));
+}
+
 }  // namespace
 }  // namespace melvorin
