@@ -1,0 +1,157 @@
+// The main window with a table of 45 002 rows: refresh, switching to a dialog and back, scrolling,
+// editing, and the start up to a shown main window. Offscreen platform.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QEvent>
+#include <QScrollBar>
+#include <QTableView>
+#include <filesystem>
+#include <memory>
+#include <unistd.h>
+
+#include "app/main_window.h"
+#include "app/program.h"
+#include "app/question_dialog.h"
+#include "app/start_wizard.h"
+#include "platform/cp1251.h"
+#include "platform/user_dialogs.h"
+
+namespace melvorin {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kRows = 45002;
+
+class SilentDialogs final : public UserDialogs {
+ public:
+  void message(std::string_view) override {}
+  std::optional<std::string> chooseFolder(const std::string&, bool) override { return std::nullopt; }
+  std::optional<std::string> chooseFileToOpen(const std::string&) override { return std::nullopt; }
+  std::optional<std::string> chooseFileToSave(const std::string&, const std::string&) override { return std::nullopt; }
+};
+
+std::vector<SongRow> catalogue() {
+  std::vector<SongRow> rows(kRows);
+  for (int i = 0; i < kRows; ++i) {
+    RowCells& cells = rows[static_cast<std::size_t>(i)].cells;
+    cells[kFileNameColumn] = "song_" + std::to_string(i) + ".kar";
+    cells[kFolderColumn] = utf8ToCp1251("/home/user/Караоке/Сборник ") + std::to_string(i % 97) + "/";
+    cells[kTitleColumn] = utf8ToCp1251("Исполнитель ") + std::to_string(i % 1000) + " - " + std::string(i % 40, 'a');
+    cells[kWordsAuthorColumn] = utf8ToCp1251("Автор слов");
+    cells[kComposerColumn] = utf8ToCp1251("Композитор");
+    cells[kMadeByColumn] = "Karaoke maker " + std::to_string(i % 13);
+    cells[kSizeColumn] = std::to_string(20000 + i);
+    cells[kDateColumn] = "01.02.2003";
+    cells[kTimeColumn] = "12:34:56";
+  }
+  return rows;
+}
+
+fs::path settingsPath() {
+  static const fs::path folder = fs::temp_directory_path() / ("melvorin-bench-" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  return folder / "prop.dat";
+}
+
+// One program with the full table, shown, its first activation (settings, wizard) done.
+struct LoadedProgram {
+  SilentDialogs dialogs;
+  Program program{settingsPath().string(), dialogs, "/home/user"};
+
+  LoadedProgram() {
+    program.show();
+    program.mainWindow().activationRefresh();
+    program.wizard().hide();
+    program.mainWindow().table().fill(catalogue(), FillMarks::None);
+    program.mainWindow().activationRefresh();
+    QApplication::processEvents();
+  }
+  TForm4& main() { return program.mainWindow(); }
+  QTableView& grid() { return *main().findChild<QTableView*>(QStringLiteral("StringGrid1")); }
+};
+
+LoadedProgram& loaded() {
+  static LoadedProgram instance;
+  return instance;
+}
+
+void BM_ActivationRefresh(benchmark::State& state) {
+  LoadedProgram& p = loaded();
+  p.program.settings().columnWidthMode = static_cast<std::uint8_t>(state.range(0));
+  p.program.settings().storedColumnWidths = {40, 80, 200, 220, 120, 120, 150, 70, 80, 80};
+  for (auto _ : state) {
+    p.main().activationRefresh();
+    p.grid().viewport()->repaint();
+  }
+  state.SetLabel(state.range(0) == 0 ? "fixed" : state.range(0) == 1 ? "stored" : "widest text");
+}
+BENCHMARK(BM_ActivationRefresh)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The main window loses activation to a dialog (write-back) and gets it back (refresh).
+void BM_SwitchToDialogAndBack(benchmark::State& state) {
+  LoadedProgram& p = loaded();
+  p.program.settings().columnWidthMode = 2;
+  TForm12& dialog = p.program.question();
+  QEvent activate(QEvent::WindowActivate);
+  QEvent deactivate(QEvent::WindowDeactivate);
+  for (auto _ : state) {
+    QApplication::sendEvent(&p.main(), &deactivate);
+    QApplication::sendEvent(&dialog, &activate);
+    QApplication::sendEvent(&dialog, &deactivate);
+    QApplication::sendEvent(&p.main(), &activate);
+    p.grid().viewport()->repaint();
+  }
+}
+BENCHMARK(BM_SwitchToDialogAndBack)->Unit(benchmark::kMillisecond);
+
+void BM_ScrollOnePage(benchmark::State& state) {
+  LoadedProgram& p = loaded();
+  QScrollBar& bar = *p.grid().verticalScrollBar();
+  int position = 0;
+  for (auto _ : state) {
+    position = (position + bar.pageStep()) % std::max(1, bar.maximum());
+    bar.setValue(position);
+    p.grid().viewport()->repaint();
+  }
+}
+BENCHMARK(BM_ScrollOnePage)->Unit(benchmark::kMicrosecond);
+
+void BM_EditCell(benchmark::State& state) {
+  LoadedProgram& p = loaded();
+  QAbstractItemModel& model = *p.grid().model();
+  const QModelIndex cell = model.index(3, 2);
+  int n = 0;
+  for (auto _ : state) {
+    model.setData(cell, QStringLiteral("Новое название %1").arg(++n), Qt::EditRole);
+    p.grid().viewport()->repaint();
+  }
+}
+BENCHMARK(BM_EditCell)->Unit(benchmark::kMicrosecond);
+
+// From nothing to a shown main window after its first activation, as at program start.
+void BM_StartToShownMainWindow(benchmark::State& state) {
+  for (auto _ : state) {
+    SilentDialogs dialogs;
+    Program program(settingsPath().string(), dialogs, "/home/user");
+    program.show();
+    program.mainWindow().activationRefresh();
+    program.mainWindow().repaint();
+    QApplication::processEvents();
+  }
+}
+BENCHMARK(BM_StartToShownMainWindow)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace melvorin
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::filesystem::remove_all(melvorin::settingsPath().parent_path());
+  return 0;
+}
