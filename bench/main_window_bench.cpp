@@ -72,9 +72,12 @@ struct LoadedProgram {
   QTableView& grid() { return *main().findChild<QTableView*>(QStringLiteral("StringGrid1")); }
 };
 
+// Made at first use and gone before the application object is.
+std::unique_ptr<LoadedProgram> loadedProgram;
+
 LoadedProgram& loaded() {
-  static LoadedProgram instance;
-  return instance;
+  if (!loadedProgram) loadedProgram = std::make_unique<LoadedProgram>();
+  return *loadedProgram;
 }
 
 void BM_ActivationRefresh(benchmark::State& state) {
@@ -152,6 +155,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  melvorin::loadedProgram.reset();
   std::filesystem::remove_all(melvorin::settingsPath().parent_path());
   return 0;
 }
