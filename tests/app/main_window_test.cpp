@@ -14,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QToolTip>
 #include <filesystem>
 #include <fstream>
 
@@ -21,6 +22,7 @@
 #include "app/main_window.h"
 #include "app/program.h"
 #include "app/question_dialog.h"
+#include "app/russian_translations.h"
 #include "app/start_wizard.h"
 #include "platform/cp1251.h"
 #include "store/list_file.h"
@@ -125,6 +127,26 @@ TEST_F(MainWindowTest, StartShowsEmptyStateAndTheWizardOnce) {
   activateMain();
   EXPECT_FALSE(program->wizard().isVisible());
   EXPECT_FALSE(fs::exists(settingsPath()));  // "Отмена" saves nothing
+}
+
+TEST_F(MainWindowTest, DamagedSettingsFileIsReportedAtTheFirstActivation) {
+  // Wrong kind: reported, the start goes on. Ended early: reported, and the wizard and the refresh wait
+  // for the next activation.
+  struct Case {
+    std::string bytes;
+    bool wizardAtFirst;
+  };
+  for (const Case& c : {Case{"\xF9", true}, Case{"\xFA", false}}) {
+    std::ofstream(settingsPath(), std::ios::binary) << c.bytes;
+    dialogs.messages.clear();
+    start();
+    EXPECT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(program->wizard().isVisible(), c.wizardAtFirst);
+    main().activationRefresh();
+    EXPECT_TRUE(program->wizard().isVisible());
+    EXPECT_EQ(dialogs.messages.size(), 1u);
+    program.reset();
+  }
 }
 
 TEST_F(MainWindowTest, WizardRunsTheChosenCommandAndItsCloseBoxSavesSettings) {
@@ -388,6 +410,74 @@ TEST_F(MainWindowTest, EveryShortcutRunsOneCommand) {
   EXPECT_EQ(main().command("N51")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
   EXPECT_EQ(main().command("N26")->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_T));
   EXPECT_TRUE(main().command("N58")->text().endsWith(QKeySequence(Qt::CTRL | Qt::Key_P).toString(QKeySequence::NativeText)));
+}
+
+TEST_F(MainWindowTest, ReadFailureStopsTheScanAndShowsTheErrorLabel) {
+  start();
+  program->wizard().hide();
+  makeKaraokeTree(songs.path());
+  fs::create_symlink(songs.path() / "gone", songs.path() / "A" / "zz.kar");
+  dialogs.folderAnswers.push_back(songs.path().string());
+  run("N4");
+  EXPECT_EQ(grid().model()->rowCount(), 2);  // the rows before the failure stay
+  EXPECT_EQ(main().findChild<QLabel*>(QStringLiteral("Label1"))->text(), q("Ошибка!!!!"));
+  EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(MainWindowTest, InformationLabelStaysRightAligned) {
+  start();
+  auto* label = main().findChild<QLabel*>(QStringLiteral("Label3"));
+  label->setText(q("Переименовано 12 файлов"));
+  main().resize(640, 400);
+  QApplication::processEvents();
+  EXPECT_EQ(label->x(), main().width() - label->width() - 10);
+  main().resize(900, 400);
+  QApplication::processEvents();
+  EXPECT_EQ(label->x(), main().width() - label->width() - 10);
+}
+
+TEST_F(MainWindowTest, CellTipShowsTextsThatDoNotFit) {
+  startAndScan();
+  program->settings().columnWidthMode = 0;
+  main().table().setCell(kTitleColumn, 1, std::string(200, 'W'));
+  main().activationRefresh();
+  auto tipShown = [this] {
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (auto* tip = qobject_cast<QLabel*>(window); tip && tip->isVisible() && tip->parent() == &main())
+        return tip->text();
+    return QString();
+  };
+  const QModelIndex wide = grid().model()->index(0, kTitleColumn - 1);
+  const QModelIndex narrow = grid().model()->index(0, kSizeColumn - 1);
+  QTest::mouseMove(grid().viewport(), grid().visualRect(narrow).center());
+  EXPECT_EQ(tipShown(), QString());
+  QTest::mouseMove(grid().viewport(), grid().visualRect(wide).center());
+  EXPECT_EQ(tipShown(), QString(200, QLatin1Char('W')));
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(grid().viewport(), &leave);
+  EXPECT_EQ(tipShown(), QString());
+}
+
+TEST_F(MainWindowTest, HintSwitchSwallowsToolTips) {
+  start();
+  QWidget& button = *main().findChild<QWidget*>(QStringLiteral("ToolButton1"));
+  auto askForToolTip = [&button] {
+    QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), button.mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(&button, &help);
+  };
+  program->toolTips().setEnabled(false);
+  askForToolTip();
+  EXPECT_FALSE(QToolTip::isVisible());
+  program->toolTips().setEnabled(true);
+  askForToolTip();
+  EXPECT_TRUE(QToolTip::isVisible());
+  EXPECT_EQ(QToolTip::text(), q("Новое сканирование"));
+  QToolTip::hideText();
+}
+
+TEST(RussianTranslations, QtsOwnTextsAreRussian) {
+  ASSERT_TRUE(installRussianTranslations(*QCoreApplication::instance()));
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), q("Отмена"));
 }
 
 // Not a check: run with --gtest_also_run_disabled_tests and MELVORIN_SCREENSHOT=file.png to picture
