@@ -43,34 +43,27 @@ const FoldingTables& tables() {
 
 char latinUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
+// Latin letters go to their capitals; characters of `secondClass` through the character form; all others
+// are left out.
+std::string fold(std::string_view text, const std::array<bool, 256>& secondClass) {
+  const FoldingTables& t = tables();
+  std::string folded;
+  folded.reserve(text.size());
+  for (const char c : text) {
+    if (t.latin[byteOf(c)])
+      folded += latinUpper(c);
+    else if (secondClass[byteOf(c)])
+      folded += t.characterForm[byteOf(c)];
+  }
+  return folded;
+}
+
 }  // namespace
 
 char UpCaseRus(char c) { return tables().characterForm[byteOf(c)]; }
 
-std::string UpCaseRus(std::string_view text) {
-  const FoldingTables& t = tables();
-  std::string folded;
-  folded.reserve(text.size());
-  for (const char c : text) {
-    if (t.latin[byteOf(c)])
-      folded += latinUpper(c);
-    else if (t.inSource[byteOf(c)])
-      folded += t.characterForm[byteOf(c)];
-  }
-  return folded;
-}
+std::string UpCaseRus(std::string_view text) { return fold(text, tables().inSource); }
 
-std::string dialogFold(std::string_view text) {
-  const FoldingTables& t = tables();
-  std::string folded;
-  folded.reserve(text.size());
-  for (const char c : text) {
-    if (t.latin[byteOf(c)])
-      folded += latinUpper(c);
-    else if (t.dialogLetter[byteOf(c)])
-      folded += t.characterForm[byteOf(c)];
-  }
-  return folded;
-}
+std::string dialogFold(std::string_view text) { return fold(text, tables().dialogLetter); }
 
 }  // namespace melvorin
