@@ -106,9 +106,17 @@ void TForm4::setStatusText(const std::string& cp1251Text) { statusPanel_->setTex
 // ----- Activation refresh and write-back -----
 
 bool TForm4::event(QEvent* event) {
-  if (event->type() == QEvent::WindowActivate) activationRefresh();
-  if (event->type() == QEvent::WindowDeactivate) table_.writeBack();
+  // A command's own dialogs switch the activation while it changes the table; it refreshes at its end.
+  if (!commandRunning_ && event->type() == QEvent::WindowActivate) activationRefresh();
+  if (!commandRunning_ && event->type() == QEvent::WindowDeactivate) table_.writeBack();
   return QMainWindow::event(event);
+}
+
+template <typename Command>
+void TForm4::changeTable(Command&& command) {
+  commandRunning_ = true;
+  model_.resetAround(command);
+  commandRunning_ = false;
 }
 
 void TForm4::activationRefresh() {
@@ -171,6 +179,10 @@ void TForm4::enableTableCommands(bool enabled) {
 // ----- Closing -----
 
 void TForm4::closeEvent(QCloseEvent* event) {
+  if (commandRunning_) {
+    event->ignore();
+    return;
+  }
   if (!closeConfirmed_ && !closeQueryAllowsClose(table_, state_)) {
     event->ignore();
     if (windows_.question) windows_.question->ask(QuestionMode::Close);
@@ -212,9 +224,7 @@ void TForm4::questionAnswered(QuestionAnswer answer) {
 
 void TForm4::newScan() {
   NewScanOutcome outcome = NewScanOutcome::Finished;
-  model_.resetAround([&] {
-    outcome = runNewScan({table_, state_, settings_, dialogs_, dateTimeTexts_, *this});
-  });
+  changeTable([&] { outcome = runNewScan({table_, state_, settings_, dialogs_, dateTimeTexts_, *this}); });
   if (outcome == NewScanOutcome::AskToSaveFirst) {
     if (windows_.question) windows_.question->ask(QuestionMode::BeforeScan);
     return;
@@ -250,7 +260,7 @@ void TForm4::showReadError() { errorLabel_->setText(fromCp1251(scanReadFailureLa
 
 void TForm4::openList() {
   bool replaced = false;
-  model_.resetAround([&] { replaced = melvorin::openList(table_, dialogs_); });
+  changeTable([&] { replaced = melvorin::openList(table_, dialogs_); });
   if (!replaced) return;
   activationRefresh();
   grid_->setCurrentIndex(model_.index(0, 0));

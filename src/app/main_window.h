@@ -95,6 +95,9 @@ class TForm4 : public QMainWindow, private ScanProgressView {
   void createBottomControls();
 
   // Commands.
+  // Runs a command that replaces the table's rows, with the grid reset around it.
+  template <typename Command>
+  void changeTable(Command&& command);
   void newScan();
   void openList();
   bool saveList();
@@ -165,6 +168,7 @@ class TForm4 : public QMainWindow, private ScanProgressView {
   bool firstActivationDone_ = false;
   bool markAllEnabled_ = true;
   bool closeConfirmed_ = false;
+  bool commandRunning_ = false;
   QPoint lastMousePosition_{-1, -1};
   QModelIndex lastHintCell_;
 };
