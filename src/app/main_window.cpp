@@ -207,17 +207,20 @@ void TForm4::saveSettings() {
 void TForm4::questionAnswered(QuestionAnswer answer) {
   TForm12& question = *windows_.question;
   const QuestionOutcome outcome = answerQuestion(question.mode(), answer);
-  bool saved = false;
-  if (outcome.saveList) saved = saveList();
+  const bool saved = outcome.saveList && saveList();
   if (outcome.clearModified) state_.modified = false;
   question.setMode(QuestionMode::Close);
   question.hide();
-  if (outcome.closeProgram || (outcome.afterSave == QuestionOutcome::AfterSave::CloseProgram &&
-                               runsAfterSave(outcome.afterSave, saved)))
-    closeProgram();
-  if (outcome.newScan || (outcome.afterSave == QuestionOutcome::AfterSave::NewScan &&
-                          runsAfterSave(outcome.afterSave, saved)))
-    newScan();
+  switch (followUpAfterSave(outcome, saved)) {
+    case FollowUp::CloseProgram:
+      closeProgram();
+      break;
+    case FollowUp::NewScan:
+      newScan();
+      break;
+    case FollowUp::None:
+      break;
+  }
 }
 
 // ----- Scan and list commands -----
@@ -344,7 +347,10 @@ bool TForm4::eventFilter(QObject* watched, QEvent* event) {
   if (onGrid && event->type() == QEvent::ToolTip) return showGridHint(static_cast<QHelpEvent*>(event)->globalPos());
   if (watched == grid_->viewport() && event->type() == QEvent::MouseMove)
     updateCellTip(static_cast<QMouseEvent*>(event)->position().toPoint());
-  if (onGrid && event->type() == QEvent::Leave) hideCellTip();
+  if (onGrid && event->type() == QEvent::Leave) {
+    hideCellTip();
+    hintTip_->hide();
+  }
   return QMainWindow::eventFilter(watched, event);
 }
 

@@ -146,7 +146,8 @@ class TForm4 : public QMainWindow, private ScanProgressView {
   GridHint gridHint_;
   SystemRandomSource random_;
   std::optional<CharAdvanceMeasure> measure_;
-  int columnZeroWidth_ = kFixedColumnWidths[0];
+  // The grid's width of a column before any width mode was applied.
+  int columnZeroWidth_ = 64;
 
   QHash<QString, QAction*> commands_;
   QVector<QAction*> tableCommands_;

@@ -3,34 +3,21 @@
 namespace melvorin {
 
 QuestionOutcome answerQuestion(QuestionMode mode, QuestionAnswer answer) {
-  QuestionOutcome outcome;
-  const bool close = mode == QuestionMode::Close;
+  const FollowUp proceed = mode == QuestionMode::Close ? FollowUp::CloseProgram : FollowUp::NewScan;
   switch (answer) {
     case QuestionAnswer::Yes:
-      outcome.saveList = true;
-      outcome.afterSave = close ? QuestionOutcome::AfterSave::CloseProgram : QuestionOutcome::AfterSave::NewScan;
-      break;
+      return {true, false, proceed};
     case QuestionAnswer::No:
-      outcome.closeProgram = close;
-      outcome.newScan = !close;
-      outcome.clearModified = !close;
-      break;
+      return {false, mode == QuestionMode::BeforeScan, proceed};
     case QuestionAnswer::Cancel:
       break;
   }
-  return outcome;
+  return {};
 }
 
-bool runsAfterSave(QuestionOutcome::AfterSave pending, bool saved) {
-  switch (pending) {
-    case QuestionOutcome::AfterSave::Nothing:
-      return false;
-    case QuestionOutcome::AfterSave::CloseProgram:
-      return saved;
-    case QuestionOutcome::AfterSave::NewScan:
-      return true;
-  }
-  return false;
+FollowUp followUpAfterSave(const QuestionOutcome& outcome, bool saved) {
+  if (outcome.saveList && !saved && outcome.followUp == FollowUp::CloseProgram) return FollowUp::None;
+  return outcome.followUp;
 }
 
 }  // namespace melvorin

@@ -7,19 +7,19 @@ namespace melvorin {
 enum class QuestionMode { Close, BeforeScan };
 enum class QuestionAnswer { Yes, No, Cancel };
 
-// What the main window does after an answer.
+// What the main window does once the question is hidden.
+enum class FollowUp { None, CloseProgram, NewScan };
+
 struct QuestionOutcome {
-  bool saveList = false;         // run "save list"; `afterSave` follows when it has saved
-  bool closeProgram = false;     // close now, without saving the table
-  bool newScan = false;          // run the new scan now
+  bool saveList = false;  // run "save list" first
   bool clearModified = false;
-  enum class AfterSave { Nothing, CloseProgram, NewScan } afterSave = AfterSave::Nothing;
+  FollowUp followUp = FollowUp::None;
 };
 
 QuestionOutcome answerQuestion(QuestionMode mode, QuestionAnswer answer);
 
-// The pending action once "save list" has finished. Closing needs the table to be saved: a cancelled
-// or failed save keeps the program open, so that the table is not lost.
-bool runsAfterSave(QuestionOutcome::AfterSave pending, bool saved);
+// The follow-up once "save list" has run when the answer asked for it. Closing after "Да" needs the
+// table saved: a cancelled or failed save keeps the program open, so that the table is not lost.
+FollowUp followUpAfterSave(const QuestionOutcome& outcome, bool saved);
 
 }  // namespace melvorin

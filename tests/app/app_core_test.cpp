@@ -112,25 +112,36 @@ TEST(CloseQuery, AllowsClosingUnmodifiedOrHiddenTables) {
 }
 
 TEST(SaveQuestion, AnswersInBothModes) {
-  using After = QuestionOutcome::AfterSave;
-  const QuestionOutcome closeYes = answerQuestion(QuestionMode::Close, QuestionAnswer::Yes);
-  EXPECT_TRUE(closeYes.saveList);
-  EXPECT_EQ(closeYes.afterSave, After::CloseProgram);
-  const QuestionOutcome closeNo = answerQuestion(QuestionMode::Close, QuestionAnswer::No);
-  EXPECT_TRUE(closeNo.closeProgram);
-  EXPECT_FALSE(closeNo.saveList);
-  const QuestionOutcome scanYes = answerQuestion(QuestionMode::BeforeScan, QuestionAnswer::Yes);
-  EXPECT_EQ(scanYes.afterSave, After::NewScan);
-  const QuestionOutcome scanNo = answerQuestion(QuestionMode::BeforeScan, QuestionAnswer::No);
-  EXPECT_TRUE(scanNo.newScan && scanNo.clearModified && !scanNo.closeProgram);
-  for (const QuestionMode mode : {QuestionMode::Close, QuestionMode::BeforeScan}) {
-    const QuestionOutcome cancel = answerQuestion(mode, QuestionAnswer::Cancel);
-    EXPECT_FALSE(cancel.saveList || cancel.closeProgram || cancel.newScan || cancel.clearModified);
+  struct Case {
+    QuestionMode mode;
+    QuestionAnswer answer;
+    bool saveList, clearModified;
+    FollowUp followUp;
+  };
+  const Case cases[] = {
+      {QuestionMode::Close, QuestionAnswer::Yes, true, false, FollowUp::CloseProgram},
+      {QuestionMode::Close, QuestionAnswer::No, false, false, FollowUp::CloseProgram},
+      {QuestionMode::Close, QuestionAnswer::Cancel, false, false, FollowUp::None},
+      {QuestionMode::BeforeScan, QuestionAnswer::Yes, true, false, FollowUp::NewScan},
+      {QuestionMode::BeforeScan, QuestionAnswer::No, false, true, FollowUp::NewScan},
+      {QuestionMode::BeforeScan, QuestionAnswer::Cancel, false, false, FollowUp::None},
+  };
+  for (const Case& c : cases) {
+    const QuestionOutcome outcome = answerQuestion(c.mode, c.answer);
+    EXPECT_EQ(outcome.saveList, c.saveList);
+    EXPECT_EQ(outcome.clearModified, c.clearModified);
+    EXPECT_EQ(outcome.followUp, c.followUp);
   }
-  // The program does not close on a save that did not happen: the table would be lost.
-  EXPECT_TRUE(runsAfterSave(After::CloseProgram, true));
-  EXPECT_FALSE(runsAfterSave(After::CloseProgram, false));
-  EXPECT_TRUE(runsAfterSave(After::NewScan, false));
+}
+
+TEST(SaveQuestion, ClosesAfterYesOnlyWhenTheTableWasSaved) {
+  const QuestionOutcome closeYes = answerQuestion(QuestionMode::Close, QuestionAnswer::Yes);
+  EXPECT_EQ(followUpAfterSave(closeYes, true), FollowUp::CloseProgram);
+  EXPECT_EQ(followUpAfterSave(closeYes, false), FollowUp::None);
+  const QuestionOutcome scanYes = answerQuestion(QuestionMode::BeforeScan, QuestionAnswer::Yes);
+  EXPECT_EQ(followUpAfterSave(scanYes, false), FollowUp::NewScan);  // the scan asks again
+  const QuestionOutcome closeNo = answerQuestion(QuestionMode::Close, QuestionAnswer::No);
+  EXPECT_EQ(followUpAfterSave(closeNo, false), FollowUp::CloseProgram);
 }
 
 class ScriptedRandom final : public RandomSource {
