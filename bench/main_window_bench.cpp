@@ -1,6 +1,7 @@
 // The main window with a table of 45 002 rows: refresh, switching to a dialog and back, scrolling,
 // editing, and the start up to a shown main window. Offscreen platform.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QEvent>
@@ -8,7 +9,6 @@
 #include <QTableView>
 #include <filesystem>
 #include <memory>
-#include <unistd.h>
 
 #include "app/main_window.h"
 #include "app/program.h"

@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -11,7 +12,6 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
-#include <QAbstractButton>
 #include <QStyle>
 #include <QStyleOptionHeader>
 #include <QStylePainter>
@@ -259,7 +259,10 @@ void TForm4::finishProgress() {
   progressBar_->hide();
 }
 
-void TForm4::showReadError() { errorLabel_->setText(fromCp1251(scanReadFailureLabel())); errorLabel_->adjustSize(); }
+void TForm4::showReadError() {
+  errorLabel_->setText(fromCp1251(scanReadFailureLabel()));
+  errorLabel_->adjustSize();
+}
 
 void TForm4::openList() {
   bool replaced = false;
@@ -372,8 +375,8 @@ void TForm4::updateCellTip(const QPoint& position) {
   const QString text = model_.data(cell, Qt::DisplayRole).toString();
   const QRect area = grid_->visualRect(cell);
   if (text.isEmpty() || area.height() <= 0) return;
-  const QRect needed = fontMetrics().boundingRect(QRect(0, 0, std::max(1, area.width() - 4), 100000),
-                                                  Qt::TextWordWrap, text);
+  const QRect needed =
+      fontMetrics().boundingRect(QRect(0, 0, std::max(1, area.width() - 4), 100000), Qt::TextWordWrap, text);
   if (area.height() >= needed.height() - 2 && area.width() >= needed.width() - 2) return;
   cellTip_->showAt(text, grid_->viewport()->mapToGlobal(area.topLeft()) + QPoint(2, 2));
 }

@@ -89,8 +89,7 @@ class TForm4 : public QMainWindow, private ScanProgressView {
   // Building (main_window_commands.cpp).
   void createCommands();
   QAction* addMenuItem(QMenu& menu, const char* name, const char* caption, const QKeySequence& shortcut = {});
-  void addToolButton(const char* name, const char* hint, const char* iconName, int fallbackIcon,
-                     QAction* target);
+  void addToolButton(const char* name, const char* hint, const char* iconName, int fallbackIcon, QAction* target);
   void createGrid();
   void createBottomControls();
 

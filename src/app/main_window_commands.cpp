@@ -53,14 +53,14 @@ void TForm4::addToolButton(const char* name, const char* hint, const char* iconN
 void TForm4::createCommands() {
   QMenuBar* bar = menuBar();
   QMenu* file = bar->addMenu(utf8("&Файл"));
-  connect(addMenuItem(*file, "N4", "&Новое сканирование...", QKeySequence(Qt::CTRL | Qt::Key_N)),
-          &QAction::triggered, this, &TForm4::newScan);
-  connect(addMenuItem(*file, "N8", "&Открыть файл списка...", QKeySequence(Qt::CTRL | Qt::Key_O)),
-          &QAction::triggered, this, &TForm4::openList);
+  connect(addMenuItem(*file, "N4", "&Новое сканирование...", QKeySequence(Qt::CTRL | Qt::Key_N)), &QAction::triggered,
+          this, &TForm4::newScan);
+  connect(addMenuItem(*file, "N8", "&Открыть файл списка...", QKeySequence(Qt::CTRL | Qt::Key_O)), &QAction::triggered,
+          this, &TForm4::openList);
   addMenuItem(*file, "N21", "О&ткрыть список в текстовом формате...");
   file->addSeparator();
-  connect(addMenuItem(*file, "N29", "&Сохранить список", QKeySequence(Qt::CTRL | Qt::Key_S)), &QAction::triggered,
-          this, &TForm4::saveList);
+  connect(addMenuItem(*file, "N29", "&Сохранить список", QKeySequence(Qt::CTRL | Qt::Key_S)), &QAction::triggered, this,
+          &TForm4::saveList);
   connect(addMenuItem(*file, "N9", "Сохранить список &как..."), &QAction::triggered, this, &TForm4::saveListAs);
   addMenuItem(*file, "N22", "Сохранить в текстовом &формате...");
   addMenuItem(*file, "Word2", "Со&хранить в Ms Word...");
@@ -108,9 +108,10 @@ void TForm4::createCommands() {
           &QAction::triggered, this, &TForm4::invertMarks);
   connect(addMenuItem(*tableMenu, "N19", "&Добавить строку"), &QAction::triggered, this, &TForm4::addRow);
   tableMenu->addSeparator();
-  addMenuItem(*tableMenu, "N20", "")->setText(
-      withShownShortcut("&Перевести в текстовый формат", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_T)));
-  addMenuItem(*tableMenu, "N58", "")->setText(withShownShortcut("Воспроизвести &файл", QKeySequence(Qt::CTRL | Qt::Key_P)));
+  addMenuItem(*tableMenu, "N20", "")
+      ->setText(withShownShortcut("&Перевести в текстовый формат", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_T)));
+  addMenuItem(*tableMenu, "N58", "")
+      ->setText(withShownShortcut("Воспроизвести &файл", QKeySequence(Qt::CTRL | Qt::Key_P)));
 
   QMenu* order = bar->addMenu(utf8("Упорядочить"));
   addMenuItem(*order, "N38", "По имени");
@@ -133,8 +134,7 @@ void TForm4::createCommands() {
   toolBar_->setIconSize(QSize(20, 20));
   addToolButton("ToolButton1", "Новое сканирование", "document-new", QStyle::SP_FileDialogNewFolder, command("N4"));
   addToolButton("ToolButton2", "Открыть файл списка", "document-open", QStyle::SP_DialogOpenButton, command("N8"));
-  addToolButton("ToolButton3", "Сохранить файл списка", "document-save", QStyle::SP_DialogSaveButton,
-                command("N29"));
+  addToolButton("ToolButton3", "Сохранить файл списка", "document-save", QStyle::SP_DialogSaveButton, command("N29"));
   addToolButton("ToolButton4", "Импорт информации из файла Ms Excel", "document-import", QStyle::SP_ArrowDown,
                 command("Excel2"));
   toolBar_->addSeparator();
@@ -151,13 +151,11 @@ void TForm4::createCommands() {
   addToolButton("ToolButton14", "Перенести в отдельную папку", "folder-copy", QStyle::SP_DirIcon, command("N47"));
   toolBar_->addSeparator();
   addToolButton("ToolButton15", "Найти", "edit-find", QStyle::SP_FileDialogContentsView, command("N52"));
-  addToolButton("ToolButton16", "Найти и отметить", "edit-find-replace", QStyle::SP_DialogApplyButton,
-                command("N54"));
+  addToolButton("ToolButton16", "Найти и отметить", "edit-find-replace", QStyle::SP_DialogApplyButton, command("N54"));
   addToolButton("ToolButton20", "Поиск разных файлов (по многим критериям)", "system-search",
                 QStyle::SP_FileDialogInfoView, command("N49"));
   toolBar_->addSeparator();
-  addToolButton("ToolButton17", "Воспроизвести выделенный файл", "media-playback-start", QStyle::SP_MediaPlay,
-                nullptr);
+  addToolButton("ToolButton17", "Воспроизвести выделенный файл", "media-playback-start", QStyle::SP_MediaPlay, nullptr);
   addToolButton("ToolButton25", "Отметить все", "edit-select-all", QStyle::SP_DialogYesButton, nullptr);
   command("ToolButton25")->setCheckable(true);
   connect(command("ToolButton25"), &QAction::triggered, this, &TForm4::toggleMarkAll);
@@ -165,10 +163,11 @@ void TForm4::createCommands() {
   toolBar_->addSeparator();
   addToolButton("ToolButton19", "Помощь", "help-contents", QStyle::SP_MessageBoxQuestion, command("N6"));
 
-  for (const char* name : {"N29", "N9", "N22", "Word2", "N51", "N28", "Excel1", "N11", "N47", "N14", "ToolButton3",
-                           "ToolButton6", "ToolButton8", "ToolButton9", "ToolButton10", "ToolButton12", "ToolButton14",
-                           "ToolButton15", "ToolButton16", "ToolButton20", "ToolButton17", "ToolButton25",
-                           "ToolButton26"})
+  for (const char* name :
+       {"N29",          "N9",           "N22",          "Word2",        "N51",          "N28",
+        "Excel1",       "N11",          "N47",          "N14",          "ToolButton3",  "ToolButton6",
+        "ToolButton8",  "ToolButton9",  "ToolButton10", "ToolButton12", "ToolButton14", "ToolButton15",
+        "ToolButton16", "ToolButton20", "ToolButton17", "ToolButton25", "ToolButton26"})
     tableCommands_.append(command(QString::fromLatin1(name)));
   tableCommands_.append({search->menuAction(), tableMenu->menuAction(), order->menuAction()});
 

@@ -14,7 +14,7 @@ class ScanProgressView {
   virtual ~ScanProgressView() = default;
   virtual void prepareProgress() = 0;  // bar at 0 where the status bar is; the status bar hidden
   virtual void showProgress() = 0;
-  virtual void stepProgress() = 0;  // also keeps the window painted while the walk runs
+  virtual void stepProgress() = 0;    // also keeps the window painted while the walk runs
   virtual void finishProgress() = 0;  // bar at its end, status bar back, bar hidden
   virtual void showReadError() = 0;
 };

@@ -6,11 +6,11 @@
 
 #include "app/activation_refresh.h"
 #include "app/close_query.h"
+#include "app/fake_user_dialogs.h"
 #include "app/grid_hint.h"
 #include "app/list_commands.h"
 #include "app/new_scan_command.h"
 #include "app/save_question.h"
-#include "app/fake_user_dialogs.h"
 #include "platform/cp1251.h"
 
 namespace melvorin {
@@ -22,7 +22,8 @@ std::string cp(const char* utf8) { return utf8ToCp1251(utf8); }
 
 SongTable tableOf(int rows) {
   std::vector<SongRow> filled(static_cast<std::size_t>(rows));
-  for (int i = 0; i < rows; ++i) filled[static_cast<std::size_t>(i)].cells[kFileNameColumn] = "song" + std::to_string(i + 1);
+  for (int i = 0; i < rows; ++i)
+    filled[static_cast<std::size_t>(i)].cells[kFileNameColumn] = "song" + std::to_string(i + 1);
   SongTable table;
   table.fill(std::move(filled), FillMarks::None);
   return table;
@@ -186,8 +187,9 @@ TEST(GridHint, GreetingKeepsTheHintOnAndSetsTheShowingCount) {
 
 class TempFolder {
  public:
-  TempFolder() : path_(fs::temp_directory_path() / ("melvorin-app-" + std::to_string(::getpid()) + "-" +
-                                                   std::to_string(counter_++))) {
+  TempFolder()
+      : path_(fs::temp_directory_path() /
+              ("melvorin-app-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++))) {
     fs::create_directories(path_);
   }
   ~TempFolder() { fs::remove_all(path_); }

@@ -1,4 +1,6 @@
 // The desktop program's frame, driven through its windows on the offscreen platform.
+#include "app/main_window.h"
+
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -19,7 +21,6 @@
 #include <fstream>
 
 #include "app/fake_user_dialogs.h"
-#include "app/main_window.h"
 #include "app/program.h"
 #include "app/question_dialog.h"
 #include "app/russian_translations.h"
@@ -409,7 +410,8 @@ TEST_F(MainWindowTest, EveryShortcutRunsOneCommand) {
   }
   EXPECT_EQ(main().command("N51")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
   EXPECT_EQ(main().command("N26")->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_T));
-  EXPECT_TRUE(main().command("N58")->text().endsWith(QKeySequence(Qt::CTRL | Qt::Key_P).toString(QKeySequence::NativeText)));
+  EXPECT_TRUE(
+      main().command("N58")->text().endsWith(QKeySequence(Qt::CTRL | Qt::Key_P).toString(QKeySequence::NativeText)));
 }
 
 TEST_F(MainWindowTest, ReadFailureStopsTheScanAndShowsTheErrorLabel) {
