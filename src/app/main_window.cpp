@@ -16,7 +16,6 @@
 #include <QStyleOptionHeader>
 #include <QStylePainter>
 #include <QTableView>
-#include <QToolBar>
 
 #include "app/activation_refresh.h"
 #include "app/close_query.h"
