@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/activation_refresh.h"
 #include "app/main_window.h"
 #include "app/program.h"
 #include "app/question_dialog.h"
@@ -91,6 +92,17 @@ void BM_ActivationRefresh(benchmark::State& state) {
   state.SetLabel(state.range(0) == 0 ? "fixed" : state.range(0) == 1 ? "stored" : "widest text");
 }
 BENCHMARK(BM_ActivationRefresh)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The model's part of the refresh alone, without the grid.
+void BM_RefreshTableModelPart(benchmark::State& state) {
+  SongTable table;
+  table.fill(catalogue(), FillMarks::None);
+  TableState tableState;
+  const CharAdvanceMeasure measure(std::array<int, 256>{});
+  const WidthInputs widths{ColumnWidthMode::WidestText, {}, {}, measure, 1};
+  for (auto _ : state) benchmark::DoNotOptimize(refreshTable(table, tableState, widths));
+}
+BENCHMARK(BM_RefreshTableModelPart)->Unit(benchmark::kMillisecond);
 
 // The main window loses activation to a dialog (write-back) and gets it back (refresh).
 void BM_SwitchToDialogAndBack(benchmark::State& state) {
