@@ -98,7 +98,9 @@ void BM_RefreshTableModelPart(benchmark::State& state) {
   SongTable table;
   table.fill(catalogue(), FillMarks::None);
   TableState tableState;
-  const CharAdvanceMeasure measure(std::array<int, 256>{});
+  std::array<int, 256> advances{};
+  for (std::size_t c = 0; c < advances.size(); ++c) advances[c] = 5 + static_cast<int>(c % 5);  // 5 to 9 pixels
+  const CharAdvanceMeasure measure(advances);
   const WidthInputs widths{ColumnWidthMode::WidestText, {}, {}, measure, 1};
   for (auto _ : state) benchmark::DoNotOptimize(refreshTable(table, tableState, widths));
 }

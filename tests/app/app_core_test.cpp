@@ -32,6 +32,7 @@ SongTable tableOf(int rows) {
 class OneWidthMeasure final : public TextWidthMeasure {
  public:
   int width(std::string_view text) const override { return static_cast<int>(text.size()); }
+  int widestCharacter() const override { return 1; }
 };
 
 RefreshResult refresh(SongTable& table, TableState& state, ColumnWidthMode mode = ColumnWidthMode::Fixed) {

@@ -13,6 +13,7 @@ class TestMeasure final : public TextWidthMeasure {
     for (char c : text) total += c == 'W' ? 5 : 1;
     return total;
   }
+  int widestCharacter() const override { return 5; }
 };
 
 SongTable tableWithTitles(std::initializer_list<const char*> titles) {

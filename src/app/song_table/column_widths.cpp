@@ -1,6 +1,11 @@
 #include "app/song_table/column_widths.h"
 
+#include <algorithm>
+
 namespace melvorin {
+
+CharAdvanceMeasure::CharAdvanceMeasure(const std::array<int, 256>& advances)
+    : advances_(advances), widest_(*std::max_element(advances.begin(), advances.end())) {}
 
 int CharAdvanceMeasure::width(std::string_view text) const {
   int total = 0;
@@ -12,10 +17,13 @@ ColumnLayout layoutColumns(const SongTable& table, ColumnWidthMode mode, const C
                            const ColumnWidthArray& current, const TextWidthMeasure& measure, int gridLineWidth) {
   ColumnLayout layout;
   std::array<int, kColumnCount> bestWidth{};
+  const auto widestCharacter = static_cast<std::size_t>(std::max(measure.widestCharacter(), 0));
   for (int row = 0; row <= table.rowCount(); ++row) {
+    const RowCells& cells = table.rowCells(row);
     for (int column = 1; column < kColumnCount; ++column) {
-      const std::string& text = table.cell(column, row);
-      if (text.empty()) continue;
+      const std::string& text = cells[static_cast<std::size_t>(column)];
+      // A text that cannot be wider than the best so far is not measured: most cells of a big table.
+      if (text.size() * widestCharacter <= static_cast<std::size_t>(bestWidth[column])) continue;
       const int width = measure.width(text);
       if (width > bestWidth[column]) {
         bestWidth[column] = width;

@@ -18,16 +18,20 @@ class TextWidthMeasure {
  public:
   virtual ~TextWidthMeasure() = default;
   virtual int width(std::string_view text) const = 0;
+  // No character is wider than this: a text of n characters is at most n times as wide.
+  virtual int widestCharacter() const = 0;
 };
 
 // Sums one advance per byte: fast enough to measure every cell of a large table at each refresh.
 class CharAdvanceMeasure final : public TextWidthMeasure {
  public:
-  explicit CharAdvanceMeasure(const std::array<int, 256>& advances) : advances_(advances) {}
+  explicit CharAdvanceMeasure(const std::array<int, 256>& advances);
   int width(std::string_view text) const override;
+  int widestCharacter() const override { return widest_; }
 
  private:
   std::array<int, 256> advances_;
+  int widest_ = 0;
 };
 
 struct ColumnLayout {

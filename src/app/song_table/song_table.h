@@ -51,6 +51,8 @@ class SongTable {
   const std::string& cell(int column, int row) const;
   void setCell(int column, int row, std::string text);
   const RowCells& headers() const { return headers_; }
+  // The cells of row 0 (the headers) to rowCount(), for loops over the whole table.
+  const RowCells& rowCells(int row) const { return row == 0 ? headers_ : rows_[index(row)].cells; }
 
   static const std::array<std::string_view, kColumnCount>& standardHeaders();  // UTF-8
   static const RowCells& standardHeadersCp1251();
