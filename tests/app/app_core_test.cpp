@@ -12,6 +12,7 @@
 #include "app/new_scan_command.h"
 #include "app/save_question.h"
 #include "platform/cp1251.h"
+#include "support/temp_folder.h"
 
 namespace melvorin {
 namespace {
@@ -186,28 +187,10 @@ TEST(GridHint, GreetingKeepsTheHintOnAndSetsTheShowingCount) {
   EXPECT_EQ(count, 2);
 }
 
-class TempFolder {
- public:
-  TempFolder()
-      : path_(fs::temp_directory_path() /
-              ("melvorin-app-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++))) {
-    fs::create_directories(path_);
-  }
-  ~TempFolder() { fs::remove_all(path_); }
-  const fs::path& path() const { return path_; }
 
- private:
-  static inline int counter_ = 0;
-  fs::path path_;
-};
-
-void writeFile(const fs::path& path, const std::string& bytes) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
-}
 
 TEST(ListCommands, SaveAsRemembersNameAndSaveWritesWithoutDialog) {
-  TempFolder folder;
+  test::TempFolder folder;
   SongTable table = tableOf(2);
   table.mark(2);
   TableState state;
@@ -235,12 +218,12 @@ TEST(ListCommands, SaveAsRemembersNameAndSaveWritesWithoutDialog) {
 }
 
 TEST(ListCommands, FailuresKeepTableAndFlags) {
-  TempFolder folder;
+  test::TempFolder folder;
   SongTable table = tableOf(3);
   table.setCell(kFileNameColumn, 0, cp("Имя файла*"));
   TableState state;
   FakeUserDialogs dialogs;
-  writeFile(folder.path() / "bad.mlv", "Melvorin file.\r\n2\r\n10\r\n");
+  test::writeBytes(folder.path() / "bad.mlv", "Melvorin file.\r\n2\r\n10\r\n");
   dialogs.openAnswers.push_back((folder.path() / "bad.mlv").string());
   EXPECT_FALSE(openList(table, dialogs));
   EXPECT_EQ(table.rowCount(), 3);
@@ -303,10 +286,10 @@ TEST(NewScanCommand, CancelledChoiceKeepsRowsClearsMarksAndCounts) {
 }
 
 TEST(NewScanCommand, ScansChosenFolderIntoTable) {
-  TempFolder folder;
-  writeFile(folder.path() / "Song.kar", "MThd");
-  writeFile(folder.path() / "Song.Kar", "MThd");
-  writeFile(folder.path() / "A" / "a.kar", "MThd");
+  test::TempFolder folder;
+  test::writeBytes(folder.path() / "Song.kar", "MThd");
+  test::writeBytes(folder.path() / "Song.Kar", "MThd");
+  test::writeBytes(folder.path() / "A" / "a.kar", "MThd");
   ScanFixture f;
   f.state.knownListPath = "/x.mlv";
   f.dialogs.folderAnswers.push_back(folder.path().string());
@@ -320,7 +303,7 @@ TEST(NewScanCommand, ScansChosenFolderIntoTable) {
   EXPECT_EQ(f.progress.shown, 1);
 
   // A folder without karaoke files empties the table.
-  TempFolder empty;
+  test::TempFolder empty;
   f.state.modified = false;
   f.dialogs.folderAnswers.push_back(empty.path().string());
   runNewScan(f.context());

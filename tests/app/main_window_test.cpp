@@ -26,6 +26,7 @@
 #include "app/russian_translations.h"
 #include "app/start_wizard.h"
 #include "platform/cp1251.h"
+#include "support/temp_folder.h"
 #include "store/list_file.h"
 
 inline void PrintTo(const QString& text, std::ostream* out) { *out << text.toStdString(); }
@@ -37,20 +38,6 @@ namespace fs = std::filesystem;
 
 QString q(const char* utf8) { return QString::fromUtf8(utf8); }
 
-class TempFolder {
- public:
-  TempFolder()
-      : path_(fs::temp_directory_path() /
-              ("melvorin-window-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++))) {
-    fs::create_directories(path_);
-  }
-  ~TempFolder() { fs::remove_all(path_); }
-  const fs::path& path() const { return path_; }
-
- private:
-  static inline int counter_ = 0;
-  fs::path path_;
-};
 
 // A tree of karaoke files: the chosen folder's own file first, then those of A and B.
 void makeKaraokeTree(const fs::path& root) {
@@ -106,8 +93,8 @@ class MainWindowTest : public ::testing::Test {
     run("N4");
   }
 
-  TempFolder config;
-  TempFolder songs;
+  test::TempFolder config;
+  test::TempFolder songs;
   FakeUserDialogs dialogs;
   std::unique_ptr<Program> program;
 };
@@ -319,7 +306,7 @@ TEST_F(MainWindowTest, CloseQuestionNoEndsWithoutSaving) {
 TEST_F(MainWindowTest, NewScanOverAModifiedTableAsksFirst) {
   startAndScan();
   TForm12& question = program->question();
-  TempFolder empty;
+  test::TempFolder empty;
   run("N4");
   ASSERT_TRUE(question.isVisible());
   EXPECT_EQ(question.mode(), QuestionMode::BeforeScan);

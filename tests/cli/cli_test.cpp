@@ -1,11 +1,11 @@
 #include "cli/cli.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
+
+#include "support/temp_folder.h"
 
 namespace melvorin::cli {
 namespace {
@@ -26,37 +26,22 @@ CliRun runCli(const std::vector<std::string>& arguments) {
 
 class CliTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "melvorin-cli-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(root_); }
-
-  void write(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-  }
-  std::string read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-
-  fs::path root_;
+  test::TempFolder folder_;
+  const fs::path& root_ = folder_.path();
 };
 
 TEST_F(CliTest, ScanWritesTheListAndShowPrintsItsRows) {
   // A track-name event: delta 00, FF 03, length, text.
   static constexpr char kHead[] = "MThd\0\0\0\6MTrk\0\xFF\x03\x05Title\0";
-  write(root_ / "songs" / "a.kar", std::string(kHead, sizeof kHead - 1));
-  write(root_ / "songs" / "sub" / "b.KAR", "no head");
-  write(root_ / "songs" / "notes.txt", "not karaoke");
+  test::writeBytes(root_ / "songs" / "a.kar", std::string(kHead, sizeof kHead - 1));
+  test::writeBytes(root_ / "songs" / "sub" / "b.KAR", "no head");
+  test::writeBytes(root_ / "songs" / "notes.txt", "not karaoke");
   const fs::path list = root_ / "songs.mlv";
 
   const CliRun scan = runCli({"scan", (root_ / "songs").string(), "-o", list.string()});
   EXPECT_EQ(scan.status, kExitOk) << scan.err;
   EXPECT_EQ(scan.err, "Обработано и помещено в таблицу 2 файла(ов)\n");
-  EXPECT_TRUE(read(list).starts_with("Melvorin file..\r\n3\r\n10\r\n1\r\na.kar\r\n"));
+  EXPECT_TRUE(test::readBytes(list).starts_with("Melvorin file..\r\n3\r\n10\r\n1\r\na.kar\r\n"));
 
   const CliRun show = runCli({"show", list.string()});
   EXPECT_EQ(show.status, kExitOk);
@@ -72,9 +57,9 @@ TEST_F(CliTest, ScanWritesTheListAndShowPrintsItsRows) {
 }
 
 TEST_F(CliTest, ScanStoppedByAnUnreadableFileKeepsTheRowsBeforeItAndFails) {
-  write(root_ / "songs" / "a.kar", "first");
+  test::writeBytes(root_ / "songs" / "a.kar", "first");
   fs::create_symlink(root_ / "missing", root_ / "songs" / "b.kar");
-  write(root_ / "songs" / "c.kar", "never reached");
+  test::writeBytes(root_ / "songs" / "c.kar", "never reached");
   const fs::path list = root_ / "songs.mlv";
 
   const CliRun scan = runCli({"scan", (root_ / "songs").string(), "-o", list.string()});
@@ -86,7 +71,7 @@ TEST_F(CliTest, ScanStoppedByAnUnreadableFileKeepsTheRowsBeforeItAndFails) {
 }
 
 TEST_F(CliTest, BadListFilesGiveTheMessageAndStatusOne) {
-  write(root_ / "wrong.mlv", "Melvorin file.\r\n1\r\n10\r\n");
+  test::writeBytes(root_ / "wrong.mlv", "Melvorin file.\r\n1\r\n10\r\n");
   const CliRun wrong = runCli({"show", (root_ / "wrong.mlv").string()});
   EXPECT_EQ(wrong.status, kExitFailure);
   EXPECT_EQ(wrong.err, "melvorin-cli: Данный файл не является файлом Melvorin.\nЛибо файл поврежден.\n");
@@ -108,7 +93,7 @@ TEST_F(CliTest, HostileListFilesNeverCrash) {
       signature + std::string("\x00\xFF\r\r\n\x01\x02", 8),
   };
   for (const std::string& bytes : files) {
-    write(root_ / "hostile.mlv", bytes);
+    test::writeBytes(root_ / "hostile.mlv", bytes);
     const CliRun show = runCli({"show", (root_ / "hostile.mlv").string()});
     EXPECT_TRUE(show.status == kExitOk || show.status == kExitFailure);
     if (show.status == kExitFailure) {

@@ -206,7 +206,7 @@ TEST(ListFileIo, FailedWritesLeaveTheOldFileAndNoTemporary) {
 
 TEST(ListFileIo, AnUnreadableFileGivesAnErrorAndNoRows) {
   const TempFolder folder;
-  for (const std::string& path : {folder.file("missing.mlv"), folder.path()}) {
+  for (const std::string& path : {folder.file("missing.mlv"), folder.path().string()}) {
     const ListFileRead read = readListFile(path);
     ASSERT_TRUE(read.error) << path;
     EXPECT_NE(read.error->find(utf8ToCp1251("Не удается прочитать файл списка")), std::string::npos);
