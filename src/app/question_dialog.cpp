@@ -5,18 +5,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/dialog_buttons.h"
+
 namespace melvorin {
-
-namespace {
-
-QPushButton* addButton(QBoxLayout& row, const char* name, const char* caption, QWidget* parent) {
-  auto* button = new QPushButton(QString::fromUtf8(caption), parent);
-  button->setObjectName(QString::fromLatin1(name));
-  row.addWidget(button);
-  return button;
-}
-
-}  // namespace
 
 TForm12::TForm12(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("TForm12"));

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "platform/dialog_buttons.h"
 #include "store/settings_store.h"
 
 namespace melvorin {
@@ -93,15 +94,10 @@ TForm1::TForm1(SettingsStore& store, ProgramSettings& settings, QWidget* parent)
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  auto* ok = new QPushButton(QStringLiteral("OK"), this);
-  ok->setObjectName(QStringLiteral("Button2"));
+  auto* ok = addButton(*buttons, "Button2", "OK", this);
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &TForm1::Button2Click);
-  buttons->addWidget(ok);
-  auto* cancel = new QPushButton(QString::fromUtf8("Отмена"), this);
-  cancel->setObjectName(QStringLiteral("Button3"));
-  connect(cancel, &QPushButton::clicked, this, &QWidget::hide);
-  buttons->addWidget(cancel);
+  connect(addButton(*buttons, "Button3", "Отмена", this), &QPushButton::clicked, this, &QWidget::hide);
   layout->addLayout(buttons);
 
   introduction_ = addText("Label3", "А где взять караоке файлы и программы для их проигрывания?", *layout, this);

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/dialog_buttons.h"
 #include "store/program_settings.h"
 
 namespace melvorin {
@@ -27,18 +28,12 @@ TForm3::TForm3(ProgramSettings& settings, QWidget* parent)
   help->setObjectName("Label2");
   help->setWordWrap(true);
 
-  auto* ok = new QPushButton(QString::fromUtf8("OK"), this);
-  ok->setObjectName("Button1");
-  ok->setDefault(true);
-  connect(ok, &QPushButton::clicked, this, &QWidget::hide);
-  auto* cancel = new QPushButton(QString::fromUtf8("Отмена"), this);
-  cancel->setObjectName("Button2");
-  connect(cancel, &QPushButton::clicked, this, &TForm3::reject);
-
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
+  auto* ok = addButton(*buttons, "Button1", "OK", this);
+  ok->setDefault(true);
+  connect(ok, &QPushButton::clicked, this, &QWidget::hide);
+  connect(addButton(*buttons, "Button2", "Отмена", this), &QPushButton::clicked, this, &TForm3::reject);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(manyFiles_);
   layout->addWidget(note);

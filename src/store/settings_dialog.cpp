@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include "platform/cp1251.h"
+#include "platform/dialog_buttons.h"
 #include "platform/user_dialogs.h"
 #include "scan/scan_settings_dialog.h"
 #include "store/settings_combo_box.h"
@@ -113,19 +114,14 @@ TForm10::TForm10(ProgramSettings& settings, TForm9& textFormat, TForm3& scanSett
   }
   pages_->setCurrentIndex(pages_->count() - 1);
 
-  auto* ok = button("Button2", "OK", this);
+  auto* buttons = new QHBoxLayout;
+  connect(addButton(*buttons, "Button4", "&Восстановить значения по умолчанию", this), &QPushButton::clicked, this,
+          &TForm10::Button4Click);
+  buttons->addStretch();
+  auto* ok = addButton(*buttons, "Button2", "OK", this);
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &TForm10::Button2Click);
-  auto* cancel = button("Button1", "Отмена", this);
-  connect(cancel, &QPushButton::clicked, this, &TForm10::Button1Click);
-  auto* restore = button("Button4", "&Восстановить значения по умолчанию", this);
-  connect(restore, &QPushButton::clicked, this, &TForm10::Button4Click);
-
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(restore);
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
+  connect(addButton(*buttons, "Button1", "Отмена", this), &QPushButton::clicked, this, &TForm10::Button1Click);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(pages_);
   layout->addLayout(buttons);

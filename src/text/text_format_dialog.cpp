@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "platform/cp1251.h"
+#include "platform/dialog_buttons.h"
 #include "store/program_settings.h"
 #include "store/settings_combo_box.h"
 
@@ -44,18 +45,12 @@ TForm9::TForm9(ProgramSettings& settings, QWidget* parent)
     caption_->setEnabled(on);
   });
 
-  auto* ok = new QPushButton(QString::fromUtf8("OK"), this);
-  ok->setObjectName("Button1");
-  ok->setDefault(true);
-  connect(ok, &QPushButton::clicked, this, &QWidget::hide);
-  auto* cancel = new QPushButton(QString::fromUtf8("Отмена"), this);
-  cancel->setObjectName("Button2");
-  connect(cancel, &QPushButton::clicked, this, &TForm9::Button2Click);
-
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
+  auto* ok = addButton(*buttons, "Button1", "OK", this);
+  ok->setDefault(true);
+  connect(ok, &QPushButton::clicked, this, &QWidget::hide);
+  connect(addButton(*buttons, "Button2", "Отмена", this), &QPushButton::clicked, this, &TForm9::Button2Click);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(addDateTime_);
   layout->addWidget(addCaption_);
