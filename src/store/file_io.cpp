@@ -73,10 +73,14 @@ void syncFolder(const std::string& folder) {
 }  // namespace
 
 int writeFileAtomically(const std::string& nativePath, std::string_view bytes) {
+  return writeFileAtomically(nativePath, [bytes](const PieceWriter& write) { return write(bytes); });
+}
+
+int writeFileAtomically(const std::string& nativePath, const std::function<int(const PieceWriter&)>& produce) {
   std::string temporaryPath;
   FileDescriptor fd(createTemporary(nativePath, temporaryPath));
   if (fd.get() < 0) return errno;
-  int error = writeAll(fd.get(), bytes);
+  int error = produce([&fd](std::string_view piece) { return writeAll(fd.get(), piece); });
   if (error == 0 && ::fsync(fd.get()) != 0) error = errno;
   const int closeError = fd.close();
   if (error == 0) error = closeError;
@@ -96,17 +100,21 @@ int readFileBytes(const std::string& nativePath, std::string& bytes, std::size_t
   struct stat status {};
   if (::fstat(fd.get(), &status) != 0) return errno;
   if (S_ISDIR(status.st_mode)) return EISDIR;
-  if (status.st_size > 0) bytes.reserve(std::min(limit, static_cast<std::size_t>(status.st_size)));
-  char buffer[1 << 16];
-  while (bytes.size() < limit) {
-    const ssize_t got = ::read(fd.get(), buffer, std::min(sizeof buffer, limit - bytes.size()));
+  // Read straight into the result; the size from fstat is only a first guess, since files can grow.
+  std::size_t size = 0;
+  bytes.resize(std::min(limit, std::max<std::size_t>(static_cast<std::size_t>(std::max<off_t>(status.st_size, 0)), 1 << 16)));
+  while (size < limit) {
+    if (size == bytes.size()) bytes.resize(std::min(limit, bytes.size() * 2));
+    const ssize_t got = ::read(fd.get(), bytes.data() + size, bytes.size() - size);
     if (got < 0) {
       if (errno == EINTR) continue;
+      bytes.clear();
       return errno;
     }
     if (got == 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(got));
+    size += static_cast<std::size_t>(got);
   }
+  bytes.resize(size);
   return 0;
 }
 

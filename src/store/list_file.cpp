@@ -91,24 +91,43 @@ std::string fileError(std::string_view whatFailed, const std::string& nativePath
 
 ListFileRead failure(std::string error) { return ListFileRead{{}, std::move(error)}; }
 
+// Hands the text to `write` in pieces of about kPieceSize bytes, so that a big table is never held a
+// second time in memory; returns 0 or the writer's first error.
+int encodeListFile(const SongTable& table, const PieceWriter& write) {
+  constexpr std::size_t kPieceSize = 256 * 1024;
+  const int rows = table.rowCount();
+  std::string piece;
+  piece.reserve(kPieceSize + 4096);
+  appendLine(piece, kListFileSignature);
+  appendLine(piece, std::to_string(rows + 1));
+  appendLine(piece, std::to_string(kColumnCount));
+  for (int row = 1; row <= rows; ++row) {
+    const RowCells& cells = table.rowCells(row);
+    for (const std::string& cell : cells) appendCellLine(piece, cell);
+    piece += kLineEnd;
+    if (piece.size() >= kPieceSize) {
+      if (const int error = write(piece)) return error;
+      piece.clear();
+    }
+  }
+  appendLine(piece, kListFileTrailer);
+  return write(piece);
+}
+
 }  // namespace
 
 std::string encodeListFile(const SongTable& table) {
-  const int rows = table.rowCount();
   std::string out;
-  appendLine(out, kListFileSignature);
-  appendLine(out, std::to_string(rows + 1));
-  appendLine(out, std::to_string(kColumnCount));
-  for (int row = 1; row <= rows; ++row) {
-    for (int column = 0; column < kColumnCount; ++column) appendCellLine(out, table.cell(column, row));
-    out += kLineEnd;
-  }
-  appendLine(out, kListFileTrailer);
+  encodeListFile(table, [&out](std::string_view piece) {
+    out += piece;
+    return 0;
+  });
   return out;
 }
 
 std::optional<std::string> writeListFile(const std::string& nativePath, const SongTable& table) {
-  const int error = writeFileAtomically(nativePath, encodeListFile(table));
+  const int error = writeFileAtomically(
+      nativePath, [&table](const PieceWriter& write) { return encodeListFile(table, write); });
   if (error == 0) return std::nullopt;
   return fileError("Не удается записать файл списка", nativePath, error);
 }
