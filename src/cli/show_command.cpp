@@ -21,9 +21,14 @@ int showCommand(const std::vector<std::string>& arguments, std::ostream& out, st
     for (int column = 0; column < kColumnCount; ++column) {
       if (column > 0) line += '\t';
       std::string cell = cp1251ToUtf8(row.cells[column]);
-      // A tab inside a cell would split it into two fields.
-      for (char& c : cell)
-        if (c == '\t') c = ' ';
+      // A tab would split the cell into two fields; other control characters (a lone CR, escape
+      // sequences in file names) would garble the line or the terminal.
+      for (char& c : cell) {
+        if (c == '\t')
+          c = ' ';
+        else if ((c >= 0 && c < ' ') || c == '\x7F')
+          c = '?';
+      }
       line += cell;
     }
     line += '\n';

@@ -82,6 +82,13 @@ TEST_F(CliTest, BadListFilesGiveTheMessageAndStatusOne) {
   EXPECT_FALSE(missing.err.empty());
 }
 
+TEST_F(CliTest, ShowKeepsEveryRowOnOneLineOfTenFields) {
+  test::writeBytes(root_ / "odd.mlv", "Melvorin file..\r\n2\r\n10\r\n1\r\ntab\there\r\nlone\rCR\r\n\x1B[31mred\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n");
+  const CliRun show = runCli({"show", (root_ / "odd.mlv").string()});
+  EXPECT_EQ(show.status, kExitOk);
+  EXPECT_EQ(show.out, "1\ttab here\tlone?CR\t?[31mred\t\t\t\t\t\t\n");
+}
+
 TEST_F(CliTest, HostileListFilesNeverCrash) {
   const std::string signature = "Melvorin file..\r\n";
   const std::string files[] = {
