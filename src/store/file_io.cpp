@@ -1,6 +1,7 @@
 #include "store/file_io.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -93,28 +94,46 @@ int writeFileAtomically(const std::string& nativePath, const std::function<int(c
   return 0;
 }
 
-int readFileBytes(const std::string& nativePath, std::string& bytes, std::size_t limit) {
-  bytes.clear();
+FileBytes::~FileBytes() { release(); }
+
+void FileBytes::release() {
+  if (data_ != nullptr) ::munmap(data_, capacity_);
+  data_ = nullptr;
+  size_ = capacity_ = 0;
+}
+
+bool FileBytes::reserve(std::size_t capacity) {
+  void* memory = data_ == nullptr
+                     ? ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0)
+                     : ::mremap(data_, capacity_, capacity, MREMAP_MAYMOVE);
+  if (memory == MAP_FAILED) return false;
+  data_ = static_cast<char*>(memory);
+  capacity_ = capacity;
+  return true;
+}
+
+int FileBytes::read(const std::string& nativePath, std::size_t limit) {
+  release();
   const FileDescriptor fd(::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.get() < 0) return errno;
   struct stat status {};
   if (::fstat(fd.get(), &status) != 0) return errno;
   if (S_ISDIR(status.st_mode)) return EISDIR;
-  // Read straight into the result; the size from fstat is only a first guess, since files can grow.
-  std::size_t size = 0;
-  bytes.resize(std::min(limit, std::max<std::size_t>(static_cast<std::size_t>(std::max<off_t>(status.st_size, 0)), 1 << 16)));
-  while (size < limit) {
-    if (size == bytes.size()) bytes.resize(std::min(limit, bytes.size() * 2));
-    const ssize_t got = ::read(fd.get(), bytes.data() + size, bytes.size() - size);
+  // One byte more than the size says, so that the end shows without growing; files can still grow.
+  const auto expected = static_cast<std::size_t>(std::max<off_t>(status.st_size, 0));
+  if (!reserve(std::max<std::size_t>(std::min(limit, expected) + 1, 1 << 16))) return ENOMEM;
+  while (size_ < limit) {
+    if (size_ == capacity_ && !reserve(capacity_ * 2)) return ENOMEM;
+    const ssize_t got = ::read(fd.get(), data_ + size_, std::min(capacity_, limit) - size_);
     if (got < 0) {
       if (errno == EINTR) continue;
-      bytes.clear();
-      return errno;
+      const int error = errno;
+      release();
+      return error;
     }
     if (got == 0) break;
-    size += static_cast<std::size_t>(got);
+    size_ += static_cast<std::size_t>(got);
   }
-  bytes.resize(size);
   return 0;
 }
 

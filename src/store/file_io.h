@@ -17,9 +17,28 @@ using PieceWriter = std::function<int(std::string_view piece)>;
 int writeFileAtomically(const std::string& nativePath, const std::function<int(const PieceWriter&)>& produce);
 int writeFileAtomically(const std::string& nativePath, std::string_view bytes);
 
-// The file's first `limit` bytes (all of it by default). Returns 0 or an errno.
-int readFileBytes(const std::string& nativePath, std::string& bytes,
-                  std::size_t limit = std::numeric_limits<std::size_t>::max());
+// A file's bytes in memory. They are read into memory that is mapped and filled in one go, which costs
+// far less than touching fresh heap pages one by one when a big catalogue is opened; read() rather
+// than a mapping of the file itself, so that a failing disk or share gives an error, not a crash.
+class FileBytes {
+ public:
+  FileBytes() = default;
+  FileBytes(const FileBytes&) = delete;
+  FileBytes& operator=(const FileBytes&) = delete;
+  ~FileBytes();
+
+  // Reads the file's first `limit` bytes (all of it by default). Returns 0 or an errno.
+  int read(const std::string& nativePath, std::size_t limit = std::numeric_limits<std::size_t>::max());
+  std::string_view view() const { return {data_, size_}; }
+
+ private:
+  bool reserve(std::size_t capacity);
+  void release();
+
+  char* data_ = nullptr;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
+};
 
 // The system's text for an errno, Windows-1251.
 std::string systemErrorText(int error);

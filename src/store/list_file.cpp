@@ -161,10 +161,10 @@ ListFileRead decodeListFile(std::string_view bytes) {
 }
 
 ListFileRead readListFile(const std::string& nativePath) {
-  std::string bytes;
-  const int error = readFileBytes(nativePath, bytes);
+  FileBytes bytes;
+  const int error = bytes.read(nativePath);
   if (error != 0) return failure(fileError("Не удается прочитать файл списка", nativePath, error));
-  return decodeListFile(bytes);
+  return decodeListFile(bytes.view());
 }
 
 }  // namespace melvorin

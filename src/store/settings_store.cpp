@@ -47,14 +47,14 @@ SettingsLoadOutcome SettingsStore::load(ProgramSettings& settings) {
   loaded_ = true;
   runStartTime_ = clock_.now();
 
-  std::string bytes;
-  const int error = readFileBytes(path_, bytes, kSettingsReadLimit);
+  FileBytes bytes;
+  const int error = bytes.read(path_, kSettingsReadLimit);
   if (error == ENOENT) return SettingsLoadOutcome::NoFile;
   if (error != 0) {
     messages_.message(utf8ToCp1251("Ошибка чтения файла настроек prop.dat: ") + systemErrorText(error));
     return SettingsLoadOutcome::ReadError;
   }
-  switch (decodeSettings(bytes, settings)) {
+  switch (decodeSettings(bytes.view(), settings)) {
     case SettingsDecodeResult::Ok:
       return SettingsLoadOutcome::Loaded;
     case SettingsDecodeResult::WrongSignature:
