@@ -25,6 +25,7 @@
 #include "app/start_wizard.h"
 #include "app/tip_window.h"
 #include "platform/cp1251.h"
+#include "platform/qt_text.h"
 #include "scan/scan_messages.h"
 #include "scan/scan_settings_dialog.h"
 #include "store/settings_dialog.h"
@@ -36,8 +37,6 @@ namespace {
 
 constexpr int kProgressStep = 10;
 constexpr int kGridLineWidth = 1;
-
-QString fromCp1251(const std::string& text) { return QString::fromStdString(cp1251ToUtf8(text)); }
 
 // One advance per Windows-1251 character in `metrics`.
 CharAdvanceMeasure advanceMeasure(const QFontMetrics& metrics) {

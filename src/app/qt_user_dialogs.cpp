@@ -5,6 +5,7 @@
 #include <QMessageBox>
 
 #include "platform/cp1251.h"
+#include "platform/qt_text.h"
 
 namespace melvorin {
 
@@ -18,7 +19,7 @@ std::optional<std::string> runFileDialog(QFileDialog& dialog) {
 }  // namespace
 
 void QtUserDialogs::message(std::string_view text) {
-  QString shown = QString::fromStdString(cp1251ToUtf8(text));
+  QString shown = fromCp1251(text);
   shown.replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
   QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), shown, QMessageBox::Ok, parent_);
   box.exec();

@@ -1,12 +1,9 @@
 #include "app/song_table_model.h"
 
 #include "platform/cp1251.h"
+#include "platform/qt_text.h"
 
 namespace melvorin {
-
-namespace {
-QString fromCp1251(const std::string& text) { return QString::fromStdString(cp1251ToUtf8(text)); }
-}  // namespace
 
 SongTableModel::SongTableModel(SongTable& table, QObject* parent) : QAbstractTableModel(parent), table_(table) {}
 
@@ -27,7 +24,7 @@ QVariant SongTableModel::data(const QModelIndex& index, int role) const {
 
 bool SongTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   if (!index.isValid() || role != Qt::EditRole) return false;
-  table_.setCell(tableColumn(index.column()), tableRow(index.row()), utf8ToCp1251(value.toString().toStdString()));
+  table_.setCell(tableColumn(index.column()), tableRow(index.row()), toCp1251(value.toString()));
   emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
   return true;
 }

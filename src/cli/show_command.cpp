@@ -20,7 +20,7 @@ int showCommand(const std::vector<std::string>& arguments, std::ostream& out, st
     line.clear();
     for (int column = 0; column < kColumnCount; ++column) {
       if (column > 0) line += '\t';
-      std::string cell = cp1251ToUtf8(row.cells[column]);
+      std::string cell = cp1251ToUtf8(row.cells[static_cast<std::size_t>(column)]);
       // A tab would split the cell into two fields; other control characters (a lone CR, escape
       // sequences in file names) would garble the line or the terminal.
       for (char& c : cell) {

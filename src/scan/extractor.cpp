@@ -244,18 +244,14 @@ ExtractedTexts extractTexts(std::string_view head) {
 
 SongRow buildRow(std::string_view folder, const DirectoryEntry& entry, std::string_view head,
                  const DateTimeTexts& dateTimeTexts) {
-  ExtractedTexts texts = extractTexts(head);
-  SongRow row;
-  row.cells[kFileNameColumn] = entry.name;
-  row.cells[kFolderColumn] = std::string(folder) + "/";
-  row.cells[kTitleColumn] = std::move(texts.title);
-  row.cells[kWordsAuthorColumn] = std::move(texts.wordsAuthor);
-  row.cells[kComposerColumn] = std::move(texts.composer);
-  row.cells[kMadeByColumn] = std::move(texts.madeBy);
-  row.cells[kSizeColumn] = std::to_string(entry.size);
-  row.cells[kDateColumn] = dateTimeTexts.date(entry.modified);
-  row.cells[kTimeColumn] = dateTimeTexts.time(entry.modified);
-  return row;
+  const ExtractedTexts texts = extractTexts(head);
+  const std::string folderText = std::string(folder) + "/";
+  const std::string size = std::to_string(entry.size);
+  const std::string date = dateTimeTexts.date(entry.modified);
+  const std::string time = dateTimeTexts.time(entry.modified);
+  return SongRow{RowCells{{}, entry.name, folderText, texts.title, texts.wordsAuthor, texts.composer, texts.madeBy, size,
+                          date, time},
+                 {}};
 }
 
 }  // namespace melvorin

@@ -1,6 +1,7 @@
 #include "store/list_file.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -22,12 +23,12 @@ void appendLine(std::string& out, std::string_view text) {
   out += kLineEnd;
 }
 
-bool hasLineBreak(const std::string& text) {
+bool hasLineBreak(std::string_view text) {
   return std::memchr(text.data(), '\n', text.size()) != nullptr ||
          std::memchr(text.data(), '\r', text.size()) != nullptr;
 }
 
-void appendCellLine(std::string& out, const std::string& text) {
+void appendCellLine(std::string& out, std::string_view text) {
   const std::size_t start = out.size();
   out += text;
   const auto isLineBreak = [](char c) { return c == '\r' || c == '\n'; };
@@ -91,8 +92,8 @@ std::string fileError(std::string_view whatFailed, const std::string& nativePath
 
 ListFileRead failure(std::string error) { return ListFileRead{{}, std::move(error)}; }
 
-// Hands the text to `write` in pieces of about kPieceSize bytes, so that a big table is never held a
-// second time in memory; returns 0 or the writer's first error.
+}  // namespace
+
 int encodeListFile(const SongTable& table, const PieceWriter& write) {
   constexpr std::size_t kPieceSize = 256 * 1024;
   const int rows = table.rowCount();
@@ -103,7 +104,7 @@ int encodeListFile(const SongTable& table, const PieceWriter& write) {
   appendLine(piece, std::to_string(kColumnCount));
   for (int row = 1; row <= rows; ++row) {
     const RowCells& cells = table.rowCells(row);
-    for (const std::string& cell : cells) appendCellLine(piece, cell);
+    for (std::size_t column = 0; column < RowCells::size(); ++column) appendCellLine(piece, cells[column]);
     piece += kLineEnd;
     if (piece.size() >= kPieceSize) {
       if (const int error = write(piece)) return error;
@@ -113,8 +114,6 @@ int encodeListFile(const SongTable& table, const PieceWriter& write) {
   appendLine(piece, kListFileTrailer);
   return write(piece);
 }
-
-}  // namespace
 
 std::string encodeListFile(const SongTable& table) {
   std::string out;
@@ -150,11 +149,12 @@ ListFileRead decodeListFile(std::string_view bytes) {
   const auto lineCount = static_cast<std::int64_t>(std::count(bytes.begin(), bytes.end(), '\n'));
   read.rows.reserve(static_cast<std::size_t>(std::min(dataRows, lineCount / (std::max<std::int64_t>(*columnCount, 0) + 1) + 1)));
   for (std::int64_t row = 0; row < dataRows && !lines.atEnd(); ++row) {
-    SongRow& songRow = read.rows.emplace_back();
+    std::array<std::string_view, kColumnCount> cells{};
     for (std::int64_t column = 0; column < *columnCount && !lines.atEnd(); ++column) {
       const std::string_view cell = lines.next();
-      if (column < kColumnCount) songRow.cells[static_cast<std::size_t>(column)] = cell;
+      if (column < kColumnCount) cells[static_cast<std::size_t>(column)] = cell;
     }
+    read.rows.push_back(SongRow{RowCells(cells), {}});
     lines.next();  // the separator line
   }
   return read;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/song_table/song_table.h"
+#include "store/file_io.h"
 
 namespace melvorin {
 
@@ -17,6 +18,9 @@ inline constexpr std::string_view kListFileTrailer = "Russia";
 // The data rows of the table, column 0 as shown (marks included). A line break inside a cell is
 // written as a space, since the format has no escaping.
 std::string encodeListFile(const SongTable& table);
+// The same text handed to `write` in pieces of about 256 KiB, so that a big table is never held a second
+// time in memory; returns 0 or the writer's first error.
+int encodeListFile(const SongTable& table, const PieceWriter& write);
 
 // Writes the file atomically: the old file stays whole when anything fails. Returns the error text to
 // show (Windows-1251), or nothing on success.

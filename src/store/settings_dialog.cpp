@@ -17,6 +17,7 @@
 
 #include "platform/cp1251.h"
 #include "platform/dialog_buttons.h"
+#include "platform/qt_text.h"
 #include "platform/user_dialogs.h"
 #include "scan/scan_settings_dialog.h"
 #include "store/settings_combo_box.h"
@@ -248,7 +249,7 @@ QWidget* TForm10::makeExcelTab() {
   extraLine_ = new QLineEdit(page);
   extraLine_->setObjectName("Edit1");
   connect(extraLine_, &QLineEdit::textEdited, this,
-          [this](const QString& text) { settings_.excelExtraLine = utf8ToCp1251(text.toStdString()); });
+          [this](const QString& text) { settings_.excelExtraLine = toCp1251(text); });
   addDependent(addLine, extraLine_);
   for (QWidget* widget : std::initializer_list<QWidget*>{useList1, list1_, useList2, list2_, addLine, extraLine_})
     right->addWidget(widget);
@@ -296,9 +297,9 @@ QWidget* TForm10::makeScanTab() {
   return page;
 }
 
-std::string TForm10::list1Text() const { return utf8ToCp1251(list1_->currentText().toStdString()); }
+std::string TForm10::list1Text() const { return toCp1251(list1_->currentText()); }
 
-std::string TForm10::list2Text() const { return utf8ToCp1251(list2_->currentText().toStdString()); }
+std::string TForm10::list2Text() const { return toCp1251(list2_->currentText()); }
 
 void TForm10::showSettings(bool clearUnchosenLists) {
   for (const auto& [box, field] : checkBoxes_) box->setChecked(*field);
@@ -308,7 +309,7 @@ void TForm10::showSettings(bool clearUnchosenLists) {
   }
   list1_->showIndex(clearUnchosenLists);
   list2_->showIndex(clearUnchosenLists);
-  const QString extraLine = QString::fromStdString(cp1251ToUtf8(settings_.excelExtraLine));
+  const QString extraLine = fromCp1251(settings_.excelExtraLine);
   if (extraLine_->text() != extraLine) extraLine_->setText(extraLine);
   updateDependentControls();
 }

@@ -8,6 +8,7 @@
 
 #include "platform/cp1251.h"
 #include "platform/dialog_buttons.h"
+#include "platform/qt_text.h"
 #include "store/program_settings.h"
 #include "store/settings_combo_box.h"
 
@@ -61,7 +62,7 @@ TForm9::TForm9(ProgramSettings& settings, QWidget* parent)
   showSettings();
 }
 
-std::string TForm9::captionText() const { return utf8ToCp1251(caption_->currentText().toStdString()); }
+std::string TForm9::captionText() const { return toCp1251(caption_->currentText()); }
 
 void TForm9::showChecks() {
   addDateTime_->setChecked(settings_.textAddDateTime);

@@ -97,10 +97,10 @@ TEST(SongTable, RenamedNativePathKeepsItsFolder) {
 
 TEST(SongTable, SortIndicatorsSurviveRefreshUntilTakenOff) {
   SongTable table = tableOf({"a.kar"});
-  table.setCell(1, 0, table.cell(1, 0) + "*");
+  table.setCell(1, 0, std::string(table.cell(1, 0)) + "*");
   table.setCell(2, 0, "changed");
   table.refreshFromStore();
-  EXPECT_EQ(table.cell(1, 0), SongTable::standardHeadersCp1251()[1] + "*");
+  EXPECT_EQ(table.cell(1, 0), std::string(SongTable::standardHeadersCp1251()[1]) + "*");
   EXPECT_EQ(table.cell(2, 0), SongTable::standardHeadersCp1251()[2]);
   table.removeSortIndicators();
   EXPECT_EQ(table.cell(1, 0), SongTable::standardHeadersCp1251()[1]);

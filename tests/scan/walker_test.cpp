@@ -82,7 +82,7 @@ class WalkerTest : public ::testing::Test {
   static std::vector<std::string> column(const WalkResult& result, int column) {
     std::vector<std::string> texts;
     for (const SongRow& row : result.rows) {
-      texts.push_back(row.cells[column]);
+      texts.emplace_back(row.cells[column]);
     }
     return texts;
   }

@@ -21,7 +21,7 @@ ColumnLayout layoutColumns(const SongTable& table, ColumnWidthMode mode, const C
   for (int row = 0; row <= table.rowCount(); ++row) {
     const RowCells& cells = table.rowCells(row);
     for (int column = 1; column < kColumnCount; ++column) {
-      const std::string& text = cells[static_cast<std::size_t>(column)];
+      const std::string_view text = cells[static_cast<std::size_t>(column)];
       // A text that cannot be wider than the best so far is not measured: most cells of a big table.
       if (text.size() * widestCharacter <= static_cast<std::size_t>(bestWidth[column])) continue;
       const int width = measure.width(text);

@@ -2,14 +2,11 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/cp1251.h"
 
 namespace melvorin {
-
-namespace {
-const std::string kEmpty;
-}
 
 SongTable::SongTable() : headers_(standardHeadersCp1251()) {}
 
@@ -23,36 +20,35 @@ const std::array<std::string_view, kColumnCount>& SongTable::standardHeaders() {
 const RowCells& SongTable::standardHeadersCp1251() {
   static const RowCells headers = [] {
     RowCells converted;
-    for (int c = 0; c < kColumnCount; ++c) converted[c] = utf8ToCp1251(standardHeaders()[c]);
+    for (int c = 0; c < kColumnCount; ++c) converted.set(c, utf8ToCp1251(standardHeaders()[c]));
     return converted;
   }();
   return headers;
 }
 
-const std::string& SongTable::cell(int column, int row) const {
-  if (row == 0) return headers_.at(column);
-  return rows_.at(index(row)).cells.at(column);
+std::string_view SongTable::cell(int column, int row) const {
+  if (row == 0) return std::as_const(headers_)[column];
+  return std::as_const(rows_.at(index(row)).cells)[column];
 }
 
-void SongTable::setCell(int column, int row, std::string text) {
+void SongTable::setCell(int column, int row, std::string_view text) {
   if (row == 0)
-    headers_.at(column) = std::move(text);
+    headers_.set(column, text);
   else
-    rows_.at(index(row)).cells.at(column) = std::move(text);
+    rows_.at(index(row)).cells.set(column, text);
 }
 
-bool SongTable::isMarked(int row) const { return cell(kNumberColumn, row).find('V') != std::string::npos; }
+bool SongTable::isMarked(int row) const { return cell(kNumberColumn, row).find('V') != std::string_view::npos; }
 
 void SongTable::mark(int row) {
   if (isMarked(row)) return;
-  std::string& number = rows_.at(index(row)).cells[kNumberColumn];
-  number.insert(0, kMarkPrefix);
+  setCell(kNumberColumn, row, std::string(kMarkPrefix) + std::string(cell(kNumberColumn, row)));
 }
 
 void SongTable::unmark(int row) {
   if (!isMarked(row)) return;
-  std::string& number = rows_.at(index(row)).cells[kNumberColumn];
-  number.erase(0, std::min<std::size_t>(2, number.size()));
+  const std::string_view number = cell(kNumberColumn, row);
+  setCell(kNumberColumn, row, std::string(number.substr(std::min<std::size_t>(2, number.size()))));
 }
 
 void SongTable::toggleMark(int row) {
@@ -84,7 +80,7 @@ void SongTable::insertRowBefore(int row) {
 }
 
 SongTable::RowFile SongTable::fileOf(const SongRow& row) {
-  return {row.cells[kFileNameColumn], row.cells[kFolderColumn]};
+  return {std::string(row.cells[kFileNameColumn]), std::string(row.cells[kFolderColumn])};
 }
 
 void SongTable::fill(std::vector<SongRow> rows, FillMarks marks) {
@@ -93,7 +89,7 @@ void SongTable::fill(std::vector<SongRow> rows, FillMarks marks) {
   files_.reserve(rows_.size());
   for (std::size_t i = 0; i < rows_.size(); ++i) {
     files_.push_back(fileOf(rows_[i]));
-    if (marks == FillMarks::None) rows_[i].cells[kNumberColumn] = numberText(static_cast<int>(i + 1), false);
+    if (marks == FillMarks::None) rows_[i].cells.set(kNumberColumn, numberText(static_cast<int>(i + 1), false));
   }
   storedRowCount_ = rowCount();
 }
@@ -102,7 +98,7 @@ void SongTable::appendStoredRow(SongRow row) {
   setRowCount(storedRowCount_);
   files_.push_back(fileOf(row));
   rows_.push_back(std::move(row));
-  rows_.back().cells[kNumberColumn] = numberText(rowCount(), false);
+  rows_.back().cells.set(kNumberColumn, numberText(rowCount(), false));
   storedRowCount_ = rowCount();
 }
 
@@ -114,17 +110,17 @@ std::string SongTable::numberText(int row, bool marked) {
 
 void SongTable::renumber() {
   for (int row = 1; row <= rowCount(); ++row) {
-    std::string& number = rows_[index(row)].cells[kNumberColumn];
-    number = numberText(row, number.find('V') != std::string::npos);
+    RowCells& cells = rows_[index(row)].cells;
+    cells.set(kNumberColumn, numberText(row, std::as_const(cells)[kNumberColumn].find('V') != std::string_view::npos));
   }
 }
 
 void SongTable::writeStandardHeaders(bool keepSortIndicators) {
   const RowCells& standard = standardHeadersCp1251();
-  headers_[kNumberColumn] = standard[kNumberColumn];
+  headers_.set(kNumberColumn, standard[kNumberColumn]);
   for (int c = 1; c < kColumnCount; ++c) {
-    if (keepSortIndicators && headers_[c].find('*') != std::string::npos) continue;
-    headers_[c] = standard[c];
+    if (keepSortIndicators && std::as_const(headers_)[c].find('*') != std::string_view::npos) continue;
+    headers_.set(c, standard[c]);
   }
 }
 
@@ -135,8 +131,10 @@ void SongTable::refreshFromStore() {
 }
 
 void SongTable::removeSortIndicators() {
-  for (int c = 1; c < kColumnCount; ++c)
-    if (headers_[c].find('*') != std::string::npos) headers_[c].pop_back();
+  for (int c = 1; c < kColumnCount; ++c) {
+    const std::string_view header = std::as_const(headers_)[c];
+    if (header.find('*') != std::string_view::npos) headers_.set(c, std::string(header.substr(0, header.size() - 1)));
+  }
 }
 
 std::string SongTable::filePath(int row) const {

@@ -5,12 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "app/song_table/row_cells.h"
+
 namespace melvorin {
-
-inline constexpr int kColumnCount = 10;
-
-// The ten texts of one row, Windows-1251; index = column (0 = number and mark).
-using RowCells = std::array<std::string, kColumnCount>;
 
 enum Column : int {
   kNumberColumn = 0,
@@ -48,8 +45,8 @@ class SongTable {
 
   int rowCount() const { return static_cast<int>(rows_.size()); }
   // Row 0 is the header row; data rows are 1 to rowCount().
-  const std::string& cell(int column, int row) const;
-  void setCell(int column, int row, std::string text);
+  std::string_view cell(int column, int row) const;
+  void setCell(int column, int row, std::string_view text);
   const RowCells& headers() const { return headers_; }
   // The cells of row 0 (the headers) to rowCount(), for loops over the whole table.
   const RowCells& rowCells(int row) const { return row == 0 ? headers_ : rows_[index(row)].cells; }

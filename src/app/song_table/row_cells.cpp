@@ -1,0 +1,47 @@
+#include "app/song_table/row_cells.h"
+
+#include <ostream>
+#include <stdexcept>
+
+namespace melvorin {
+
+RowCells::RowCells(std::initializer_list<std::string_view> texts) {
+  if (texts.size() > kColumnCount) throw std::invalid_argument("RowCells: more than ten texts");
+  std::array<std::string_view, kColumnCount> all{};
+  std::copy(texts.begin(), texts.end(), all.begin());
+  *this = RowCells(all);
+}
+
+RowCells::RowCells(const std::array<std::string_view, kColumnCount>& texts) {
+  std::size_t total = 0;
+  for (const std::string_view text : texts) total += text.size();
+  block_.reserve(total);
+  for (std::size_t column = 0; column < kColumnCount; ++column) {
+    block_ += texts[column];
+    ends_[column] = static_cast<std::uint32_t>(block_.size());
+  }
+}
+
+std::string_view RowCells::operator[](std::size_t column) const {
+  if (column >= kColumnCount) throw std::out_of_range("RowCells: no such column");
+  return std::string_view(block_).substr(begin(column), ends_[column] - begin(column));
+}
+
+RowCells::Cell RowCells::operator[](std::size_t column) {
+  if (column >= kColumnCount) throw std::out_of_range("RowCells: no such column");
+  return Cell(*this, column);
+}
+
+void RowCells::set(std::size_t column, std::string_view text) {
+  if (column >= kColumnCount) throw std::out_of_range("RowCells: no such column");
+  if (block_.size() + text.size() > UINT32_MAX) throw std::length_error("RowCells: row too long");
+  const std::size_t start = begin(column);
+  const std::size_t oldLength = ends_[column] - start;
+  block_.replace(start, oldLength, text);
+  const auto shift = static_cast<std::int64_t>(text.size()) - static_cast<std::int64_t>(oldLength);
+  for (std::size_t c = column; c < kColumnCount; ++c) ends_[c] = static_cast<std::uint32_t>(ends_[c] + shift);
+}
+
+std::ostream& operator<<(std::ostream& out, const RowCells::Cell& cell) { return out << cell.view(); }
+
+}  // namespace melvorin
