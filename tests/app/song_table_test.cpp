@@ -155,3 +155,24 @@ TEST(SongTable, AppendStoredRowReplacesRowsGivenUp) {
 
 }  // namespace
 }  // namespace melvorin
+
+namespace melvorin {
+namespace {
+
+TEST(RowCells, SettingOneCellKeepsTheOthers) {
+  RowCells cells{"0", "one", "", "three"};
+  cells.set(1, "a much longer first text");
+  cells.set(3, "");
+  cells.set(2, std::as_const(cells)[1]);  // a text of the same row
+  cells[9] = "nine";
+  cells.set(1, "1");
+  const std::array<std::string_view, kColumnCount> expected = {"0", "1", "a much longer first text", "", "", "",
+                                                               "", "", "", "nine"};
+  for (std::size_t column = 0; column < kColumnCount; ++column)
+    EXPECT_EQ(std::as_const(cells)[column], expected[column]) << column;
+  EXPECT_EQ(cells, RowCells(expected));
+  EXPECT_THROW(cells.set(10, "x"), std::out_of_range);
+}
+
+}  // namespace
+}  // namespace melvorin
