@@ -82,7 +82,7 @@ int writeFileAtomically(const std::string& nativePath, const std::function<int(c
   FileDescriptor fd(createTemporary(nativePath, temporaryPath));
   if (fd.get() < 0) return errno;
   int error = produce([&fd](std::string_view piece) { return writeAll(fd.get(), piece); });
-  if (error == 0 && ::fsync(fd.get()) != 0) error = errno;
+  if (error == 0 && ::fdatasync(fd.get()) != 0) error = errno;
   const int closeError = fd.close();
   if (error == 0) error = closeError;
   if (error == 0 && ::rename(temporaryPath.c_str(), nativePath.c_str()) != 0) error = errno;
