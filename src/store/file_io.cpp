@@ -81,6 +81,9 @@ int writeFileAtomically(const std::string& nativePath, const std::function<int(c
   std::string temporaryPath;
   FileDescriptor fd(createTemporary(nativePath, temporaryPath));
   if (fd.get() < 0) return errno;
+  // The new file keeps the permissions of the one it replaces: a private list stays private.
+  struct stat old {};
+  if (::stat(nativePath.c_str(), &old) == 0) ::fchmod(fd.get(), old.st_mode & 07777);
   int error = produce([&fd](std::string_view piece) { return writeAll(fd.get(), piece); });
   if (error == 0 && ::fdatasync(fd.get()) != 0) error = errno;
   const int closeError = fd.close();

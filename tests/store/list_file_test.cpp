@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <random>
 
@@ -170,6 +171,17 @@ TEST(ListFileIo, WritesAndReadsBackAFile) {
   ASSERT_EQ(read.rows.size(), 1u);
   EXPECT_EQ(read.rows[0].cells[0], "V 1");
   EXPECT_EQ(folder.names(), std::vector<std::string>{"list.mlv"});
+}
+
+TEST(ListFileIo, AReplacedFileKeepsItsPermissions) {
+  test::TempFolder folder;
+  const std::string path = folder.file("private.mlv");
+  ASSERT_FALSE(writeListFile(path, SongTable()));
+  ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+  ASSERT_FALSE(writeListFile(path, SongTable()));
+  struct stat status {};
+  ASSERT_EQ(::stat(path.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0600u);
 }
 
 TEST(ListFileIo, FailedWritesLeaveTheOldFileAndNoTemporary) {
