@@ -143,16 +143,6 @@ TEST(SongTable, ReorderMovesCellsMarksAndFilesButNotNumbers) {
   EXPECT_EQ(table.cell(kFileNameColumn, 1), "c");
 }
 
-TEST(SongTable, AppendStoredRowReplacesRowsGivenUp) {
-  SongTable table = tableOf({"old1", "old2"});
-  table.forgetStoredRows();
-  table.appendStoredRow(songRow("new"));
-  EXPECT_EQ(table.rowCount(), 1);
-  EXPECT_EQ(table.storedRowCount(), 1);
-  EXPECT_EQ(table.cell(kFileNameColumn, 1), "new");
-  EXPECT_EQ(table.cell(0, 1), "1");
-}
-
 }  // namespace
 }  // namespace melvorin
 

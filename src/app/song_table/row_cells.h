@@ -46,7 +46,6 @@ class RowCells::Cell {
   }
   operator std::string_view() const { return view(); }
   std::string_view view() const { return static_cast<const RowCells&>(row_)[column_]; }
-  std::string str() const { return std::string(view()); }
 
   friend bool operator==(const Cell& cell, std::string_view text) { return cell.view() == text; }
   friend std::ostream& operator<<(std::ostream& out, const Cell& cell);

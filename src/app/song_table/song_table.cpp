@@ -10,17 +10,13 @@ namespace melvorin {
 
 SongTable::SongTable() : headers_(standardHeadersCp1251()) {}
 
-const std::array<std::string_view, kColumnCount>& SongTable::standardHeaders() {
-  static const std::array<std::string_view, kColumnCount> headers = {
-      "№",          "Имя файла", "Расположение (путь)", "Исполнитель и/или название песни", "Автор слов",
-      "Композитор", "Сделана...", "Размер",             "Дата",                             "Время"};
-  return headers;
-}
-
 const RowCells& SongTable::standardHeadersCp1251() {
   static const RowCells headers = [] {
+    constexpr std::array<std::string_view, kColumnCount> utf8 = {
+        "№",          "Имя файла", "Расположение (путь)", "Исполнитель и/или название песни", "Автор слов",
+        "Композитор", "Сделана...", "Размер",             "Дата",                             "Время"};
     RowCells converted;
-    for (int c = 0; c < kColumnCount; ++c) converted.set(c, utf8ToCp1251(standardHeaders()[c]));
+    for (int c = 0; c < kColumnCount; ++c) converted.set(c, utf8ToCp1251(utf8[c]));
     return converted;
   }();
   return headers;
@@ -91,14 +87,6 @@ void SongTable::fill(std::vector<SongRow> rows, FillMarks marks) {
     files_.push_back(fileOf(rows_[i]));
     if (marks == FillMarks::None) rows_[i].cells.set(kNumberColumn, numberText(static_cast<int>(i + 1), false));
   }
-  storedRowCount_ = rowCount();
-}
-
-void SongTable::appendStoredRow(SongRow row) {
-  setRowCount(storedRowCount_);
-  files_.push_back(fileOf(row));
-  rows_.push_back(std::move(row));
-  rows_.back().cells.set(kNumberColumn, numberText(rowCount(), false));
   storedRowCount_ = rowCount();
 }
 

@@ -47,11 +47,9 @@ class SongTable {
   // Row 0 is the header row; data rows are 1 to rowCount().
   std::string_view cell(int column, int row) const;
   void setCell(int column, int row, std::string_view text);
-  const RowCells& headers() const { return headers_; }
   // The cells of row 0 (the headers) to rowCount(), for loops over the whole table.
   const RowCells& rowCells(int row) const { return row == 0 ? headers_ : rows_[index(row)].cells; }
 
-  static const std::array<std::string_view, kColumnCount>& standardHeaders();  // UTF-8
   static const RowCells& standardHeadersCp1251();
 
   bool isMarked(int row) const;
@@ -71,8 +69,6 @@ class SongTable {
   int storedRowCount() const { return storedRowCount_; }
   // Gives up the stored rows, as a new scan does before it walks.
   void forgetStoredRows() { storedRowCount_ = 0; }
-  // Appends one row to the store (a scan adds its rows one by one).
-  void appendStoredRow(SongRow row);
 
   // The model's part of the activation refresh: as many rows as the store holds, column 0 numbered
   // with the marks, and the nine headers that carry no sort indicator rewritten.
