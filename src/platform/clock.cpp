@@ -1,7 +1,5 @@
 #include "platform/clock.h"
 
-#include <cmath>
-
 namespace melvorin {
 
 namespace {
@@ -19,11 +17,6 @@ long utcOffset(std::time_t time) {
 
 double toOleDate(std::time_t time) {
   return kUnixEpochOleDate + static_cast<double>(time + utcOffset(time)) / kSecondsPerDay;
-}
-
-std::time_t fromOleDate(double oleDate) {
-  const auto localSeconds = static_cast<std::time_t>(std::llround((oleDate - kUnixEpochOleDate) * kSecondsPerDay));
-  return localSeconds - utcOffset(localSeconds);
 }
 
 }  // namespace melvorin

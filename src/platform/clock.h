@@ -18,6 +18,5 @@ class SystemClock final : public Clock {
 
 // Days since 30 December 1899 00:00 local time (the OLE automation date), whole seconds.
 double toOleDate(std::time_t time);
-std::time_t fromOleDate(double oleDate);
 
 }  // namespace melvorin
