@@ -25,6 +25,7 @@
 #include "app/start_wizard.h"
 #include "app/tip_window.h"
 #include "platform/cp1251.h"
+#include "platform/dialog_widgets.h"
 #include "platform/qt_text.h"
 #include "scan/scan_messages.h"
 #include "scan/scan_settings_dialog.h"
@@ -275,17 +276,11 @@ bool TForm4::saveList() { return melvorin::saveList(table_, state_, dialogs_); }
 bool TForm4::saveListAs() { return melvorin::saveListAs(table_, state_, dialogs_); }
 
 void TForm4::showScanSettings() {
-  if (!windows_.scanSettings) return;
-  windows_.scanSettings->show();
-  windows_.scanSettings->raise();
-  windows_.scanSettings->activateWindow();
+  if (windows_.scanSettings) bringToFront(*windows_.scanSettings);
 }
 
 void TForm4::showGeneralSettings() {
-  if (!windows_.generalSettings) return;
-  windows_.generalSettings->show();
-  windows_.generalSettings->raise();
-  windows_.generalSettings->activateWindow();
+  if (windows_.generalSettings) bringToFront(*windows_.generalSettings);
 }
 
 // ----- Marks and rows -----

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "platform/dialog_buttons.h"
+#include "platform/dialog_widgets.h"
 
 namespace melvorin {
 

@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "platform/dialog_buttons.h"
+#include "platform/dialog_widgets.h"
 #include "store/settings_store.h"
 
 namespace melvorin {

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "platform/dialog_buttons.h"
+#include "platform/dialog_widgets.h"
 #include "store/program_settings.h"
 
 namespace melvorin {
@@ -30,10 +30,7 @@ TForm3::TForm3(ProgramSettings& settings, QWidget* parent)
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  auto* ok = addButton(*buttons, "Button1", "OK", this);
-  ok->setDefault(true);
-  connect(ok, &QPushButton::clicked, this, &QWidget::hide);
-  connect(addButton(*buttons, "Button2", "Отмена", this), &QPushButton::clicked, this, &TForm3::reject);
+  addOkAndCancel(*buttons, this, "Button1", "Button2", [this] { hide(); }, [this] { reject(); });
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(manyFiles_);
   layout->addWidget(note);

@@ -16,7 +16,7 @@
 #include <algorithm>
 
 #include "platform/cp1251.h"
-#include "platform/dialog_buttons.h"
+#include "platform/dialog_widgets.h"
 #include "platform/qt_text.h"
 #include "platform/user_dialogs.h"
 #include "scan/scan_settings_dialog.h"
@@ -119,10 +119,7 @@ TForm10::TForm10(ProgramSettings& settings, TForm9& textFormat, TForm3& scanSett
   connect(addButton(*buttons, "Button4", "&Восстановить значения по умолчанию", this), &QPushButton::clicked, this,
           &TForm10::Button4Click);
   buttons->addStretch();
-  auto* ok = addButton(*buttons, "Button2", "OK", this);
-  ok->setDefault(true);
-  connect(ok, &QPushButton::clicked, this, &TForm10::Button2Click);
-  connect(addButton(*buttons, "Button1", "Отмена", this), &QPushButton::clicked, this, &TForm10::Button1Click);
+  addOkAndCancel(*buttons, this, "Button2", "Button1", [this] { Button2Click(); }, [this] { Button1Click(); });
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(pages_);
   layout->addLayout(buttons);
@@ -188,11 +185,7 @@ QWidget* TForm10::makeTextFormatTab() {
   description_->installEventFilter(this);
   layout->addWidget(description_);
   auto* configure = button("Button3", "Настроить...", page);
-  connect(configure, &QPushButton::clicked, this, [this] {
-    textFormat_.show();
-    textFormat_.raise();
-    textFormat_.activateWindow();
-  });
+  connect(configure, &QPushButton::clicked, this, [this] { bringToFront(textFormat_); });
   layout->addWidget(configure, 0, Qt::AlignLeft);
   layout->addStretch();
   return page;
@@ -281,11 +274,7 @@ QWidget* TForm10::makeScanTab() {
   intro->setPalette(navy);
   layout->addWidget(intro);
   auto* configure = button("BitBtn1", "Настроить...", page);
-  connect(configure, &QPushButton::clicked, this, [this] {
-    scanSettings_.show();
-    scanSettings_.raise();
-    scanSettings_.activateWindow();
-  });
+  connect(configure, &QPushButton::clicked, this, [this] { bringToFront(scanSettings_); });
   layout->addWidget(configure, 0, Qt::AlignLeft);
   layout->addSpacing(12);
   layout->addWidget(wrappedText("StaticText2",

@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "platform/cp1251.h"
-#include "platform/dialog_buttons.h"
+#include "platform/dialog_widgets.h"
 #include "platform/qt_text.h"
 #include "store/program_settings.h"
 #include "store/settings_combo_box.h"
@@ -48,10 +48,7 @@ TForm9::TForm9(ProgramSettings& settings, QWidget* parent)
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  auto* ok = addButton(*buttons, "Button1", "OK", this);
-  ok->setDefault(true);
-  connect(ok, &QPushButton::clicked, this, &QWidget::hide);
-  connect(addButton(*buttons, "Button2", "Отмена", this), &QPushButton::clicked, this, &TForm9::Button2Click);
+  addOkAndCancel(*buttons, this, "Button1", "Button2", [this] { hide(); }, [this] { Button2Click(); });
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(addDateTime_);
   layout->addWidget(addCaption_);

@@ -1,0 +1,26 @@
+#include "platform/dialog_widgets.h"
+
+namespace melvorin {
+
+QPushButton* addButton(QBoxLayout& row, const char* objectName, const char* caption, QWidget* parent) {
+  auto* button = new QPushButton(QString::fromUtf8(caption), parent);
+  button->setObjectName(QString::fromLatin1(objectName));
+  row.addWidget(button);
+  return button;
+}
+
+void addOkAndCancel(QBoxLayout& row, QWidget* dialog, const char* okName, const char* cancelName,
+                    const std::function<void()>& ok, const std::function<void()>& cancel) {
+  QPushButton* okButton = addButton(row, okName, "OK", dialog);
+  okButton->setDefault(true);
+  QObject::connect(okButton, &QPushButton::clicked, dialog, ok);
+  QObject::connect(addButton(row, cancelName, "Отмена", dialog), &QPushButton::clicked, dialog, cancel);
+}
+
+void bringToFront(QWidget& window) {
+  window.show();
+  window.raise();
+  window.activateWindow();
+}
+
+}  // namespace melvorin
