@@ -47,7 +47,6 @@ std::string karaokeFile(int number) {
   return bytes;
 }
 
-
 std::string folderOf(int number) {
   const int folder = number % kFolderCount;
   const int top = folder / (1 + kSubfoldersEach);

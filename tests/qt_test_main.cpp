@@ -1,5 +1,6 @@
-#include <QApplication>
 #include <gtest/gtest.h>
+
+#include <QApplication>
 
 // Window tests share one application object, on the offscreen platform.
 int main(int argc, char** argv) {

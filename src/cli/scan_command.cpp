@@ -61,8 +61,8 @@ int scanCommand(const std::vector<std::string>& arguments, std::ostream& /*out*/
   }
 
   const NumericDateTimeTexts dateTimeTexts;
-  WalkResult result = walk(absoluteFolder(parsed.folder), WalkLimits::forManyFilesOption(parsed.manyFiles),
-                           dateTimeTexts);
+  WalkResult result =
+      walk(absoluteFolder(parsed.folder), WalkLimits::forManyFilesOption(parsed.manyFiles), dateTimeTexts);
   if (result.tooManyFolders) err << terminalText(tooManyFoldersMessage()) << "\n";
   if (result.readFailed)
     err << terminalText(scanReadFailureLabel()) << " " << result.failedPath << ": " << result.failureText << "\n";

@@ -5,7 +5,8 @@ namespace melvorin::cli {
 
 std::string terminalText(std::string_view message) {
   std::string text = cp1251ToUtf8(message);
-  for (std::size_t at = text.find("\n\r"); at != std::string::npos; at = text.find("\n\r", at + 1)) text.erase(at + 1, 1);
+  for (std::size_t at = text.find("\n\r"); at != std::string::npos; at = text.find("\n\r", at + 1))
+    text.erase(at + 1, 1);
   return text;
 }
 

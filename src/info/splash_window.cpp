@@ -65,7 +65,7 @@ class SplashPicture : public QWidget {
     const struct {
       double x, y, size;
       QColor colour;
-    } notes[] = {{70, 120, 14, QColor(120, 200, 255)}, {130, 220, 10, QColor(255, 160, 200)},
+    } notes[] = {{70, 120, 14, QColor(120, 200, 255)},  {130, 220, 10, QColor(255, 160, 200)},
                  {380, 100, 12, QColor(160, 255, 170)}, {440, 210, 15, QColor(255, 230, 120)},
                  {60, 270, 9, QColor(255, 200, 120)},   {460, 60, 8, QColor(200, 170, 255)}};
     for (const auto& note : notes) {

@@ -17,7 +17,7 @@ constexpr std::string_view kMakedByLine = "maked by kar@example.net";
 static_assert(kMakedByLine.size() == 24);
 
 constexpr std::array<std::string_view, 5> kNoTitleNames = {"Soft Karaoke", "Soft karaoke", "Soft Kara", "Soft kara",
-                                                          "untitled"};
+                                                           "untitled"};
 
 constexpr char kEventStart = '\xFF';  // also the letter "я"
 
@@ -249,9 +249,10 @@ SongRow buildRow(std::string_view folder, const DirectoryEntry& entry, std::stri
   const std::string size = std::to_string(entry.size);
   const std::string date = dateTimeTexts.date(entry.modified);
   const std::string time = dateTimeTexts.time(entry.modified);
-  return SongRow{RowCells{{}, entry.name, folderText, texts.title, texts.wordsAuthor, texts.composer, texts.madeBy, size,
-                          date, time},
-                 {}};
+  return SongRow{
+      RowCells{
+          {}, entry.name, folderText, texts.title, texts.wordsAuthor, texts.composer, texts.madeBy, size, date, time},
+      {}};
 }
 
 }  // namespace melvorin

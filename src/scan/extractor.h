@@ -16,7 +16,7 @@ inline constexpr std::size_t kHeadSize = 8192;
 
 // The four descriptive texts of a karaoke file: columns 3 to 6 of its row (Windows-1251).
 struct ExtractedTexts {
-  std::string title;        // performer and/or song title
+  std::string title;  // performer and/or song title
   std::string wordsAuthor;
   std::string composer;
   std::string madeBy;

@@ -23,14 +23,15 @@ TForm3::TForm3(ProgramSettings& settings, QWidget* parent)
 
   auto* note = new QLabel(QString::fromUtf8("Установка данного флажка увеличит время работы программы"), this);
   note->setObjectName("Label1");
-  auto* help = new QLabel(
-      QString::fromUtf8("Подробнее об использовании данной настройки Вы можете прочитать в Помощи"), this);
+  auto* help =
+      new QLabel(QString::fromUtf8("Подробнее об использовании данной настройки Вы можете прочитать в Помощи"), this);
   help->setObjectName("Label2");
   help->setWordWrap(true);
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  addOkAndCancel(*buttons, this, "Button1", "Button2", [this] { hide(); }, [this] { reject(); });
+  addOkAndCancel(
+      *buttons, this, "Button1", "Button2", [this] { hide(); }, [this] { reject(); });
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(manyFiles_);
   layout->addWidget(note);

@@ -28,9 +28,9 @@ struct WalkLimits {
 struct WalkResult {
   std::vector<SongRow> rows;  // in walk order
   bool tooManyFolders = false;
-  bool readFailed = false;     // a karaoke file could not be opened or read; the walk stopped there
-  std::string failedPath;      // native path of that file
-  std::string failureText;     // the system's text for the failure (UTF-8)
+  bool readFailed = false;  // a karaoke file could not be opened or read; the walk stopped there
+  std::string failedPath;   // native path of that file
+  std::string failureText;  // the system's text for the failure (UTF-8)
 };
 
 // Called once every 43 files (not folders) seen.

@@ -106,9 +106,9 @@ void FileBytes::release() {
 }
 
 bool FileBytes::reserve(std::size_t capacity) {
-  void* memory = data_ == nullptr
-                     ? ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0)
-                     : ::mremap(data_, capacity_, capacity, MREMAP_MAYMOVE);
+  void* memory = data_ == nullptr ? ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE,
+                                           MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0)
+                                  : ::mremap(data_, capacity_, capacity, MREMAP_MAYMOVE);
   if (memory == MAP_FAILED) return false;
   data_ = static_cast<char*>(memory);
   capacity_ = capacity;
@@ -139,7 +139,5 @@ int FileBytes::read(const std::string& nativePath, std::size_t limit) {
   }
   return 0;
 }
-
-std::string systemErrorText(int error) { return utf8ToCp1251(std::generic_category().message(error)); }
 
 }  // namespace melvorin

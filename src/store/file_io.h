@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/failure.h"
+
 namespace melvorin {
 
 // Takes the bytes of a file piece by piece; returns 0 or an errno.
@@ -39,8 +41,5 @@ class FileBytes {
   std::size_t size_ = 0;
   std::size_t capacity_ = 0;
 };
-
-// The system's text for an errno, Windows-1251.
-std::string systemErrorText(int error);
 
 }  // namespace melvorin

@@ -125,8 +125,8 @@ std::string encodeListFile(const SongTable& table) {
 }
 
 std::optional<std::string> writeListFile(const std::string& nativePath, const SongTable& table) {
-  const int error = writeFileAtomically(
-      nativePath, [&table](const PieceWriter& write) { return encodeListFile(table, write); });
+  const int error =
+      writeFileAtomically(nativePath, [&table](const PieceWriter& write) { return encodeListFile(table, write); });
   if (error == 0) return std::nullopt;
   return fileError("Не удается записать файл списка", nativePath, error);
 }
@@ -147,7 +147,8 @@ ListFileRead decodeListFile(std::string_view bytes) {
   ListFileRead read;
   // Room for the rows the remaining lines can hold, so that the vector does not move them as it grows.
   const auto lineCount = static_cast<std::int64_t>(std::count(bytes.begin(), bytes.end(), '\n'));
-  read.rows.reserve(static_cast<std::size_t>(std::min(dataRows, lineCount / (std::max<std::int64_t>(*columnCount, 0) + 1) + 1)));
+  read.rows.reserve(
+      static_cast<std::size_t>(std::min(dataRows, lineCount / (std::max<std::int64_t>(*columnCount, 0) + 1) + 1)));
   for (std::int64_t row = 0; row < dataRows && !lines.atEnd(); ++row) {
     std::array<std::string_view, kColumnCount> cells{};
     for (std::int64_t column = 0; column < *columnCount && !lines.atEnd(); ++column) {

@@ -36,12 +36,37 @@ QStringList uiList(std::initializer_list<const char*> items) {
 }
 
 const QStringList& list1Items() {
-  static const QStringList items = uiList(
-      {";o) !!!", "Advanced music", "For me!", "For You!", "Love", "Rules", "Russia", "Super",
-       "The Best of The Best", "В подарок", "Джаз", "Для души", "Для тела", "Женщинам", "Избранное",
-       "Иностанные песни", "Коллекция", "Лучшее", "Лучшее из лчших", "Любовь", "Мазовая музыка", "Мужчинам", "Поп",
-       "Прикольная музыка", "Продвинутая музыка", "Рок", "Россия", "Русские песни", "Сборник", "Супер сборник",
-       "Танцуют все!"});
+  static const QStringList items = uiList({";o) !!!",
+                                           "Advanced music",
+                                           "For me!",
+                                           "For You!",
+                                           "Love",
+                                           "Rules",
+                                           "Russia",
+                                           "Super",
+                                           "The Best of The Best",
+                                           "В подарок",
+                                           "Джаз",
+                                           "Для души",
+                                           "Для тела",
+                                           "Женщинам",
+                                           "Избранное",
+                                           "Иностанные песни",
+                                           "Коллекция",
+                                           "Лучшее",
+                                           "Лучшее из лчших",
+                                           "Любовь",
+                                           "Мазовая музыка",
+                                           "Мужчинам",
+                                           "Поп",
+                                           "Прикольная музыка",
+                                           "Продвинутая музыка",
+                                           "Рок",
+                                           "Россия",
+                                           "Русские песни",
+                                           "Сборник",
+                                           "Супер сборник",
+                                           "Танцуют все!"});
   return items;
 }
 
@@ -49,8 +74,10 @@ const QStringList& list1Items() {
 const QStringList& list2Items() {
   static const QStringList items =
       uiList({"Made in Earth", "Made in Russia", "Made in USSR", "That's all!!!", "Всем привет!",
-              "Всем, всем, всем наи" "o" "громнейший привет!!!", "Сделанно в СССР", "Сделано в России",
-              "Список караоке файлов"});
+              "Всем, всем, всем наи"
+              "o"
+              "громнейший привет!!!",
+              "Сделанно в СССР", "Сделано в России", "Список караоке файлов"});
   return items;
 }
 
@@ -119,7 +146,8 @@ TForm10::TForm10(ProgramSettings& settings, TForm9& textFormat, TForm3& scanSett
   connect(addButton(*buttons, "Button4", "&Восстановить значения по умолчанию", this), &QPushButton::clicked, this,
           &TForm10::Button4Click);
   buttons->addStretch();
-  addOkAndCancel(*buttons, this, "Button2", "Button1", [this] { Button2Click(); }, [this] { Button1Click(); });
+  addOkAndCancel(
+      *buttons, this, "Button2", "Button1", [this] { Button2Click(); }, [this] { Button1Click(); });
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(pages_);
   layout->addLayout(buttons);
@@ -137,7 +165,7 @@ QCheckBox* TForm10::addCheckBox(const char* name, const char* caption, bool& fie
 }
 
 QGroupBox* TForm10::addRadioGroup(const char* name, const char* title, const std::vector<const char*>& items,
-                                   std::uint8_t& field, QWidget* parent) {
+                                  std::uint8_t& field, QWidget* parent) {
   auto* frame = new QGroupBox(ui(title), parent);
   frame->setObjectName(name);
   auto* group = new QButtonGroup(frame);
@@ -163,10 +191,10 @@ void TForm10::addDependent(QCheckBox* box, QWidget* dependent) {
 QWidget* TForm10::makeGeneralTab() {
   auto* page = new QWidget;
   auto* layout = new QVBoxLayout(page);
-  layout->addWidget(addRadioGroup("RadioGroup1", "Ширина колонок таблицы",
-                                  {"Фиксированная ширина колонок (по умочанию)", "Пользовательские настройки",
-                                   "По самой широкой строке в столбце"},
-                                  settings_.columnWidthMode, page));
+  layout->addWidget(addRadioGroup(
+      "RadioGroup1", "Ширина колонок таблицы",
+      {"Фиксированная ширина колонок (по умочанию)", "Пользовательские настройки", "По самой широкой строке в столбце"},
+      settings_.columnWidthMode, page));
   auto* hints = addCheckBox("CheckBox14", "Всплывающие &подсказки", settings_.showHints, page);
   connect(hints, &QCheckBox::toggled, this, &TForm10::showHintsChanged);
   layout->addWidget(hints);
@@ -258,8 +286,8 @@ QWidget* TForm10::makeExcelTab() {
 QWidget* TForm10::makeErrorMessagesTab() {
   auto* page = new QWidget;
   auto* layout = new QVBoxLayout(page);
-  layout->addWidget(addCheckBox("CheckBox13", "Сообщения об ошибках при переименовании файлов",
-                                settings_.renameErrorMessages, page));
+  layout->addWidget(
+      addCheckBox("CheckBox13", "Сообщения об ошибках при переименовании файлов", settings_.renameErrorMessages, page));
   layout->addStretch();
   return page;
 }

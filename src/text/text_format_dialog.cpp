@@ -48,7 +48,8 @@ TForm9::TForm9(ProgramSettings& settings, QWidget* parent)
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  addOkAndCancel(*buttons, this, "Button1", "Button2", [this] { hide(); }, [this] { Button2Click(); });
+  addOkAndCancel(
+      *buttons, this, "Button1", "Button2", [this] { hide(); }, [this] { Button2Click(); });
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(addDateTime_);
   layout->addWidget(addCaption_);

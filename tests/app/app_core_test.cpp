@@ -187,8 +187,6 @@ TEST(GridHint, GreetingKeepsTheHintOnAndSetsTheShowingCount) {
   EXPECT_EQ(count, 2);
 }
 
-
-
 TEST(ListCommands, SaveAsRemembersNameAndSaveWritesWithoutDialog) {
   test::TempFolder folder;
   SongTable table = tableOf(2);

@@ -55,7 +55,9 @@ TEST(ColumnWidths, CharAdvanceMeasureSumsBytes) {
   std::array<int, 256> advances{};
   advances['a'] = 7;
   advances[0xFF] = 9;
-  EXPECT_EQ(CharAdvanceMeasure(advances).width("a\xFF" "a"), 23);
+  EXPECT_EQ(CharAdvanceMeasure(advances).width("a\xFF"
+                                               "a"),
+            23);
 }
 
 }  // namespace

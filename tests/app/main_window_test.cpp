@@ -26,8 +26,8 @@
 #include "app/russian_translations.h"
 #include "app/start_wizard.h"
 #include "platform/cp1251.h"
-#include "support/temp_folder.h"
 #include "store/list_file.h"
+#include "support/temp_folder.h"
 
 inline void PrintTo(const QString& text, std::ostream* out) { *out << text.toStdString(); }
 
@@ -37,7 +37,6 @@ namespace {
 namespace fs = std::filesystem;
 
 QString q(const char* utf8) { return QString::fromUtf8(utf8); }
-
 
 // A tree of karaoke files: the chosen folder's own file first, then those of A and B.
 void makeKaraokeTree(const fs::path& root) {

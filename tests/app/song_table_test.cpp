@@ -25,7 +25,7 @@ TEST(SongTable, StartsWithHeadersAndNoRows) {
   SongTable table;
   EXPECT_EQ(table.rowCount(), 0);
   EXPECT_EQ(table.storedRowCount(), 0);
-  EXPECT_EQ(table.cell(0, 0), "\xB9");  // "№"
+  EXPECT_EQ(table.cell(0, 0), "\xB9");                               // "№"
   EXPECT_EQ(table.cell(1, 0), "\xC8\xEC\xFF \xF4\xE0\xE9\xEB\xE0");  // "Имя файла"
 }
 
@@ -156,8 +156,8 @@ TEST(RowCells, SettingOneCellKeepsTheOthers) {
   cells.set(2, std::as_const(cells)[1]);  // a text of the same row
   cells[9] = "nine";
   cells.set(1, "1");
-  const std::array<std::string_view, kColumnCount> expected = {"0", "1", "a much longer first text", "", "", "",
-                                                               "", "", "", "nine"};
+  const std::array<std::string_view, kColumnCount> expected = {
+      "0", "1", "a much longer first text", "", "", "", "", "", "", "nine"};
   for (std::size_t column = 0; column < kColumnCount; ++column)
     EXPECT_EQ(std::as_const(cells)[column], expected[column]) << column;
   EXPECT_EQ(cells, RowCells(expected));

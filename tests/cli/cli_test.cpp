@@ -83,7 +83,9 @@ TEST_F(CliTest, BadListFilesGiveTheMessageAndStatusOne) {
 }
 
 TEST_F(CliTest, ShowKeepsEveryRowOnOneLineOfTenFields) {
-  test::writeBytes(root_ / "odd.mlv", "Melvorin file..\r\n2\r\n10\r\n1\r\ntab\there\r\nlone\rCR\r\n\x1B[31mred\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n");
+  test::writeBytes(
+      root_ / "odd.mlv",
+      "Melvorin file..\r\n2\r\n10\r\n1\r\ntab\there\r\nlone\rCR\r\n\x1B[31mred\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n");
   const CliRun show = runCli({"show", (root_ / "odd.mlv").string()});
   EXPECT_EQ(show.status, kExitOk);
   EXPECT_EQ(show.out, "1\ttab here\tlone?CR\t?[31mred\t\t\t\t\t\t\n");

@@ -1,9 +1,10 @@
+#include "scan/scan_settings_dialog.h"
+
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
 
 #include "dialogs/dialog_test_helpers.h"
-#include "scan/scan_settings_dialog.h"
 #include "store/program_settings.h"
 
 namespace melvorin {

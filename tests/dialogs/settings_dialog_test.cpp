@@ -1,3 +1,5 @@
+#include "store/settings_dialog.h"
+
 #include <gtest/gtest.h>
 
 #include <QButtonGroup>
@@ -14,7 +16,6 @@
 #include "platform/cp1251.h"
 #include "scan/scan_settings_dialog.h"
 #include "store/program_settings.h"
-#include "store/settings_dialog.h"
 #include "text/text_format_dialog.h"
 
 namespace melvorin {
@@ -50,8 +51,8 @@ class SettingsDialogTest : public ::testing::Test {
   void changeControls() {
     becomeActive(dialog);
     radio("RadioGroup1", 0)->click();
-    for (const char* name : {"CheckBox1", "CheckBox2", "CheckBox3", "CheckBox6", "CheckBox7", "CheckBox9",
-                             "CheckBox10", "CheckBox11", "CheckBox12", "CheckBox13", "CheckBox15", "CheckBox17"})
+    for (const char* name : {"CheckBox1", "CheckBox2", "CheckBox3", "CheckBox6", "CheckBox7", "CheckBox9", "CheckBox10",
+                             "CheckBox11", "CheckBox12", "CheckBox13", "CheckBox15", "CheckBox17"})
       box(name)->click();
     radio("RadioGroup2", 0)->click();
     pressKey(combo(dialog, "ComboBox1"), Qt::Key_Down);
@@ -118,13 +119,12 @@ TEST_F(SettingsDialogTest, RowNumbersSwitchItalicAtOnceAndCancelBringsBoth) {
 
 TEST_F(SettingsDialogTest, EachCheckBoxEnablesItsDependentControl) {
   becomeActive(dialog);
-  const std::pair<const char*, QWidget*> pairs[] = {
-      {"CheckBox1", box("CheckBox5")},
-      {"CheckBox8", control<QGroupBox>(dialog, "RadioGroup2")},
-      {"CheckBox9", control<QGroupBox>(dialog, "RadioGroup3")},
-      {"CheckBox10", combo(dialog, "ComboBox1")},
-      {"CheckBox11", combo(dialog, "ComboBox2")},
-      {"CheckBox12", control<QLineEdit>(dialog, "Edit1")}};
+  const std::pair<const char*, QWidget*> pairs[] = {{"CheckBox1", box("CheckBox5")},
+                                                    {"CheckBox8", control<QGroupBox>(dialog, "RadioGroup2")},
+                                                    {"CheckBox9", control<QGroupBox>(dialog, "RadioGroup3")},
+                                                    {"CheckBox10", combo(dialog, "ComboBox1")},
+                                                    {"CheckBox11", combo(dialog, "ComboBox2")},
+                                                    {"CheckBox12", control<QLineEdit>(dialog, "Edit1")}};
   for (const auto& [name, dependent] : pairs) {
     for (int turn = 0; turn < 2; ++turn) {
       box(name)->click();

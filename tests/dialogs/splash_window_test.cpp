@@ -1,9 +1,10 @@
+#include "info/splash_window.h"
+
 #include <gtest/gtest.h>
 
 #include <QMouseEvent>
 
 #include "dialogs/dialog_test_helpers.h"
-#include "info/splash_window.h"
 
 namespace melvorin {
 namespace {

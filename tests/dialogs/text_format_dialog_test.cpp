@@ -1,3 +1,5 @@
+#include "text/text_format_dialog.h"
+
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -7,7 +9,6 @@
 #include "dialogs/dialog_test_helpers.h"
 #include "platform/cp1251.h"
 #include "store/program_settings.h"
-#include "text/text_format_dialog.h"
 
 namespace melvorin {
 namespace {

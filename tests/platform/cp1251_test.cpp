@@ -15,13 +15,17 @@ TEST(Cp1251, EveryByteSurvivesTheRoundTripThroughUtf8) {
 
 TEST(Cp1251, ConvertsCyrillicAndTypographicCharacters) {
   EXPECT_EQ(cp1251ToUtf8("\xC0\xFF\xA8\xB8\xB9\x97"), "АяЁё№—");
-  EXPECT_EQ(utf8ToCp1251("Привет, ёж №5"), "\xCF\xF0\xE8\xE2\xE5\xF2, \xB8\xE6 \xB9" "5");
+  EXPECT_EQ(utf8ToCp1251("Привет, ёж №5"),
+            "\xCF\xF0\xE8\xE2\xE5\xF2, \xB8\xE6 \xB9"
+            "5");
 }
 
 TEST(Cp1251, MarksWhatItCannotHold) {
   EXPECT_EQ(utf8ToCp1251("日本 Ωx😀"), "?? ?x?");
-  EXPECT_EQ(utf8ToCp1251("a\xFF" "b\xC3"), "a?b?");  // invalid UTF-8 bytes
-  EXPECT_EQ(utf8ToCp1251("\xC0\xAF"), "??");          // overlong form
+  EXPECT_EQ(utf8ToCp1251("a\xFF"
+                         "b\xC3"),
+            "a?b?");                          // invalid UTF-8 bytes
+  EXPECT_EQ(utf8ToCp1251("\xC0\xAF"), "??");  // overlong form
 }
 
 TEST(Cp1251, FileNamesThatAreNotUtf8AreTakenAsWindows1251) {

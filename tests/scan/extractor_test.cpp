@@ -1,13 +1,13 @@
 #include "scan/extractor.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "platform/cp1251.h"
 #include "scan/midi_head_builder.h"
@@ -53,8 +53,7 @@ std::vector<ExtractCase> extractCases() {
       {"track name and three texts",
        MidiHeadBuilder().trackName("Title").text("Author").text("Composer").text("Maker").build(),
        {"Title", "Author", "Composer", "Maker"}},
-      {"no track-name event",
-       MidiHeadBuilder().text("Title").text("Author").build(), {}},
+      {"no track-name event", MidiHeadBuilder().text("Title").text("Author").build(), {}},
       {"empty head", "", {}},
       {"head ending inside the track name", "\xFF\x03\x05Tit", {"Tit", "", "", ""}},
       {"head ending right after FF 03", "\xFF\x03", {}},
@@ -97,17 +96,17 @@ std::vector<ExtractCase> extractCases() {
        MidiHeadBuilder().trackName("untitled").text("Author").text("Composer").text("Maker").build(),
        {"", "Author", "Composer", "Maker"}},
       {"no-title name, no Words, one @T: words author and composer cleared",
-       MidiHeadBuilder().trackName("untitled").text("Author").text("Composer").text("Maker").text("@TSong")
-           .build(),
+       MidiHeadBuilder().trackName("untitled").text("Author").text("Composer").text("Maker").text("@TSong").build(),
        {"Song", "", "", "Maker"}},
       {"no-title names compare case-sensitively",
-       MidiHeadBuilder().trackName("soft karaoke").text("Author").build(), {"soft karaoke", "Author", "", ""}},
+       MidiHeadBuilder().trackName("soft karaoke").text("Author").build(),
+       {"soft karaoke", "Author", "", ""}},
       {"no-title name with Words and no markers", softKaraoke().build(), {}},
 
-      {"one @T",
-       softKaraoke().text("@TSong title").build(), {"Song title", "", "", ""}},
+      {"one @T", softKaraoke().text("@TSong title").build(), {"Song title", "", "", ""}},
       {"two @T: title and performer",
-       softKaraoke().text("@TSong title").text("@TPerformer").build(), {"Song title", "Performer", "", ""}},
+       softKaraoke().text("@TSong title").text("@TPerformer").build(),
+       {"Song title", "Performer", "", ""}},
       {"three @T",
        softKaraoke().text("@TSong title").text("@TPerformer").text("@TSomebody").build(),
        {"Song title", "Performer", "Somebody", ""}},
@@ -115,25 +114,28 @@ std::vector<ExtractCase> extractCases() {
        softKaraoke().text("@TSong title").text("@TPerformer").text("@TSomebody").text("@TMaker name").build(),
        {"Song title", "Performer", "Somebody", "Maker name"}},
       {"four @T with short texts dropped by the length rules",
-       softKaraoke().text("@TAb").text("@TCd").text("@TEfg").text("@THijk").build(), {}},
+       softKaraoke().text("@TAb").text("@TCd").text("@TEfg").text("@THijk").build(),
+       {}},
       {"four @T with texts just long enough",
        softKaraoke().text("@TAbc").text("@TCde").text("@TEfgh").text("@THijkl").build(),
        {"Abc", "Cde", "Efgh", "Hijkl"}},
       {"@T before the language tag not counted",
-       MidiHeadBuilder().trackName("Soft Karaoke").text("@TEarly").text("Words").text("@LENGL").text("@TSong")
-           .build(),
+       MidiHeadBuilder().trackName("Soft Karaoke").text("@TEarly").text("Words").text("@LENGL").text("@TSong").build(),
        {"Song", "", "", ""}},
       {"@T without a language tag counted",
-       MidiHeadBuilder().trackName("Soft Karaoke").text("Words").text("@TSong").build(), {"Song", "", "", ""}},
+       MidiHeadBuilder().trackName("Soft Karaoke").text("Words").text("@TSong").build(),
+       {"Song", "", "", ""}},
       {"single @T title ends before ya",
-       softKaraoke().text(cp1251("@TДорогая песня")).build(), {cp1251("Дорога"), "", "", ""}},
+       softKaraoke().text(cp1251("@TДорогая песня")).build(),
+       {cp1251("Дорога"), "", "", ""}},
       {"single @T title without a following event", softKaraoke().build() + "@TSong", {}},
       {"a title ending in i keeps it", softKaraoke().text("@TAlibi").build(), {"Alibi", "", "", ""}},
       {"third @T text ending in i keeps it",
        softKaraoke().text("@TSong title").text("@TPerformer").text("@TAlibi").build(),
        {"Song title", "Performer", "Alibi", ""}},
       {"event start before the cut goes too",
-       softKaraoke().text("@TSong\xFF\x01").text("@TPerformer").build(), {"Song", "Performer", "", ""}},
+       softKaraoke().text("@TSong\xFF\x01").text("@TPerformer").build(),
+       {"Song", "Performer", "", ""}},
 
       {"@I lines fill title and words author",
        softKaraoke().text("@IFirst line").text("@ISecond line").text("@IThird").build(),
@@ -141,12 +143,11 @@ std::vector<ExtractCase> extractCases() {
       {"@I lines fill the words author after one @T",
        softKaraoke().text("@IFirst line").text("@ISecond line").text("@IThird").text("@TSong").build(),
        {"Song", "Second line", "", ""}},
-      {"@I texts trimmed",
-       softKaraoke().text("@I  First line ").text("@I").build(), {"First line", "", "", ""}},
-      {"@I pair ending at the last byte not examined",
-       softKaraoke().text("@IFirst line").build() + "@I", {}},
+      {"@I texts trimmed", softKaraoke().text("@I  First line ").text("@I").build(), {"First line", "", "", ""}},
+      {"@I pair ending at the last byte not examined", softKaraoke().text("@IFirst line").build() + "@I", {}},
       {"@I pair ending before the last byte examined",
-       softKaraoke().text("@IFirst line").build() + "@I.", {"First line", "", "", ""}},
+       softKaraoke().text("@IFirst line").build() + "@I.",
+       {"First line", "", "", ""}},
   };
 }
 
@@ -208,8 +209,8 @@ TEST(BuildRowTest, FillsEveryColumnButTheNumber) {
   const DirectoryEntry entry{cp1251("Песня.kar"), 5000000000ULL, 1700000000};
   const SongRow row = buildRow("/music/kar", entry, MidiHeadBuilder().trackName("Title").text("Author").build(),
                                SecondsDateTimeTexts());
-  const RowCells expected = {"", cp1251("Песня.kar"), "/music/kar/", "Title", "Author", "", "", "5000000000",
-                             "1700000000", "1700000000t"};
+  const RowCells expected = {"", cp1251("Песня.kar"), "/music/kar/", "Title",      "Author", "",
+                             "", "5000000000",        "1700000000",  "1700000000t"};
   EXPECT_EQ(row.cells, expected);
 }
 

@@ -2,6 +2,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,9 +13,6 @@
 #include <cstring>
 #include <string>
 #include <vector>
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
 
 namespace melvorin {
 namespace {
@@ -106,10 +105,10 @@ TEST_F(WalkerTest, ChosenFolderFirstThenSubfoldersBreadthFirstInNameOrder) {
 
   const WalkResult result = walk(root_ + "//", {}, texts_, {});
 
-  EXPECT_THAT(column(result, kFileNameColumn), ElementsAre("a.kar", "B.kar", "b.kar", "x.kar", "y.kar", "z.kar", "d.kar"));
-  EXPECT_THAT(column(result, kFolderColumn),
-              ElementsAre(root_ + "/", root_ + "/", root_ + "/", root_ + "/alpha/", root_ + "/Beta/", root_ + "/Zeta/",
-                          root_ + "/alpha/deep/"));
+  EXPECT_THAT(column(result, kFileNameColumn),
+              ElementsAre("a.kar", "B.kar", "b.kar", "x.kar", "y.kar", "z.kar", "d.kar"));
+  EXPECT_THAT(column(result, kFolderColumn), ElementsAre(root_ + "/", root_ + "/", root_ + "/", root_ + "/alpha/",
+                                                         root_ + "/Beta/", root_ + "/Zeta/", root_ + "/alpha/deep/"));
   EXPECT_EQ(result.rows.back().nativePath, root_ + "/alpha/deep/d.kar");
   EXPECT_FALSE(result.readFailed);
   EXPECT_FALSE(result.tooManyFolders);
@@ -144,7 +143,7 @@ TEST_F(WalkerTest, KaraokeNameHoldsLowerOrUpperCaseKar) {
     const char* name;
     bool karaoke;
   };
-  const Case cases[] = {{"Song.kar", true}, {"Song.Kar", false}, {"Oskar.doc", true},
+  const Case cases[] = {{"Song.kar", true},   {"Song.Kar", false},   {"Oskar.doc", true},
                         {"notes.txt", false}, {"KARAOKE.MID", true}, {"kArAoke", false}};
   for (const Case& c : cases) {
     EXPECT_EQ(isKaraokeName(c.name), c.karaoke) << c.name;
@@ -325,7 +324,8 @@ TEST_F(WalkerTest, ProgressIsReportedOnceEvery43FilesNotCountingFolders) {
   int created = 0;
   for (const Case c : {Case{42, 0}, Case{43, 1}, Case{100, 2}}) {
     for (; created < c.files; ++created) {
-      file(std::string(created % 2 == 0 ? "" : "sub/") + "f" + std::to_string(created) + (created % 3 ? ".kar" : ".txt"));
+      file(std::string(created % 2 == 0 ? "" : "sub/") + "f" + std::to_string(created) +
+           (created % 3 ? ".kar" : ".txt"));
     }
     int calls = 0;
     walkRoot({}, [&calls] { ++calls; });
@@ -334,8 +334,8 @@ TEST_F(WalkerTest, ProgressIsReportedOnceEvery43FilesNotCountingFolders) {
 }
 
 TEST_F(WalkerTest, NamesOutsideUtf8OrWindows1251StillReachTheirFiles) {
-  const std::string windowsName = "\xcf\xe5\xf1\xed\xff.kar";  // Windows-1251 bytes, not UTF-8
-  const std::string chineseName = "\xe6\xad\x8c.kar";          // UTF-8, no Windows-1251 character
+  const std::string windowsName = "\xcf\xe5\xf1\xed\xff.kar";                     // Windows-1251 bytes, not UTF-8
+  const std::string chineseName = "\xe6\xad\x8c.kar";                             // UTF-8, no Windows-1251 character
   const std::string cyrillicFolder = "\xd0\x9f\xd0\xb5\xd1\x81\xd0\xbd\xd0\xb8";  // UTF-8 folder name
   const std::string controlName = "line\nbreak\x01kar";
   folder(cyrillicFolder);

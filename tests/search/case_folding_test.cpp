@@ -16,11 +16,7 @@ struct FoldCase {
 
 TEST(CaseFolding, TextForm) {
   const FoldCase cases[] = {
-      {"abc Где", cp("ABC ГДЕ")},
-      {"ёлка", cp("ЛКА")},
-      {"№5", "5"},
-      {"\t\r\n\t", ""},
-      {"", ""},
+      {"abc Где", cp("ABC ГДЕ")},        {"ёлка", cp("ЛКА")}, {"№5", "5"}, {"\t\r\n\t", ""}, {"", ""},
       {"Ёж Яя [x]{}", cp("Ж ЯЯ [X]{}")},
   };
   for (const FoldCase& c : cases) EXPECT_EQ(UpCaseRus(std::string_view(cp(c.input))), c.expected) << c.input;
@@ -28,11 +24,7 @@ TEST(CaseFolding, TextForm) {
 
 TEST(CaseFolding, DialogForm) {
   const FoldCase cases[] = {
-      {"2Pac", "PAC"},
-      {"ёлка", std::string(1, '\0') + cp("ЛКА")},
-      {"Ёж", cp("Ж")},
-      {"", ""},
-      {"123", ""},
+      {"2Pac", "PAC"}, {"ёлка", std::string(1, '\0') + cp("ЛКА")}, {"Ёж", cp("Ж")}, {"", ""}, {"123", ""},
   };
   for (const FoldCase& c : cases) EXPECT_EQ(dialogFold(cp(c.input)), c.expected) << c.input;
 }

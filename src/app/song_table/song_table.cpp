@@ -13,8 +13,9 @@ SongTable::SongTable() : headers_(standardHeadersCp1251()) {}
 const RowCells& SongTable::standardHeadersCp1251() {
   static const RowCells headers = [] {
     constexpr std::array<std::string_view, kColumnCount> utf8 = {
-        "№",          "Имя файла", "Расположение (путь)", "Исполнитель и/или название песни", "Автор слов",
-        "Композитор", "Сделана...", "Размер",             "Дата",                             "Время"};
+        "№",          "Имя файла",  "Расположение (путь)", "Исполнитель и/или название песни",
+        "Автор слов", "Композитор", "Сделана...",          "Размер",
+        "Дата",       "Время"};
     RowCells converted;
     for (int c = 0; c < kColumnCount; ++c) converted.set(c, utf8ToCp1251(utf8[c]));
     return converted;

@@ -1,0 +1,21 @@
+#include "platform/failure.h"
+
+#include <system_error>
+#include <utility>
+
+#include "platform/cp1251.h"
+
+namespace melvorin {
+
+Failure::Failure(int error, std::string path, std::string text)
+    : std::runtime_error(cp1251ToUtf8(text)), error_(error), path_(std::move(path)), text_(std::move(text)) {}
+
+Failure Failure::system(int error, std::string nativePath) {
+  return Failure(error, std::move(nativePath), systemErrorText(error));
+}
+
+Failure Failure::conversion(std::string textCp1251) { return Failure(0, {}, std::move(textCp1251)); }
+
+std::string systemErrorText(int error) { return utf8ToCp1251(std::generic_category().message(error)); }
+
+}  // namespace melvorin
