@@ -19,6 +19,9 @@ struct TableState {
   int renamedCount = 0;
   // The grid is shown; the refresh decides it.
   bool tableShown = false;
+  // Opened from a list file, with no new scan, import or sort since (the complex rename and the header
+  // rewrite read it).
+  bool openedFromListFile = false;
   // The list file last saved in this run (native path); empty while none is known.
   std::string knownListPath;
 };
