@@ -11,6 +11,7 @@
 
 #include "platform/cp1251.h"
 #include "scan/midi_head_builder.h"
+#include "support/test_names.h"
 
 namespace melvorin {
 
@@ -189,7 +190,7 @@ class ExtractTextsTest : public testing::TestWithParam<ExtractCase> {};
 
 TEST_P(ExtractTextsTest, FindsTheTexts) { EXPECT_EQ(extractTexts(GetParam().head), GetParam().expected); }
 
-INSTANTIATE_TEST_SUITE_P(Heads, ExtractTextsTest, testing::ValuesIn(extractCases()));
+INSTANTIATE_TEST_SUITE_P(Heads, ExtractTextsTest, testing::ValuesIn(extractCases()), test::CaseName());
 
 TEST(ExtractTextsTest, EveryNoTitleNameGivesAnEmptyTitle) {
   for (const char* name : {"Soft Karaoke", "Soft karaoke", "Soft Kara", "Soft kara", "untitled"}) {
