@@ -10,6 +10,7 @@
 #include "platform/cp1251.h"
 #include "platform/failure.h"
 #include "support/temp_folder.h"
+#include "support/unreadable_file.h"
 
 namespace melvorin::cli {
 namespace {
@@ -62,7 +63,7 @@ TEST_F(CliTest, ScanWritesTheListAndShowPrintsItsRows) {
 
 TEST_F(CliTest, ScanStoppedByAnUnreadableFileKeepsTheRowsBeforeItAndFails) {
   test::writeBytes(root_ / "songs" / "a.kar", "first");
-  fs::create_symlink(root_ / "missing", root_ / "songs" / "b.kar");
+  fs::create_symlink(test::kUnreadableFile, root_ / "songs" / "b.kar");
   test::writeBytes(root_ / "songs" / "c.kar", "never reached");
   const fs::path list = root_ / "songs.mlv";
 
