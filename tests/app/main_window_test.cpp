@@ -116,6 +116,35 @@ TEST_F(MainWindowTest, StartShowsEmptyStateAndTheWizardOnce) {
   EXPECT_FALSE(fs::exists(settingsPath()));  // "Отмена" saves nothing
 }
 
+TEST_F(MainWindowTest, AListGivenAtStartIsOpenedInPlaceOfTheWizard) {
+  const std::string list = (songs.path() / "given.mlv").string();
+  test::writeBytes(list,
+                   "Melvorin file..\r\n3\r\n10\r\n1\r\na.kar\r\n/m/\r\n\r\n\r\n\r\n\r\n1\r\n\r\n\r\n\r\n"
+                   "V 2\r\nb.kar\r\n/m/\r\n\r\n\r\n\r\n\r\n2\r\n\r\n\r\n\r\nRussia\r\n");
+  program = std::make_unique<Program>(settingsPath(), dialogs, "/home/test");
+  main().openAtFirstActivation(list);
+  program->show();
+  activateMain();
+  EXPECT_FALSE(program->wizard().isVisible());
+  EXPECT_TRUE(dialogs.openFilters.empty());
+  EXPECT_TRUE(grid().isVisible());
+  ASSERT_EQ(grid().model()->rowCount(), 2);
+  EXPECT_EQ(number(2), "V 2");
+  EXPECT_EQ(cell(1, 2), "b.kar");
+  activateMain();
+  EXPECT_FALSE(program->wizard().isVisible());
+
+  // A file that cannot be opened gives its message, and the start goes on as without it.
+  program.reset();
+  program = std::make_unique<Program>(settingsPath(), dialogs, "/home/test");
+  main().openAtFirstActivation((songs.path() / "absent.mlv").string());
+  program->show();
+  activateMain();
+  EXPECT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_TRUE(program->wizard().isVisible());
+  EXPECT_FALSE(grid().isVisible());
+}
+
 TEST_F(MainWindowTest, DamagedSettingsFileIsReportedAtTheFirstActivation) {
   // Wrong kind: reported, the start goes on. Ended early: reported, and the wizard and the refresh wait
   // for the next activation.
