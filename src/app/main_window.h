@@ -7,6 +7,8 @@
 #include <QVector>
 #include <functional>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "app/grid_hint.h"
 #include "app/new_scan_command.h"
@@ -70,6 +72,10 @@ class TForm4 : public QMainWindow, private ScanProgressView {
   QString statusText() const;
   GridHint& gridHint() { return gridHint_; }
 
+  // The list file the program was started with: the first activation opens it in place of the start
+  // wizard (which still comes when the file cannot be opened).
+  void openAtFirstActivation(std::string nativeListPath) { startListPath_ = std::move(nativeListPath); }
+
   void activationRefresh();
   // Writes prop.dat, with the grid's widths while they are the user's own.
   void saveSettings();
@@ -103,6 +109,9 @@ class TForm4 : public QMainWindow, private ScanProgressView {
   void connectCommand(QAction* action, Handler handler);
   void newScan();
   void openList();
+  // Replaces the table by the rows `open` reads and shows them; false when it read none.
+  template <typename Open>
+  bool showOpenedList(Open&& open);
   bool saveList();
   bool saveListAs();
   void toggleMarkAll();
@@ -169,6 +178,7 @@ class TForm4 : public QMainWindow, private ScanProgressView {
   TipWindow* cellTip_ = nullptr;
   TipWindow* hintTip_ = nullptr;
 
+  std::string startListPath_;
   bool firstActivationDone_ = false;
   bool markAllEnabled_ = true;
   bool closeConfirmed_ = false;
