@@ -100,7 +100,8 @@ class TForm4 : public QMainWindow, private ScanProgressView {
   void createGrid();
   void createBottomControls();
 
-  // Commands.
+  // Commands. Each is a core operation given a context (as runNewScan); the window only wires it, and
+  // the table's notices bring the grid up to date.
   // The one way in of every command: an open cell editor is committed first, so that the command sees
   // what was typed; a Failure that the command does not handle itself stops it, and its text is shown.
   void runCommand(const std::function<void()>& command);
