@@ -7,15 +7,10 @@
 namespace melvorin {
 namespace {
 
-const SongTable& catalogue() {
-  static const SongTable table = bench::realisticCatalogue();
-  return table;
-}
-
 // Find-next from the first cell over the whole table, with the folded texts already built: the text is
 // nowhere, so the walk reaches the last cell.
 void BM_FindNextWithoutMatch(benchmark::State& state) {
-  SongTable table = catalogue();
+  SongTable table = bench::realisticCatalogue();
   TableState tableState;
   TableSearch search;
   search.setCaseSensitive(state.range(0) != 0);
@@ -28,7 +23,7 @@ BENCHMARK(BM_FindNextWithoutMatch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond
 
 // The same backward from the last cell.
 void BM_FindPreviousWithoutMatch(benchmark::State& state) {
-  SongTable table = catalogue();
+  SongTable table = bench::realisticCatalogue();
   TableState tableState;
   TableSearch search;
   search.setDirection(FindDirection::Backward);
@@ -41,12 +36,12 @@ BENCHMARK(BM_FindPreviousWithoutMatch)->Unit(benchmark::kMillisecond);
 
 // The first search after the table changed: the folded texts are built, then the walk.
 void BM_FindNextAfterTableChange(benchmark::State& state) {
-  SongTable table = catalogue();
+  SongTable table = bench::realisticCatalogue();
   TableState tableState;
   TableSearch search;
   search.setText(utf8ToCp1251("Нет такой песни"));
   for (auto _ : state) {
-    search.rowsReset();
+    search.tableChanged();
     benchmark::DoNotOptimize(search.step(table, tableState, {1, 1}));
   }
 }
@@ -57,7 +52,7 @@ void BM_MarkAll(benchmark::State& state) {
   TableSearch search;
   search.setMode(FindMode::FindAndMark);
   search.setText(utf8ToCp1251("пугачёва"));
-  SongTable table = catalogue();
+  SongTable table = bench::realisticCatalogue();
   TableState tableState;
   search.markAll(table, tableState);
   int count = 0;

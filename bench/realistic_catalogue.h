@@ -11,10 +11,10 @@ namespace melvorin::bench {
 
 inline constexpr int kCatalogueRows = 45'002;
 
-// A catalogue as a scan of a big collection gives it, in the scan's order (by folder, not by any key):
+// The rows of a catalogue as a scan of a big collection gives it, in the scan's order (by folder, not by any key):
 // performers and titles in Russian and English drawn from pools so that many rows share a performer,
 // sizes of tens of kilobytes, day-first dates and times.
-inline SongTable realisticCatalogue(int rows = kCatalogueRows) {
+inline std::vector<SongRow> realisticRows(int rows = kCatalogueRows) {
   static const std::vector<std::string> performers = {"Алла Пугачёва",
                                                       "Филипп Киркоров",
                                                       "Любэ",
@@ -72,8 +72,12 @@ inline SongTable realisticCatalogue(int rows = kCatalogueRows) {
     song.cells.set(kTimeColumn, time);
     table.push_back(std::move(song));
   }
+  return table;
+}
+
+inline SongTable realisticCatalogue(int rows = kCatalogueRows) {
   SongTable catalogue;
-  catalogue.fill(std::move(table), FillMarks::None);
+  catalogue.fill(realisticRows(rows), FillMarks::None);
   return catalogue;
 }
 

@@ -28,7 +28,7 @@ void TableSearch::setMode(FindMode mode) {
 }
 
 const SearchableCells& TableSearch::cellsOf(const SongTable& table) {
-  if (!cells_ || cells_->rowCount() != table.rowCount()) cells_.emplace(table, caseSensitive_);
+  if (!cells_) cells_.emplace(table, caseSensitive_);
   return *cells_;
 }
 

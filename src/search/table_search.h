@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "app/song_table/song_table.h"
-#include "app/song_table/song_table_observer.h"
 #include "app/table_state.h"
 #include "search/find_step.h"
 #include "search/searchable_cells.h"
@@ -16,8 +15,8 @@ enum class FindMode { Find, FindAndMark };
 
 // Find and find-and-mark over the song table: the settings the find dialog shows, the state it keeps
 // between searches, and the folded texts of the table, built at the first search and kept until the
-// case option or the table's texts change.
-class TableSearch : public SongTableObserver {
+// case option changes or the owner says that the table did.
+class TableSearch {
  public:
   // Editing the text starts the searches afresh: a new start cell, the first search at the current cell.
   void setText(std::string_view textCp1251);
@@ -44,11 +43,9 @@ class TableSearch : public SongTableObserver {
   // many rows matched; the current cell, the start cell and the row marked last stay.
   int markAll(SongTable& table, TableState& tableState);
 
-  // SongTableObserver: changed texts make the folded texts stale; numbers and headers are not searched.
-  void rowsReset() override { cells_.reset(); }
-  void cellsChanged(int, int, int, int) override { cells_.reset(); }
-  void numbersChanged(int, int) override {}
-  void headersChanged() override {}
+  // The table's rows or texts changed (numbers, marks and headers are not searched): the folded texts
+  // are built again at the next search.
+  void tableChanged() { cells_.reset(); }
 
  private:
   const SearchableCells& cellsOf(const SongTable& table);

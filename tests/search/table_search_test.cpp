@@ -133,7 +133,7 @@ TEST(TableSearch, FoldedTextsFollowTheCaseOptionAndTheTablesChanges) {
   search.setText(utf8ToCp1251("маша"));
   EXPECT_EQ(search.step(table, state, {1, 1}).outcome, FindOutcome::EndOfTable);
   table.setCell(kFileNameColumn, 1, utf8ToCp1251("маша"));
-  search.cellsChanged(1, 1, 1, 1);
+  search.tableChanged();
   search.setText(utf8ToCp1251("маша"));
   EXPECT_EQ(search.step(table, state, {1, 1}).outcome, FindOutcome::Found);
 }

@@ -250,9 +250,13 @@ TEST(SortTable, SizesCompareAsSixtyFourBitIntegers) {
 
 TEST(SortTable, ASizeThatIsNoIntegerStopsTheSortWithNothingChanged) {
   for (const char* bad : {" 12a ", "", "  ", "1 2", "+-1", "99999999999999999999", "0x10"}) {
-    SongTable table = filledTable({rowWith(kSizeColumn, "9"), rowWith(kSizeColumn, bad), rowWith(kSizeColumn, "1")});
-    table.mark(1);
-    const SongTable before = table;
+    const auto unsorted = [bad] {
+      SongTable table = filledTable({rowWith(kSizeColumn, "9"), rowWith(kSizeColumn, bad), rowWith(kSizeColumn, "1")});
+      table.mark(1);
+      return table;
+    };
+    SongTable table = unsorted();
+    const SongTable before = unsorted();
     TableState state;
     state.openedFromListFile = true;
     state.modified = false;
