@@ -4,6 +4,8 @@
 
 #include <ostream>
 
+#include "support/test_names.h"
+
 namespace melvorin {
 
 void PrintTo(const ScreenPoint& point, std::ostream* out) { *out << "(" << point.x << ", " << point.y << ")"; }
@@ -40,9 +42,7 @@ TEST_P(FindDialogPlacement, MovesTheDialogOffTheCell) {
   EXPECT_EQ(findDialogPosition(GetParam().cell, kDialog, kHome), GetParam().position);
 }
 
-std::string placementName(const ::testing::TestParamInfo<PlacementCase>& param) { return param.param.name; }
-
-INSTANTIATE_TEST_SUITE_P(Cells, FindDialogPlacement, ::testing::ValuesIn(kPlacements), placementName);
+INSTANTIATE_TEST_SUITE_P(Cells, FindDialogPlacement, ::testing::ValuesIn(kPlacements), test::CaseName());
 
 TEST(FindDialogPlacement, HomeIsTheDialogsCentreRoundedDown) {
   EXPECT_EQ(centreOf({10, 20, 343, 250}), (ScreenPoint{176, 135}));

@@ -8,6 +8,7 @@
 
 #include "platform/cp1251.h"
 #include "search/case_folding.h"
+#include "support/test_names.h"
 
 namespace melvorin {
 
@@ -170,9 +171,7 @@ TEST_P(SearchStepTest, GivesTheOutcomeAndCurrentCell) {
   }
 }
 
-std::string stepName(const ::testing::TestParamInfo<StepCase>& param) { return param.param.name; }
-
-INSTANTIATE_TEST_SUITE_P(Cases, SearchStepTest, ::testing::ValuesIn(kCases), stepName);
+INSTANTIATE_TEST_SUITE_P(Cases, SearchStepTest, ::testing::ValuesIn(kCases), test::CaseName());
 
 TEST(SearchStep, ReachingTheEndAtOnceExaminesNoCell) {
   const SearchableCells cells(smallTable(), false);
