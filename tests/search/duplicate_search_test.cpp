@@ -1,3 +1,5 @@
+#include "search/duplicate_search.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -6,10 +8,12 @@
 
 #include "app/song_table/song_table.h"
 #include "platform/cp1251.h"
+#include "platform/message_sink.h"
 #include "search/different_rows.h"
 #include "search/duplicate_scores.h"
 #include "search/duplicate_texts.h"
 #include "search/plain_duplicate_scores.h"
+#include "support/memory_file_system.h"
 
 namespace melvorin {
 namespace {
@@ -154,6 +158,45 @@ TEST(DifferentRows, IntegerLimit) {
   // point overshoots M for 7, 14, 28, ...).
   for (std::int64_t highest = 1; highest <= 2000; ++highest)
     ASSERT_EQ(differentRows({highest, 0, 1}, 100), std::vector<int>{2}) << highest;
+}
+
+class RecordingSink final : public MessageSink {
+ public:
+  void message(std::string_view text) override { messages.push_back(cp1251ToUtf8(text)); }
+  std::vector<std::string> messages;
+};
+
+TEST(DuplicateSearch, CopiesTheDifferentRowsAndCountsTheCopiesThatFail) {
+  const SongTable table = tableOf({{"a.kar", "Help", "", "", "", "100"},
+                                   {"b.kar", "help", "", "", "", "200"},
+                                   {"c.kar", "Other", "", "", "", "300"}});
+  test::MemoryFileSystem files;
+  files.folders.insert({"/music", "/out"});
+  files.files = {{"/music/a.kar", "A"}, {"/music/b.kar", "B"}, {"/music/c.kar", "C"}, {"/out/c.kar", "old C"}};
+  SeededRandom random(3);
+  RecordingSink sink;
+  int lastDone = 0, lastTotal = 0;
+  const DuplicateSearchContext context{table, random, files, sink, [&](int done, int total) {
+                                         lastDone = done;
+                                         lastTotal = total;
+                                       }};
+  DuplicateSearchOptions options;
+  options.destination = "/out";
+
+  options.level = 100;  // only rows that match nothing: c.kar, whose name is taken
+  CopyReport report = runDuplicateSearch(context, options);
+  EXPECT_EQ(report.copied, 0);
+  EXPECT_EQ(report.failed, 1);
+  EXPECT_EQ(sink.messages, std::vector<std::string>{"Не скопировано файлов: 1"});
+  EXPECT_FALSE(files.exists("/out/a.kar"));
+  EXPECT_EQ(files.files["/out/c.kar"], "old C");
+  EXPECT_EQ(lastDone, lastTotal) << "the progress ends full";
+
+  options.level = 0;  // every row
+  report = runDuplicateSearch(context, options);
+  EXPECT_EQ(report.copied, 2);
+  EXPECT_TRUE(files.exists("/out/a.kar"));
+  EXPECT_TRUE(files.exists("/out/b.kar"));
 }
 
 }  // namespace
