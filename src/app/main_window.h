@@ -33,6 +33,7 @@ class SettingsStore;
 class TForm1;
 class TForm10;
 class TForm12;
+class TForm16;
 class TForm3;
 class TipWindow;
 class UserDialogs;
@@ -56,6 +57,7 @@ class TForm4 : public QMainWindow, private ScanProgressView {
     TForm3* scanSettings = nullptr;
     TForm10* generalSettings = nullptr;
     TForm12* question = nullptr;
+    TForm16* duplicateSearch = nullptr;
   };
 
   explicit TForm4(const Services& services);
@@ -98,6 +100,8 @@ class TForm4 : public QMainWindow, private ScanProgressView {
   template <typename Command>
   void changeTable(Command&& command);
   void newScan();
+  // The new scan of `folder` without the chooser, or with it when there is none.
+  void scanFolder(std::optional<std::string> folder);
   void openList();
   bool saveList();
   bool saveListAs();
@@ -165,6 +169,8 @@ class TForm4 : public QMainWindow, private ScanProgressView {
   TipWindow* cellTip_ = nullptr;
   TipWindow* hintTip_ = nullptr;
 
+  // The folder of a scan that waits for the answer to the save question.
+  std::optional<std::string> pendingScanFolder_;
   bool firstActivationDone_ = false;
   bool markAllEnabled_ = true;
   bool closeConfirmed_ = false;
