@@ -1,25 +1,20 @@
 #include "file_ops/copy_row_files.h"
 
 #include "file_ops/row_file.h"
-#include "platform/cp1251.h"
 #include "platform/file_system.h"
 
 namespace melvorin {
 
-namespace {
-
-std::string_view trimmed(std::string_view text) {
+std::string_view trimmedFolderText(std::string_view text) {
   const auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
   while (!text.empty() && blank(text.front())) text.remove_prefix(1);
   while (!text.empty() && blank(text.back())) text.remove_suffix(1);
   return text;
 }
 
-}  // namespace
-
-CopyReport copyRowFiles(const SongTable& table, const std::vector<int>& rows, std::string_view destination,
+CopyReport copyRowFiles(const SongTable& table, const std::vector<int>& rows, const std::string& destination,
                         FileSystem& files) {
-  const std::string folder = cp1251ToUtf8(trimmed(destination));
+  const std::string folder(trimmedFolderText(destination));
   const std::string prefix = folder.ends_with('/') ? folder : folder + "/";
   CopyReport report;
   bool folderChecked = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -14,11 +15,14 @@ struct CopyReport {
   int failed = 0;
 };
 
-// Copies the files of `rows` (1-based) into the folder `destination` (Windows-1251 text; surrounding
-// blanks are trimmed), keeping their names and never replacing a file. The folder is created, one level,
+// The destination folder text as copies use it: without surrounding blanks.
+std::string_view trimmedFolderText(std::string_view text);
+
+// Copies the files of `rows` (1-based) into the folder `destination` (native path; surrounding blanks
+// are trimmed), keeping their names and never replacing a file. The folder is created, one level,
 // before the first copy when it is missing; a failure there throws and leaves the copies made before it.
 // A failed copy is counted and the others go on.
-CopyReport copyRowFiles(const SongTable& table, const std::vector<int>& rows, std::string_view destination,
+CopyReport copyRowFiles(const SongTable& table, const std::vector<int>& rows, const std::string& destination,
                         FileSystem& files);
 
 }  // namespace melvorin

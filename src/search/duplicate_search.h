@@ -18,7 +18,7 @@ class SongTable;
 struct DuplicateSearchOptions {
   DuplicateTextOptions texts;
   int level = 50;           // significance level, 0 to 100
-  std::string destination;  // Windows-1251, as the folder field shows it
+  std::string destination;  // the folder to copy into, native
 };
 
 struct DuplicateSearchContext {

@@ -142,7 +142,7 @@ DuplicateSearchOptions TForm16::options() const {
   options.texts.matchCase = matchCase_->isChecked();
   options.texts.ignoreQuotes = ignoreQuotes_->isChecked();
   options.level = level_->value();
-  options.destination = services_.settings.duplicatesTargetFolder;
+  options.destination = trimmedFolderText(cp1251ToUtf8(services_.settings.duplicatesTargetFolder));
   return options;
 }
 
@@ -150,7 +150,7 @@ void TForm16::Button1Click() {
   const auto chosen = services_.dialogs.chooseFolder(cp1251ToUtf8(services_.settings.duplicatesTargetFolder), true);
   if (!chosen) return;
   services_.settings.duplicatesTargetFolder = fileNameToCp1251(*chosen);
-  destination_->setText(QString::fromStdString(*chosen));
+  destination_->setText(fromCp1251(services_.settings.duplicatesTargetFolder));
 }
 
 void TForm16::showProgress(int done, int total) {
@@ -173,7 +173,7 @@ void TForm16::Button2Click() {
     return;
   }
   progress_->hide();
-  if (rescan_->isChecked()) emit scanRequested(cp1251ToUtf8(chosen.destination));
+  if (rescan_->isChecked()) emit scanRequested(chosen.destination);
   hide();
 }
 
