@@ -36,6 +36,7 @@ class SettingsStore;
 class TForm1;
 class TForm10;
 class TForm12;
+class TForm16;
 class TForm3;
 class TipWindow;
 class UserDialogs;
@@ -59,6 +60,7 @@ class TForm4 : public QMainWindow, private ScanProgressView {
     TForm3* scanSettings = nullptr;
     TForm10* generalSettings = nullptr;
     TForm12* question = nullptr;
+    TForm16* duplicateSearch = nullptr;
   };
 
   explicit TForm4(const Services& services);
@@ -109,6 +111,8 @@ class TForm4 : public QMainWindow, private ScanProgressView {
   template <typename Handler>
   void connectCommand(QAction* action, Handler handler);
   void newScan();
+  // The new scan of `folder` without the chooser, or with it when there is none.
+  void scanFolder(std::optional<std::string> folder);
   void openList();
   // Replaces the table by the rows `open` reads and shows them; false when it read none.
   template <typename Open>
@@ -180,6 +184,8 @@ class TForm4 : public QMainWindow, private ScanProgressView {
   TipWindow* hintTip_ = nullptr;
 
   std::string startListPath_;
+  // The folder of a scan that waits for the answer to the save question.
+  std::optional<std::string> pendingScanFolder_;
   bool firstActivationDone_ = false;
   bool markAllEnabled_ = true;
   bool closeConfirmed_ = false;
