@@ -21,7 +21,7 @@ bool writeTo(const std::string& path, const SongTable& table, TableState& state,
 
 }  // namespace
 
-bool openList(SongTable& table, UserDialogs& dialogs) {
+bool openList(SongTable& table, TableState& state, UserDialogs& dialogs) {
   const auto path = dialogs.chooseFileToOpen(kOpenListFilter);
   if (!path) return false;
   ListFileRead read = readListFile(*path);
@@ -31,6 +31,7 @@ bool openList(SongTable& table, UserDialogs& dialogs) {
   }
   table.fill(std::move(read.rows), FillMarks::FromNumberText);
   table.writeStandardHeaders(false);
+  state.openedFromListFile = true;
   return true;
 }
 

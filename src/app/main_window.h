@@ -5,6 +5,7 @@
 #include <QModelIndex>
 #include <QPoint>
 #include <QVector>
+#include <functional>
 #include <optional>
 
 #include "app/grid_hint.h"
@@ -94,9 +95,12 @@ class TForm4 : public QMainWindow, private ScanProgressView {
   void createBottomControls();
 
   // Commands.
-  // Runs a command that replaces the table's rows, with the grid reset around it.
-  template <typename Command>
-  void changeTable(Command&& command);
+  // The one way in of every command: an open cell editor is committed first, so that the command sees
+  // what was typed; a Failure that the command does not handle itself stops it, and its text is shown.
+  void runCommand(const std::function<void()>& command);
+  // Runs `handler` (a member of this window) through runCommand when `action` is triggered.
+  template <typename Handler>
+  void connectCommand(QAction* action, Handler handler);
   void newScan();
   void openList();
   bool saveList();

@@ -46,6 +46,8 @@ NewScanOutcome runNewScan(const NewScanContext& context) {
   }
   context.view.finishProgress();
   table.setAllMarks(false);
+  // A cancelled run counts as a scan here too, as it does for the counter.
+  state.openedFromListFile = false;
   ++state.scanCounter;
   return NewScanOutcome::Finished;
 }

@@ -1,4 +1,6 @@
+#include <CLI/CLI.hpp>
 #include <filesystem>
+#include <memory>
 #include <ostream>
 #include <system_error>
 
@@ -21,28 +23,6 @@ struct ScanArguments {
   bool manyFiles = false;
 };
 
-ScanArguments parseScanArguments(const std::vector<std::string>& arguments) {
-  ScanArguments parsed;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    if (argument == "-o" || argument == "--output") {
-      if (++i == arguments.size()) throw UsageError("scan: " + argument + " needs a file name");
-      parsed.output = arguments[i];
-    } else if (argument == "--many-files") {
-      parsed.manyFiles = true;
-    } else if (argument.starts_with("-") && argument != "-") {
-      throw UsageError("scan: unknown option '" + argument + "'");
-    } else if (parsed.folder.empty()) {
-      parsed.folder = argument;
-    } else {
-      throw UsageError("scan: more than one folder given");
-    }
-  }
-  if (parsed.folder.empty()) throw UsageError("scan: no folder given");
-  if (parsed.output.empty()) throw UsageError("scan: no list file given (-o LIST.mlv)");
-  return parsed;
-}
-
 // Rows carry absolute folders, so that the list stays useful wherever it is opened.
 std::string absoluteFolder(const std::string& folder) {
   std::error_code error;
@@ -50,10 +30,7 @@ std::string absoluteFolder(const std::string& folder) {
   return error ? folder : absolute.lexically_normal().string();
 }
 
-}  // namespace
-
-int scanCommand(const std::vector<std::string>& arguments, std::ostream& /*out*/, std::ostream& err) {
-  const ScanArguments parsed = parseScanArguments(arguments);
+int runScan(const ScanArguments& parsed, std::ostream& err) {
   std::error_code error;
   if (!std::filesystem::is_directory(parsed.folder, error)) {
     err << "melvorin-cli: scan: '" << parsed.folder << "' is not a folder\n";
@@ -75,6 +52,19 @@ int scanCommand(const std::vector<std::string>& arguments, std::ostream& /*out*/
   }
   err << terminalText(processedFilesStatus(table.rowCount())) << "\n";
   return result.readFailed ? kExitFailure : kExitOk;
+}
+
+}  // namespace
+
+CommandAction scanCommand(CLI::App& command) {
+  command.description("catalogue the karaoke files under DIR into a list file");
+  auto parsed = std::make_shared<ScanArguments>();
+  command.add_option("DIR", parsed->folder, "the folder to walk, with every folder below it")->required();
+  command.add_option("-o,--output", parsed->output, "the list file to write (replaced when it exists)")
+      ->required()
+      ->type_name("LIST.mlv");
+  command.add_flag("--many-files", parsed->manyFiles, "the walk's limits for very big collections");
+  return [parsed](std::ostream& /*out*/, std::ostream& err) { return runScan(*parsed, err); };
 }
 
 }  // namespace melvorin::cli
