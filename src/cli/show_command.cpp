@@ -22,16 +22,8 @@ int runShow(const std::string& listPath, std::ostream& out, std::ostream& err) {
     line.clear();
     for (int column = 0; column < kColumnCount; ++column) {
       if (column > 0) line += '\t';
-      std::string cell = cp1251ToUtf8(row.cells[static_cast<std::size_t>(column)]);
-      // A tab would split the cell into two fields; other control characters (a lone CR, escape
-      // sequences in file names) would garble the line or the terminal.
-      for (char& c : cell) {
-        if (c == '\t')
-          c = ' ';
-        else if ((c >= 0 && c < ' ') || c == '\x7F')
-          c = '?';
-      }
-      line += cell;
+      // A tab would split the cell into two fields.
+      line += terminalLine(cp1251ToUtf8(row.cells[static_cast<std::size_t>(column)]), false);
     }
     line += '\n';
     out << line;

@@ -10,4 +10,15 @@ std::string terminalText(std::string_view message) {
   return text;
 }
 
+std::string terminalLine(std::string_view text, bool keepTabs) {
+  std::string line(text);
+  for (char& c : line) {
+    if (c == '\t' && !keepTabs)
+      c = ' ';
+    else if (c != '\t' && ((c >= 0 && c < ' ') || c == '\x7F'))
+      c = '?';
+  }
+  return line;
+}
+
 }  // namespace melvorin::cli

@@ -1,0 +1,32 @@
+#include "text/text_files.h"
+
+#include "store/file_io.h"
+#include "text/docx_writer.h"
+#include "text/rtf_writer.h"
+#include "text/text_file.h"
+
+namespace melvorin {
+
+namespace {
+
+void writeWhole(const std::string& nativePath, std::string_view bytes) {
+  if (const int error = writeFileAtomically(nativePath, bytes)) throw Failure::system(error, nativePath);
+}
+
+}  // namespace
+
+TextDocument readTextFile(const std::string& nativePath) {
+  FileBytes bytes;
+  if (const int error = bytes.read(nativePath)) throw Failure::system(error, nativePath);
+  return decodeTextFile(bytes.view());
+}
+
+void writeRtfFile(const std::string& nativePath, const TextDocument& document) {
+  writeWhole(nativePath, writeRtf(document));
+}
+
+void writeDocxFile(const std::string& nativePath, std::string_view plainTextUtf8) {
+  writeWhole(nativePath, docxPackage(plainTextUtf8));
+}
+
+}  // namespace melvorin
