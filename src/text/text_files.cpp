@@ -1,5 +1,11 @@
 #include "text/text_files.h"
 
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+
 #include "store/file_io.h"
 #include "text/docx_writer.h"
 #include "text/rtf_writer.h"
@@ -27,6 +33,15 @@ void writeRtfFile(const std::string& nativePath, const TextDocument& document) {
 
 void writeDocxFile(const std::string& nativePath, std::string_view plainTextUtf8) {
   writeWhole(nativePath, docxPackage(plainTextUtf8));
+}
+
+std::string writeTemporaryDocx(std::string_view plainTextUtf8) {
+  std::string path = (std::filesystem::temp_directory_path() / "melvorin-XXXXXX.docx").string();
+  const int file = ::mkstemps(path.data(), 5);
+  if (file < 0) throw Failure::system(errno, path);
+  ::close(file);
+  writeDocxFile(path, plainTextUtf8);
+  return path;
 }
 
 }  // namespace melvorin

@@ -14,5 +14,8 @@ namespace melvorin {
 TextDocument readTextFile(const std::string& nativePath);
 void writeRtfFile(const std::string& nativePath, const TextDocument& document);
 void writeDocxFile(const std::string& nativePath, std::string_view plainTextUtf8);
+// Writes the .docx under a new name in the temporary folder, for the word processor to show or print;
+// returns that name.
+std::string writeTemporaryDocx(std::string_view plainTextUtf8);
 
 }  // namespace melvorin
