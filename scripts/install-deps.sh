@@ -7,7 +7,7 @@ packages=(
   libxlsxwriter-dev libfreexl-dev libzip-dev libexpat1-dev
   libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth x11-utils fonts-dejavu-core
+  xvfb xauth x11-utils fonts-dejavu-core poppler-utils
 )
 missing=()
 for package in "${packages[@]}"; do
