@@ -1,3 +1,4 @@
+#include <charconv>
 #include <ostream>
 
 #include "app/song_table/song_table.h"
@@ -18,7 +19,19 @@ struct ScanArguments {
   std::string folder;
   std::string output;
   bool manyFiles = false;
+  int jobs = kDefaultReaders;
 };
+
+// Readers beyond this gain nothing on any disk measured and only cost threads.
+constexpr int kMaxJobs = 256;
+
+int parseJobs(const std::string& text) {
+  int jobs = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), jobs);
+  if (error != std::errc() || end != text.data() + text.size() || jobs < 1 || jobs > kMaxJobs)
+    throw UsageError("scan: --jobs takes a number from 1 to " + std::to_string(kMaxJobs) + ", not '" + text + "'");
+  return jobs;
+}
 
 ScanArguments parseScanArguments(const std::vector<std::string>& arguments) {
   ScanArguments parsed;
@@ -27,6 +40,9 @@ ScanArguments parseScanArguments(const std::vector<std::string>& arguments) {
     if (argument == "-o" || argument == "--output") {
       if (++i == arguments.size()) throw UsageError("scan: " + argument + " needs a file name");
       parsed.output = arguments[i];
+    } else if (argument == "--jobs") {
+      if (++i == arguments.size()) throw UsageError("scan: --jobs needs a number");
+      parsed.jobs = parseJobs(arguments[i]);
     } else if (argument == "--many-files") {
       parsed.manyFiles = true;
     } else if (argument.starts_with("-") && argument != "-") {
@@ -53,8 +69,8 @@ int scanCommand(const std::vector<std::string>& arguments, std::ostream& /*out*/
 
   const NumericDateTimeTexts dateTimeTexts;
   // Rows carry absolute folders, so that the list stays useful wherever it is opened.
-  WalkResult result =
-      walk(absolutePath(parsed.folder), WalkLimits::forManyFilesOption(parsed.manyFiles), dateTimeTexts);
+  WalkResult result = walk(absolutePath(parsed.folder), WalkLimits::forManyFilesOption(parsed.manyFiles), dateTimeTexts,
+                           {}, systemFileSystem(), parsed.jobs);
   if (result.tooManyFolders) err << terminalText(tooManyFoldersMessage()) << "\n";
   if (result.readFailed)
     err << terminalText(scanReadFailureLabel()) << " " << result.failedPath << ": " << result.failureText << "\n";
