@@ -15,14 +15,8 @@ namespace {
 
 constexpr const char* kVersionText = "melvorin-cli " MELVORIN_VERSION;
 
-// One line, so that a script can take the error from the last line of standard error.
 std::string failureLine(const Failure& failure) {
-  std::string line = "melvorin-cli: ";
-  if (!failure.path().empty()) line += failure.path() + ": ";
-  std::string text = cp1251ToUtf8(failure.text());
-  std::replace_if(
-      text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
-  return line + text + "\n";
+  return errorLine(failure.path().empty() ? failure.text() : fileNameToCp1251(failure.path()) + ": " + failure.text());
 }
 
 }  // namespace

@@ -39,6 +39,10 @@ MELVORIN_CLI_COMMANDS(MELVORIN_CLI_DECLARE_COMMAND)
 // Runs a command's action; a Failure it throws becomes one line on `err` and status 1.
 int runAction(const CommandAction& action, std::ostream& out, std::ostream& err);
 
+// An error message (Windows-1251) as the one line melvorin-cli ends with: "melvorin-cli: " and the
+// message, its line breaks made spaces, so that a script finds the whole error on the last line.
+std::string errorLine(std::string_view messageCp1251);
+
 // A program message (Windows-1251, "\n\r" for a line break) as UTF-8 lines for a terminal.
 std::string terminalText(std::string_view message);
 

@@ -23,7 +23,7 @@ int runShow(const std::string& listPath, std::ostream& out, std::ostream& err) {
     out << line;
   };
   if (const auto error = readListFile(listPath, printRow)) {
-    err << "melvorin-cli: " << terminalText(*error) << "\n";
+    err << errorLine(*error);
     return kExitFailure;
   }
   return kExitOk;

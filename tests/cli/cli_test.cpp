@@ -113,7 +113,7 @@ TEST_F(CliTest, BadListFilesGiveTheMessageAndStatusOne) {
   test::writeBytes(root_ / "wrong.mlv", "Melvorin file.\r\n1\r\n10\r\n");
   const CliRun wrong = runCli({"show", (root_ / "wrong.mlv").string()});
   EXPECT_EQ(wrong.status, kExitFailure);
-  EXPECT_EQ(wrong.err, "melvorin-cli: Данный файл не является файлом Melvorin.\nЛибо файл поврежден.\n");
+  EXPECT_EQ(wrong.err, "melvorin-cli: Данный файл не является файлом Melvorin. Либо файл поврежден.\n");
   EXPECT_EQ(wrong.out, "");
 
   const CliRun missing = runCli({"show", (root_ / "absent.mlv").string()});
@@ -191,13 +191,21 @@ TEST_F(CliTest, HelpListsEveryCommandAndEachCommandHasItsOwn) {
   EXPECT_EQ(version.out, "melvorin-cli " MELVORIN_VERSION "\n");
 }
 
+TEST(CliManual, EveryCommandOfTheTableHasItsSection) {
+  const std::string manual = test::readBytes(MELVORIN_CLI_MANUAL);
+#define MELVORIN_CLI_EXPECT_SECTION(name, function) \
+  EXPECT_NE(manual.find(".SS \"" name " "), std::string::npos) << name;
+  MELVORIN_CLI_COMMANDS(MELVORIN_CLI_EXPECT_SECTION)
+#undef MELVORIN_CLI_EXPECT_SECTION
+}
+
 TEST(CliDispatch, AFailureOfACommandIsOneLineAndStatusOne) {
   const struct {
     Failure failure;
     std::string line;
   } cases[] = {
       {Failure::system(ENOENT, "/music/a.kar"), "melvorin-cli: /music/a.kar: No such file or directory\n"},
-      {Failure::conversion(utf8ToCp1251("Не число\n\rстрока 2")), "melvorin-cli: Не число  строка 2\n"},
+      {Failure::conversion(utf8ToCp1251("Не число\n\rстрока 2")), "melvorin-cli: Не число строка 2\n"},
   };
   for (const auto& c : cases) {
     std::ostringstream out, err;
