@@ -5,6 +5,7 @@
 #include <ostream>
 #include <utility>
 
+#include "cli/command_line.h"
 #include "cli/commands.h"
 #include "platform/cp1251.h"
 #include "platform/failure.h"
@@ -21,14 +22,12 @@ std::string failureLine(const Failure& failure) {
 
 }  // namespace
 
-int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
-  CLI::App app("Catalogues karaoke files (.kar) into Melvorin list files (.mlv) and reads them.", "melvorin-cli");
+CommandLine::CommandLine()
+    : app("Catalogues karaoke files (.kar) into Melvorin list files (.mlv) and reads them.", "melvorin-cli") {
   app.set_version_flag("--version", kVersionText, "show the version");
   app.set_help_flag("-h,--help", "show this help, or a command's help after its name");
   app.require_subcommand(1);
   app.footer("Exit status: 0 done, 1 a failure (bad file, unreadable file), 2 bad arguments.");
-
-  std::vector<std::pair<CLI::App*, CommandAction>> commands;
 #define MELVORIN_CLI_ADD_COMMAND(name, function)           \
   {                                                        \
     CLI::App* command = app.add_subcommand(name);          \
@@ -37,6 +36,12 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
   }
   MELVORIN_CLI_COMMANDS(MELVORIN_CLI_ADD_COMMAND)
 #undef MELVORIN_CLI_ADD_COMMAND
+}
+
+int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+  CommandLine commandLine;
+  CLI::App& app = commandLine.app;
+  const auto& commands = commandLine.commands;
 
   try {
     const auto named = [&](const auto& entry) { return entry.first->get_name() == arguments.front(); };

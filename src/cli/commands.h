@@ -20,14 +20,16 @@ using CommandAction = std::function<int(std::ostream& out, std::ostream& err)>;
 //
 //   CommandAction nameCommand(CLI::App& command) {
 //     command.description("one line for --help");
+//     command.footer("the longer text, if any, for NAME --help and the manual page");
 //     auto arguments = std::make_shared<NameArguments>();
 //     command.add_option("LIST", arguments->list, "...")->required();  // CLI11: options, flags, checks
 //     return [arguments](std::ostream& out, std::ostream& err) { return runName(*arguments, out, err); };
 //   }
 //
-// and add its line here: COMMAND("name", nameCommand). A new option of an existing command (such as
-// --jobs for scan) is one more add_option() in that command's file. Bad arguments end with one line and
-// status 2 before the action runs; a Failure thrown by the action ends with one line and status 1.
+// and add its line here: COMMAND("name", nameCommand). The manual page's section of the command is
+// made from the same declarations. A new option of an existing command (such as --jobs for scan) is
+// one more add_option() in that command's file. Bad arguments end with one line and status 2 before
+// the action runs; a Failure thrown by the action ends with one line and status 1.
 #define MELVORIN_CLI_COMMANDS(COMMAND) \
   COMMAND("scan", scanCommand)         \
   COMMAND("show", showCommand)

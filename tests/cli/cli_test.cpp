@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "cli/commands.h"
+#include "cli/manual_page.h"
 #include "platform/cp1251.h"
 #include "platform/failure.h"
 #include "support/temp_folder.h"
@@ -191,12 +192,20 @@ TEST_F(CliTest, HelpListsEveryCommandAndEachCommandHasItsOwn) {
   EXPECT_EQ(version.out, "melvorin-cli " MELVORIN_VERSION "\n");
 }
 
-TEST(CliManual, EveryCommandOfTheTableHasItsSection) {
-  const std::string manual = test::readBytes(MELVORIN_CLI_MANUAL);
-#define MELVORIN_CLI_EXPECT_SECTION(name, function) \
-  EXPECT_NE(manual.find(".SS \"" name " "), std::string::npos) << name;
+TEST(CliManual, EveryCommandOfTheTableHasItsSectionWithItsArgumentsAndOptions) {
+  const std::string page = manualPage(".TH X 1\n.SH COMMANDS\n@COMMANDS@\n.SH END\n");
+  EXPECT_TRUE(page.starts_with(".TH X 1\n.SH COMMANDS\n.SS ")) << page;
+  EXPECT_TRUE(page.ends_with("\n.SH END\n")) << page;
+  EXPECT_EQ(page.find("@COMMANDS@"), std::string::npos);
+#define MELVORIN_CLI_EXPECT_SECTION(name, function) EXPECT_NE(page.find(".SS \"" name), std::string::npos) << name;
   MELVORIN_CLI_COMMANDS(MELVORIN_CLI_EXPECT_SECTION)
 #undef MELVORIN_CLI_EXPECT_SECTION
+  // Hyphens escaped, as roff wants them; required options bare, the others in brackets.
+  EXPECT_NE(page.find(".SS \"scan \\fIDIR\\fP \\-o \\fILIST.mlv\\fP [\\-\\-many\\-files]\"\n"), std::string::npos)
+      << page;
+  EXPECT_NE(page.find(".TP\n\\fB\\-o\\fP, \\fB\\-\\-output\\fP \\fILIST.mlv\\fP\nThe list file to write"),
+            std::string::npos)
+      << page;
 }
 
 TEST(CliDispatch, AFailureOfACommandIsOneLineAndStatusOne) {
