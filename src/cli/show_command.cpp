@@ -1,3 +1,5 @@
+#include <CLI/CLI.hpp>
+#include <memory>
 #include <ostream>
 
 #include "cli/cli.h"
@@ -7,10 +9,10 @@
 
 namespace melvorin::cli {
 
-int showCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
-  if (arguments.size() != 1 || (arguments[0].starts_with("-") && arguments[0] != "-"))
-    throw UsageError("show: give exactly one list file");
-  const ListFileRead read = readListFile(arguments[0]);
+namespace {
+
+int runShow(const std::string& listPath, std::ostream& out, std::ostream& err) {
+  const ListFileRead read = readListFile(listPath);
   if (read.error) {
     err << "melvorin-cli: " << terminalText(*read.error) << "\n";
     return kExitFailure;
@@ -35,6 +37,15 @@ int showCommand(const std::vector<std::string>& arguments, std::ostream& out, st
     out << line;
   }
   return kExitOk;
+}
+
+}  // namespace
+
+CommandAction showCommand(CLI::App& command) {
+  command.description("print the rows of a list file as tab-separated UTF-8");
+  auto listPath = std::make_shared<std::string>();
+  command.add_option("LIST.mlv", *listPath, "the list file to read")->required();
+  return [listPath](std::ostream& out, std::ostream& err) { return runShow(*listPath, out, err); };
 }
 
 }  // namespace melvorin::cli

@@ -211,10 +211,9 @@ void applyMarkerFallback(std::string_view head, std::array<std::string_view, 4>&
   const auto [i1, i2, i3] = markers.info;
   if (title.empty()) title = cleaned(trimmed(betweenMarkers(head, i1, i2)), set);
   if (wordsAuthor.empty()) wordsAuthor = cleaned(trimmed(betweenMarkers(head, i2, i3)), set);
+  // Counted untrimmed here: a cut text such as "ab " stays.
   if (title.size() < 3) title = {};
   if (wordsAuthor.size() < 3) wordsAuthor = {};
-  if (trimmedShorterThan(composer, 4)) composer = {};
-  if (trimmedShorterThan(madeBy, 5)) madeBy = {};
 }
 
 }  // namespace

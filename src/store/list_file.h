@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/song_table/song_table.h"
-#include "store/file_io.h"
+#include "platform/file_system.h"
 
 namespace melvorin {
 
@@ -19,12 +19,13 @@ inline constexpr std::string_view kListFileTrailer = "Russia";
 // written as a space, since the format has no escaping.
 std::string encodeListFile(const SongTable& table);
 // The same text handed to `write` in pieces of about 256 KiB, so that a big table is never held a second
-// time in memory; returns 0 or the writer's first error.
-int encodeListFile(const SongTable& table, const PieceWriter& write);
+// time in memory; the writer's failure ends it.
+void encodeListFile(const SongTable& table, const PieceWriter& write);
 
 // Writes the file atomically: the old file stays whole when anything fails. Returns the error text to
 // show (Windows-1251), or nothing on success.
-std::optional<std::string> writeListFile(const std::string& nativePath, const SongTable& table);
+std::optional<std::string> writeListFile(const std::string& nativePath, const SongTable& table,
+                                         FileSystem& files = systemFileSystem());
 
 // Either the rows of a whole, well-formed file or an error text to show (Windows-1251); rows are
 // only given when the whole file was read, so that a caller fills its table only on success.
@@ -35,6 +36,6 @@ struct ListFileRead {
 
 // Every row has all ten cells; column 0 is the text as read. Lines end with CR LF or LF.
 ListFileRead decodeListFile(std::string_view bytes);
-ListFileRead readListFile(const std::string& nativePath);
+ListFileRead readListFile(const std::string& nativePath, FileSystem& files = systemFileSystem());
 
 }  // namespace melvorin

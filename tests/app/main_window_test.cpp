@@ -32,6 +32,7 @@
 #include "platform/failure.h"
 #include "store/list_file.h"
 #include "support/temp_folder.h"
+#include "support/unreadable_file.h"
 
 inline void PrintTo(const QString& text, std::ostream* out) { *out << text.toStdString(); }
 
@@ -533,7 +534,7 @@ TEST_F(MainWindowTest, ReadFailureStopsTheScanAndShowsTheErrorLabel) {
   start();
   program->wizard().hide();
   makeKaraokeTree(songs.path());
-  fs::create_symlink(songs.path() / "gone", songs.path() / "A" / "zz.kar");
+  fs::create_symlink(test::kUnreadableFile, songs.path() / "A" / "zz.kar");
   dialogs.folderAnswers.push_back(songs.path().string());
   run("N4");
   EXPECT_EQ(grid().model()->rowCount(), 2);  // the rows before the failure stay

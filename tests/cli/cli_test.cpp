@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <sstream>
 
+#include "cli/commands.h"
+#include "platform/cp1251.h"
+#include "platform/failure.h"
 #include "support/temp_folder.h"
+#include "support/unreadable_file.h"
 
 namespace melvorin::cli {
 namespace {
@@ -58,7 +63,7 @@ TEST_F(CliTest, ScanWritesTheListAndShowPrintsItsRows) {
 
 TEST_F(CliTest, ScanStoppedByAnUnreadableFileKeepsTheRowsBeforeItAndFails) {
   test::writeBytes(root_ / "songs" / "a.kar", "first");
-  fs::create_symlink(root_ / "missing", root_ / "songs" / "b.kar");
+  fs::create_symlink(test::kUnreadableFile, root_ / "songs" / "b.kar");
   test::writeBytes(root_ / "songs" / "c.kar", "never reached");
   const fs::path list = root_ / "songs.mlv";
 
@@ -122,6 +127,8 @@ TEST_F(CliTest, BadArgumentsGiveOneUsageLineAndStatusTwo) {
       {"scan", "a", "b", "-o", "x.mlv"},
       {"show"},
       {"show", "a.mlv", "b.mlv"},
+      {"show", "--all", "a.mlv"},
+      {"--frobnicate"},
   };
   for (const auto& arguments : cases) {
     const CliRun bad = runCli(arguments);
@@ -132,10 +139,38 @@ TEST_F(CliTest, BadArgumentsGiveOneUsageLineAndStatusTwo) {
   EXPECT_FALSE(fs::exists(root_ / "x.mlv"));
 }
 
-TEST_F(CliTest, HelpAndVersion) {
-  EXPECT_EQ(runCli({"--help"}).status, kExitOk);
-  EXPECT_NE(runCli({"--help"}).out.find("scan DIR -o LIST.mlv"), std::string::npos);
-  EXPECT_TRUE(runCli({"--version"}).out.starts_with("melvorin-cli "));
+TEST_F(CliTest, HelpListsEveryCommandAndEachCommandHasItsOwn) {
+  const CliRun help = runCli({"--help"});
+  EXPECT_EQ(help.status, kExitOk);
+  EXPECT_NE(help.out.find("scan  "), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("show  "), std::string::npos) << help.out;
+
+  const CliRun scanHelp = runCli({"scan", "--help"});
+  EXPECT_EQ(scanHelp.status, kExitOk);
+  EXPECT_NE(scanHelp.out.find("Usage: melvorin-cli scan"), std::string::npos) << scanHelp.out;
+  EXPECT_NE(scanHelp.out.find("--many-files"), std::string::npos) << scanHelp.out;
+  EXPECT_NE(runCli({"show", "-h"}).out.find("LIST.mlv"), std::string::npos);
+
+  const CliRun version = runCli({"--version"});
+  EXPECT_EQ(version.status, kExitOk);
+  EXPECT_EQ(version.out, "melvorin-cli " MELVORIN_VERSION "\n");
+}
+
+TEST(CliDispatch, AFailureOfACommandIsOneLineAndStatusOne) {
+  const struct {
+    Failure failure;
+    std::string line;
+  } cases[] = {
+      {Failure::system(ENOENT, "/music/a.kar"), "melvorin-cli: /music/a.kar: No such file or directory\n"},
+      {Failure::conversion(utf8ToCp1251("Не число\n\rстрока 2")), "melvorin-cli: Не число  строка 2\n"},
+  };
+  for (const auto& c : cases) {
+    std::ostringstream out, err;
+    const int status = runAction([&c](std::ostream&, std::ostream&) -> int { throw c.failure; }, out, err);
+    EXPECT_EQ(status, kExitFailure);
+    EXPECT_EQ(err.str(), c.line);
+    EXPECT_EQ(out.str(), "");
+  }
 }
 
 }  // namespace
