@@ -8,6 +8,7 @@ packages=(
   libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils fonts-dejavu-core
+  xdg-utils
 )
 missing=()
 for package in "${packages[@]}"; do

@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <QVector>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "app/grid_hint.h"
@@ -24,11 +25,13 @@ class QMenu;
 class QProgressBar;
 class QStatusBar;
 class QTableView;
+class QTemporaryDir;
 class QToolBar;
 
 namespace melvorin {
 
 class DateTimeTexts;
+class DesktopLauncher;
 class GridKeyWatcher;
 class SettingsStore;
 class TForm1;
@@ -37,7 +40,9 @@ class TForm12;
 class TForm3;
 class TipWindow;
 class UserDialogs;
+struct PlaybackContext;
 struct ProgramSettings;
+struct TableCell;
 
 // "Melvorin": the song table in StringGrid1 and every command of the program. Each activation rebuilds
 // the grid from the store; each deactivation writes it back.
@@ -50,6 +55,7 @@ class TForm4 : public QMainWindow, private ScanProgressView {
     SettingsStore& settingsStore;
     UserDialogs& dialogs;
     const DateTimeTexts& dateTimeTexts;
+    DesktopLauncher& launcher;
   };
   // The windows created after this one, which its commands show.
   struct LaterWindows {
@@ -111,6 +117,13 @@ class TForm4 : public QMainWindow, private ScanProgressView {
   void addRow();
   void showScanSettings();
   void showGeneralSettings();
+  void playCurrentFile();
+  // ToolButton17 (and N58 through it): plays only for a shown table with a current data row.
+  void playFromToolButton();
+  void playAll();
+  PlaybackContext playbackContext();
+  // The table's context menu, made ready for the cell under the pointer.
+  void openPlayMenu(std::optional<TableCell> underPointer, const QPoint& globalPosition);
 
   // Grid events.
   void markAllChanged(bool ticked);
@@ -142,6 +155,7 @@ class TForm4 : public QMainWindow, private ScanProgressView {
   SettingsStore& settingsStore_;
   UserDialogs& dialogs_;
   const DateTimeTexts& dateTimeTexts_;
+  DesktopLauncher& launcher_;
   LaterWindows windows_;
 
   SongTable table_;
@@ -156,6 +170,9 @@ class TForm4 : public QMainWindow, private ScanProgressView {
   QHash<QString, QAction*> commands_;
   QVector<QAction*> tableCommands_;
   QToolBar* toolBar_ = nullptr;
+  QMenu* playMenu_ = nullptr;
+  // Holds the playlist of play all while the program runs: the player reads it after we return.
+  std::unique_ptr<QTemporaryDir> playlistFolder_;
   QTableView* grid_ = nullptr;
   QAbstractButton* cornerButton_ = nullptr;
   QStatusBar* statusBar_ = nullptr;

@@ -6,6 +6,7 @@
 #include "app/qt_date_time_texts.h"
 #include "app/tool_tip_switch.h"
 #include "platform/clock.h"
+#include "platform/xdg_desktop_launcher.h"
 #include "store/program_settings.h"
 #include "store/settings_store.h"
 
@@ -25,7 +26,8 @@ class UserDialogs;
 class Program {
  public:
   // `settingsPath` is prop.dat; `homeFolder` is Windows-1251, without a trailing "/".
-  Program(std::string settingsPath, UserDialogs& dialogs, const std::string& homeFolder);
+  Program(std::string settingsPath, UserDialogs& dialogs, const std::string& homeFolder,
+          DesktopLauncher& launcher = desktopLauncher());
   ~Program();
 
   // Shows the main window; its first activation loads the settings and shows the start wizard.
