@@ -25,7 +25,6 @@ int main(int argc, char** argv) {
   dialogs.setParent(&program.mainWindow());
 
   splash.reset();
-  melvorin::TSplashForm laterSplash;
 
   QObject::connect(&program.mainWindow(), &melvorin::TForm4::programEnded, &application, &QApplication::quit,
                    Qt::QueuedConnection);

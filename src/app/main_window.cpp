@@ -28,6 +28,8 @@
 #include "app/question_dialog.h"
 #include "app/start_wizard.h"
 #include "app/tip_window.h"
+#include "info/about_window.h"
+#include "info/help_window.h"
 #include "platform/cp1251.h"
 #include "platform/dialog_widgets.h"
 #include "platform/failure.h"
@@ -318,6 +320,14 @@ void TForm4::openPlayMenu(std::optional<TableCell> underPointer, const QPoint& g
   playFile->setText(fromCp1251(menu.playFileCaption).replace(QLatin1Char('&'), QStringLiteral("&&")));
   command(QStringLiteral("N36"))->setEnabled(menu.playAllEnabled);
   playMenu_->popup(globalPosition);
+}
+
+void TForm4::showAbout() {
+  if (windows_.about) bringToFront(*windows_.about);
+}
+
+void TForm4::showHelp() {
+  if (windows_.help) windows_.help->showOver(*this);
 }
 
 void TForm4::showScanSettings() {

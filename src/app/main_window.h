@@ -38,6 +38,8 @@ class TForm1;
 class TForm10;
 class TForm12;
 class TForm3;
+class TForm5;
+class THelp;
 class TipWindow;
 class UserDialogs;
 struct PlaybackContext;
@@ -63,6 +65,8 @@ class TForm4 : public QMainWindow, private ScanProgressView {
     TForm3* scanSettings = nullptr;
     TForm10* generalSettings = nullptr;
     TForm12* question = nullptr;
+    TForm5* about = nullptr;
+    THelp* help = nullptr;
   };
 
   explicit TForm4(const Services& services);
@@ -117,6 +121,8 @@ class TForm4 : public QMainWindow, private ScanProgressView {
   void addRow();
   void showScanSettings();
   void showGeneralSettings();
+  void showAbout();
+  void showHelp();
   void playCurrentFile();
   // ToolButton17 (and N58 through it): plays only for a shown table with a current data row.
   void playFromToolButton();

@@ -129,8 +129,8 @@ void TForm4::createCommands() {
   addMenuItem(*order, "N44", "По дате и времени изменения", QKeySequence(Qt::Key_F12));
 
   QMenu* help = bar->addMenu(utf8("&Помощь"));
-  addMenuItem(*help, "N5", "&О программе");
-  addMenuItem(*help, "N6", "Melvorin &Помощь", QKeySequence(Qt::Key_F1));
+  connectCommand(addMenuItem(*help, "N5", "&О программе"), &TForm4::showAbout);
+  connectCommand(addMenuItem(*help, "N6", "Melvorin &Помощь", QKeySequence(Qt::Key_F1)), &TForm4::showHelp);
 
   toolBar_ = addToolBar(QStringLiteral("ToolBar1"));
   toolBar_->setObjectName(QStringLiteral("ToolBar1"));

@@ -15,9 +15,12 @@ namespace melvorin {
 class TForm1;
 class TForm10;
 class TForm12;
+class TForm22;
 class TForm3;
 class TForm4;
+class TForm5;
 class TForm9;
+class THelp;
 class TSplashForm;
 class UserDialogs;
 
@@ -36,6 +39,10 @@ class Program {
   TForm4& mainWindow() { return *mainWindow_; }
   TForm1& wizard() { return *wizard_; }
   TForm12& question() { return *question_; }
+  TForm5& about() { return *about_; }
+  THelp& help() { return *help_; }
+  TForm22& karaokePopup() { return *karaokePopup_; }
+  TSplashForm& splash() { return *splash_; }
   ProgramSettings& settings() { return settings_; }
   ToolTipSwitch& toolTips() { return toolTips_; }
 
@@ -51,6 +58,11 @@ class Program {
   std::unique_ptr<TForm9> textFormat_;
   std::unique_ptr<TForm10> generalSettings_;
   std::unique_ptr<TForm12> question_;
+  // Shown again from About; the one of the start is the caller's.
+  std::unique_ptr<TSplashForm> splash_;
+  std::unique_ptr<TForm5> about_;
+  std::unique_ptr<THelp> help_;
+  std::unique_ptr<TForm22> karaokePopup_;
 };
 
 }  // namespace melvorin
