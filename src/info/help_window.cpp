@@ -48,6 +48,8 @@ QListWidget* addList(QWidget* parent, const char* name, const QRect& area) {
   list->setObjectName(QString::fromLatin1(name));
   list->setGeometry(area);
   list->setMouseTracking(true);
+  // As a list box of the system: texts that do not fit are cut off, and the hint shows them.
+  list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   list->viewport()->setMouseTracking(true);
   return list;
 }
@@ -206,9 +208,10 @@ bool THelp::eventFilter(QObject* watched, QEvent* event) {
 bool THelp::showCutOffItem(QListWidget& list, const QPoint& position) {
   const QModelIndex item = list.indexAt(position);
   if (!item.isValid()) return false;
+  // An item's row ends where the list's client area does.
   const QRect area = list.visualRect(item);
   const QString text = item.data().toString();
-  if (!listItemIsCutOff(list.fontMetrics().horizontalAdvance(text), area.right())) return false;
+  if (!listItemIsCutOff(list.fontMetrics().horizontalAdvance(text), list.viewport()->rect().right())) return false;
   const QPoint listTopLeft = list.viewport()->mapToGlobal(QPoint(0, 0));
   const int firstVisible = list.indexAt(QPoint(1, 1)).row();
   const ScreenPoint at =

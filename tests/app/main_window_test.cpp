@@ -29,6 +29,9 @@
 #include "app/question_dialog.h"
 #include "app/russian_translations.h"
 #include "app/start_wizard.h"
+#include "info/about_window.h"
+#include "info/help_window.h"
+#include "info/karaoke_popup.h"
 #include "platform/cp1251.h"
 #include "platform/failure.h"
 #include "platform/xdg_desktop_launcher.h"
@@ -526,6 +529,24 @@ TEST_F(MainWindowTest, ToolButtonPlaysNothingWithoutACurrentRow) {
   grid().setCurrentIndex({});
   button(main(), "ToolButton17")->click();
   EXPECT_TRUE(launcher.opened.empty());
+}
+
+TEST_F(MainWindowTest, HelpAboutAndTheKaraokePopupOpenFromTheirCommands) {
+  start();
+  QLabel& link = *program->wizard().findChild<QLabel*>(QStringLiteral("Label3"));
+  QTest::mouseClick(&link, Qt::LeftButton);
+  EXPECT_TRUE(program->karaokePopup().isVisible());
+  program->wizard().hide();
+
+  for (const char* way : {"N6", "ToolButton19"}) {
+    program->help().hide();
+    button(main(), way) ? button(main(), way)->click() : run(way);
+    EXPECT_TRUE(program->help().isVisible()) << way;
+    // Centred, give or take the halves rounded.
+    EXPECT_LE((program->help().geometry().center() - main().frameGeometry().center()).manhattanLength(), 4) << way;
+  }
+  run("N5");
+  EXPECT_TRUE(program->about().isVisible());
 }
 
 TEST(XdgDesktopLauncher, MissingFileIsReportedWithoutStartingAnything) {
