@@ -347,7 +347,9 @@ bool TForm10::event(QEvent* event) {
 }
 
 bool TForm10::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == description_ && event->type() == QEvent::MouseButtonPress) StaticText1Click();
+  // The second press of a fast pair arrives as a double click: it counts as a click too.
+  const bool pressed = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+  if (watched == description_ && pressed) StaticText1Click();
   return QDialog::eventFilter(watched, event);
 }
 
