@@ -6,16 +6,11 @@
 
 namespace melvorin {
 
-QString ElidingHeaderView::shownText(int logicalIndex) const {
-  const QString text =
-      model() ? model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString() : QString();
-  const int margins = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this);
-  return fontMetrics().elidedText(text, Qt::ElideRight, std::max(0, sectionSize(logicalIndex) - margins));
-}
-
 void ElidingHeaderView::initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const {
   QHeaderView::initStyleOptionForIndex(option, logicalIndex);
-  option->text = shownText(logicalIndex);
+  const int margins = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, option, this);
+  option->text =
+      option->fontMetrics.elidedText(option->text, Qt::ElideRight, std::max(0, sectionSize(logicalIndex) - margins));
 }
 
 }  // namespace melvorin

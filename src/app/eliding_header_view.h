@@ -12,9 +12,6 @@ class ElidingHeaderView : public QHeaderView {
  public:
   using QHeaderView::QHeaderView;
 
-  // The text drawn for `logicalIndex` at its present width.
-  QString shownText(int logicalIndex) const;
-
  protected:
   void initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const override;
 };
