@@ -5,6 +5,7 @@ packages=(
   cmake g++ make pkg-config clang-format
   qt6-base-dev qt6-translations-l10n libgl-dev
   libxlsxwriter-dev libfreexl-dev libzip-dev libexpat1-dev
+  libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils fonts-dejavu-core
 )

@@ -5,7 +5,10 @@
 #include <QModelIndex>
 #include <QPoint>
 #include <QVector>
+#include <functional>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "app/grid_hint.h"
 #include "app/new_scan_command.h"
@@ -69,6 +72,10 @@ class TForm4 : public QMainWindow, private ScanProgressView {
   QString statusText() const;
   GridHint& gridHint() { return gridHint_; }
 
+  // The list file the program was started with: the first activation opens it in place of the start
+  // wizard (which still comes when the file cannot be opened).
+  void openAtFirstActivation(std::string nativeListPath) { startListPath_ = std::move(nativeListPath); }
+
   void activationRefresh();
   // Writes prop.dat, with the grid's widths while they are the user's own.
   void saveSettings();
@@ -93,12 +100,19 @@ class TForm4 : public QMainWindow, private ScanProgressView {
   void createGrid();
   void createBottomControls();
 
-  // Commands.
-  // Runs a command that replaces the table's rows, with the grid reset around it.
-  template <typename Command>
-  void changeTable(Command&& command);
+  // Commands. Each is a core operation given a context (as runNewScan); the window only wires it, and
+  // the table's notices bring the grid up to date.
+  // The one way in of every command: an open cell editor is committed first, so that the command sees
+  // what was typed; a Failure that the command does not handle itself stops it, and its text is shown.
+  void runCommand(const std::function<void()>& command);
+  // Runs `handler` (a member of this window) through runCommand when `action` is triggered.
+  template <typename Handler>
+  void connectCommand(QAction* action, Handler handler);
   void newScan();
   void openList();
+  // Replaces the table by the rows `open` reads and shows them; false when it read none.
+  template <typename Open>
+  bool showOpenedList(Open&& open);
   bool saveList();
   bool saveListAs();
   void toggleMarkAll();
@@ -165,6 +179,7 @@ class TForm4 : public QMainWindow, private ScanProgressView {
   TipWindow* cellTip_ = nullptr;
   TipWindow* hintTip_ = nullptr;
 
+  std::string startListPath_;
   bool firstActivationDone_ = false;
   bool markAllEnabled_ = true;
   bool closeConfirmed_ = false;

@@ -1,12 +1,13 @@
-#include <filesystem>
+#include <CLI/CLI.hpp>
+#include <memory>
 #include <ostream>
-#include <system_error>
 
 #include "app/song_table/song_table.h"
 #include "cli/cli.h"
 #include "cli/commands.h"
 #include "platform/cp1251.h"
 #include "platform/date_time_texts.h"
+#include "platform/file_system.h"
 #include "scan/scan_messages.h"
 #include "scan/walker.h"
 #include "store/list_file.h"
@@ -21,48 +22,16 @@ struct ScanArguments {
   bool manyFiles = false;
 };
 
-ScanArguments parseScanArguments(const std::vector<std::string>& arguments) {
-  ScanArguments parsed;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    if (argument == "-o" || argument == "--output") {
-      if (++i == arguments.size()) throw UsageError("scan: " + argument + " needs a file name");
-      parsed.output = arguments[i];
-    } else if (argument == "--many-files") {
-      parsed.manyFiles = true;
-    } else if (argument.starts_with("-") && argument != "-") {
-      throw UsageError("scan: unknown option '" + argument + "'");
-    } else if (parsed.folder.empty()) {
-      parsed.folder = argument;
-    } else {
-      throw UsageError("scan: more than one folder given");
-    }
-  }
-  if (parsed.folder.empty()) throw UsageError("scan: no folder given");
-  if (parsed.output.empty()) throw UsageError("scan: no list file given (-o LIST.mlv)");
-  return parsed;
-}
-
-// Rows carry absolute folders, so that the list stays useful wherever it is opened.
-std::string absoluteFolder(const std::string& folder) {
-  std::error_code error;
-  const std::filesystem::path absolute = std::filesystem::absolute(folder, error);
-  return error ? folder : absolute.lexically_normal().string();
-}
-
-}  // namespace
-
-int scanCommand(const std::vector<std::string>& arguments, std::ostream& /*out*/, std::ostream& err) {
-  const ScanArguments parsed = parseScanArguments(arguments);
-  std::error_code error;
-  if (!std::filesystem::is_directory(parsed.folder, error)) {
+int runScan(const ScanArguments& parsed, std::ostream& err) {
+  if (!systemFileSystem().isFolder(parsed.folder)) {
     err << "melvorin-cli: scan: '" << parsed.folder << "' is not a folder\n";
     return kExitFailure;
   }
 
   const NumericDateTimeTexts dateTimeTexts;
+  // Rows carry absolute folders, so that the list stays useful wherever it is opened.
   WalkResult result =
-      walk(absoluteFolder(parsed.folder), WalkLimits::forManyFilesOption(parsed.manyFiles), dateTimeTexts);
+      walk(absolutePath(parsed.folder), WalkLimits::forManyFilesOption(parsed.manyFiles), dateTimeTexts);
   if (result.tooManyFolders) err << terminalText(tooManyFoldersMessage()) << "\n";
   if (result.readFailed)
     err << terminalText(scanReadFailureLabel()) << " " << result.failedPath << ": " << result.failureText << "\n";
@@ -75,6 +44,19 @@ int scanCommand(const std::vector<std::string>& arguments, std::ostream& /*out*/
   }
   err << terminalText(processedFilesStatus(table.rowCount())) << "\n";
   return result.readFailed ? kExitFailure : kExitOk;
+}
+
+}  // namespace
+
+CommandAction scanCommand(CLI::App& command) {
+  command.description("catalogue the karaoke files under DIR into a list file");
+  auto parsed = std::make_shared<ScanArguments>();
+  command.add_option("DIR", parsed->folder, "the folder to walk, with every folder below it")->required();
+  command.add_option("-o,--output", parsed->output, "the list file to write (replaced when it exists)")
+      ->required()
+      ->type_name("LIST.mlv");
+  command.add_flag("--many-files", parsed->manyFiles, "the walk's limits for very big collections");
+  return [parsed](std::ostream& /*out*/, std::ostream& err) { return runScan(*parsed, err); };
 }
 
 }  // namespace melvorin::cli
