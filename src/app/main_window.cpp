@@ -88,6 +88,7 @@ TForm4::TForm4(const Services& services)
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
     if (now == grid_ && old && old->window() == this && !grid_->isAncestorOf(old)) gridFocusedFromAnotherControl();
   });
+  createFileOpWindows();
 }
 
 TForm4::~TForm4() = default;
@@ -132,7 +133,8 @@ void TForm4::activationRefresh() {
   if (!firstActivationDone_) {
     firstActivationDone_ = true;
     // The opened list has been refreshed and shown already.
-    if (!startListPath_.empty() && showOpenedList([this] { return openListFile(table_, state_, dialogs_, startListPath_); }))
+    if (!startListPath_.empty() &&
+        showOpenedList([this] { return openListFile(table_, state_, dialogs_, startListPath_); }))
       return;
     if (windows_.wizard) {
       windows_.wizard->move(screen()->availableGeometry().center() - windows_.wizard->rect().center());
@@ -225,6 +227,7 @@ void TForm4::questionAnswered(QuestionAnswer answer) {
       newScan();
       break;
     case FollowUp::None:
+      folderToScan_.clear();  // a scan after a copy that the question stopped
       break;
   }
 }
@@ -236,12 +239,13 @@ void TForm4::newScan() {
   {
     // The command's own dialogs switch the activation; it refreshes at its end.
     const QScopedValueRollback running(commandRunning_, true);
-    outcome = runNewScan({table_, state_, settings_, dialogs_, dateTimeTexts_, *this});
+    outcome = runNewScan({table_, state_, settings_, dialogs_, dateTimeTexts_, *this, folderToScan_});
   }
   if (outcome == NewScanOutcome::AskToSaveFirst) {
     if (windows_.question) windows_.question->ask(QuestionMode::BeforeScan);
     return;
   }
+  folderToScan_.clear();
   command(QStringLiteral("N12"))->setEnabled(true);
   activationRefresh();
 }

@@ -17,6 +17,7 @@
 #include "app/song_table/song_table.h"
 #include "app/song_table_model.h"
 #include "app/table_state.h"
+#include "platform/clock.h"
 
 class QAbstractButton;
 class QAction;
@@ -36,7 +37,12 @@ class SettingsStore;
 class TForm1;
 class TForm10;
 class TForm12;
+class TForm14;
+class TForm15;
+class TForm18;
 class TForm3;
+class TForm6;
+class TForm7;
 class TipWindow;
 class UserDialogs;
 struct ProgramSettings;
@@ -120,6 +126,11 @@ class TForm4 : public QMainWindow, private ScanProgressView {
   void addRow();
   void showScanSettings();
   void showGeneralSettings();
+  // The file operations (main_window_file_ops.cpp).
+  void createFileOpWindows();
+  void renameFromNames();
+  void showInformation(const std::string& cp1251Text);
+  void scanFolder(const std::string& nativeFolder);
 
   // Grid events.
   void markAllChanged(bool ticked);
@@ -158,6 +169,7 @@ class TForm4 : public QMainWindow, private ScanProgressView {
   SongTableModel model_;
   GridHint gridHint_;
   SystemRandomSource random_;
+  SystemClock clock_;
   std::optional<CharAdvanceMeasure> measure_;
   // The grid's width of a column before any width mode was applied.
   int columnZeroWidth_ = 64;
@@ -178,6 +190,13 @@ class TForm4 : public QMainWindow, private ScanProgressView {
   GridKeyWatcher* keyWatcher_ = nullptr;
   TipWindow* cellTip_ = nullptr;
   TipWindow* hintTip_ = nullptr;
+  TForm18* renameChooser_ = nullptr;
+  TForm6* complexRename_ = nullptr;
+  TForm14* smartRename_ = nullptr;
+  TForm15* copyFiles_ = nullptr;
+  TForm7* headerRewrite_ = nullptr;
+  // The folder the next new scan walks without asking (after a copy); empty: the chooser asks.
+  std::string folderToScan_;
 
   std::string startListPath_;
   bool firstActivationDone_ = false;

@@ -26,6 +26,8 @@ struct NewScanContext {
   UserDialogs& dialogs;
   const DateTimeTexts& dateTimeTexts;
   ScanProgressView& view;
+  // The folder to scan (native); when empty, the folder chooser asks for it.
+  std::string folder = {};
 };
 
 enum class NewScanOutcome {
@@ -33,8 +35,8 @@ enum class NewScanOutcome {
   Finished,        // the run ended (also after a cancelled choice); the caller refreshes the window
 };
 
-// The new-scan command up to the refresh: asks for a folder at the last scan folder, walks it and
-// puts the rows found into the table, with all marks cleared.
+// The new-scan command up to the refresh: asks for a folder at the last scan folder (unless the context
+// gives one), walks it and puts the rows found into the table, with all marks cleared.
 NewScanOutcome runNewScan(const NewScanContext& context);
 
 }  // namespace melvorin

@@ -117,6 +117,7 @@ ComplexRenameOutcome runComplexRename(const RenameContext& context, const Comple
   const bool fromListFile = state.openedFromListFile;
   state.renamedCount = 0;
   state.renameReport = true;
+  const SongTable::ChangeBatch batch(table);
   for (int row = 1; row <= table.rowCount(); ++row) {
     if (!context.files.exists(table.filePath(row))) continue;
     if (request.markedOnly && !table.isMarked(row)) continue;

@@ -194,7 +194,7 @@ TForm6::TForm6(const FileOpServices& services, QWidget* parent)
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   connect(addButton(*buttons, "Button3", "&Начать переименование", this), &QPushButton::clicked, this,
-          [this] { Button3Click(); });
+          [this] { services_.runCommand([this] { Button3Click(); }); });
   connect(addButton(*buttons, "Button4", "Отмена", this), &QPushButton::clicked, this, [this] {
     services_.showMainWindow();
     hide();

@@ -76,7 +76,8 @@ TForm15::TForm15(const FileOpServices& services, QWidget* parent)
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  connect(addButton(*buttons, "Button2", "Начать", this), &QPushButton::clicked, this, [this] { Button2Click(); });
+  connect(addButton(*buttons, "Button2", "Начать", this), &QPushButton::clicked, this,
+          [this] { services_.runCommand([this] { Button2Click(); }); });
   connect(addButton(*buttons, "Button3", "Отмена", this), &QPushButton::clicked, this, [this] { hide(); });
 
   auto* layout = new QVBoxLayout(this);
@@ -87,17 +88,21 @@ TForm15::TForm15(const FileOpServices& services, QWidget* parent)
   layout->addWidget(folderGroup);
   layout->addWidget(rescan_);
   layout->addLayout(buttons);
+  showSettings();
 }
 
 bool TForm15::event(QEvent* event) {
-  if (event->type() == QEvent::WindowActivate) {
-    const ProgramSettings& settings = services_.settings;
-    matchCase_->setChecked(settings.copyMatchCase);
-    rescan_->setChecked(settings.copyRescanAfter);
-    mirror_->setChecked(settings.copyRepeatInFolderName);
-    destination_->setText(QString::fromStdString(cp1251ToUtf8(settings.copyTargetFolder)));
-  }
+  if (event->type() == QEvent::WindowActivate) showSettings();
   return QDialog::event(event);
+}
+
+// The settings are loaded after the windows are made, so each activation shows them again.
+void TForm15::showSettings() {
+  const ProgramSettings& settings = services_.settings;
+  matchCase_->setChecked(settings.copyMatchCase);
+  rescan_->setChecked(settings.copyRescanAfter);
+  mirror_->setChecked(settings.copyRepeatInFolderName);
+  destination_->setText(QString::fromStdString(cp1251ToUtf8(settings.copyTargetFolder)));
 }
 
 void TForm15::RadioButtonClick() {

@@ -28,6 +28,7 @@ class TForm15 : public QDialog {
   bool event(QEvent* event) override;
 
  private:
+  void showSettings();
   void RadioButtonClick();
   void Edit1Change(const QString& word);
   void Button1Click();

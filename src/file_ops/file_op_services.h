@@ -27,15 +27,13 @@ struct FileOpServices {
   std::function<void(const std::string&)> showInformation;
   // A new scan of the given folder (native path), without the folder chooser.
   std::function<void(const std::string&)> scanFolder;
+  // Runs a window's command the way the main window runs its own: a Failure shows its text and stops
+  // the command, and the program goes on.
+  std::function<void(const std::function<void()>&)> runCommand;
 
   RenameContext renameContext() const {
     return RenameContext{table, state, files, dialogs, settings.renameErrorMessages};
   }
 };
-
-// The rename pass from the menu: renames, then the count in the information label.
-inline void runRenamePassCommand(const FileOpServices& services) {
-  services.showInformation(renamedFilesLabel(runRenamePass(services.renameContext())));
-}
 
 }  // namespace melvorin

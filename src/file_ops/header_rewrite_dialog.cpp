@@ -34,7 +34,8 @@ TForm7::TForm7(const FileOpServices& services, QWidget* parent)
   layout->addWidget(whichFiles_);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  connect(addButton(*buttons, "Button1", "Начать", this), &QPushButton::clicked, this, [this] { Button1Click(); });
+  connect(addButton(*buttons, "Button1", "Начать", this), &QPushButton::clicked, this,
+          [this] { services_.runCommand([this] { Button1Click(); }); });
   connect(addButton(*buttons, "Button2", "Отмена", this), &QPushButton::clicked, this, [this] { hide(); });
   layout->addLayout(buttons);
 }

@@ -65,17 +65,21 @@ TForm14::TForm14(const FileOpServices& services, QWidget* parent)
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   connect(addButton(*buttons, "Button1", "Переименовать", this), &QPushButton::clicked, this,
-          [this] { Button1Click(); });
+          [this] { services_.runCommand([this] { Button1Click(); }); });
   connect(addButton(*buttons, "Button2", "Отмена", this), &QPushButton::clicked, this, [this] { hide(); });
   layout->addLayout(buttons);
+  showSettings();
 }
 
 bool TForm14::event(QEvent* event) {
-  if (event->type() == QEvent::WindowActivate) {
-    matchCase_->setChecked(services_.settings.smartRenameMatchCase);
-    condition_->setIndex(services_.settings.smartRenameCondition);
-  }
+  if (event->type() == QEvent::WindowActivate) showSettings();
   return QDialog::event(event);
+}
+
+// The settings are loaded after the windows are made, so each activation shows them again.
+void TForm14::showSettings() {
+  matchCase_->setChecked(services_.settings.smartRenameMatchCase);
+  condition_->setIndex(services_.settings.smartRenameCondition);
 }
 
 void TForm14::Button1Click() {

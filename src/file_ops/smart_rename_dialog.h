@@ -24,6 +24,7 @@ class TForm14 : public QDialog {
   bool event(QEvent* event) override;
 
  private:
+  void showSettings();
   void Button1Click();
 
   FileOpServices services_;

@@ -42,7 +42,14 @@ class FileOpsWindowTest : public FileOpsTest {
                           clock,
                           [this] { ++mainWindowShown; },
                           [this](const std::string& text) { information = text; },
-                          [this](const std::string& folderToScan) { scanned.push_back(folderToScan); }};
+                          [this](const std::string& folderToScan) { scanned.push_back(folderToScan); },
+                          [this](const std::function<void()>& command) {
+                            try {
+                              command();
+                            } catch (const Failure& failure) {
+                              dialogs.message(failure.text());
+                            }
+                          }};
   }
   template <class Control>
   static Control* child(QWidget& window, const char* name) {
@@ -165,6 +172,14 @@ TEST_F(FileOpsWindowTest, CopyDialogMarkedSelectionAndAnEmptyWord) {
   EXPECT_TRUE(scanned.empty()) << "nothing marked, nothing copied, no rescan";
   child<QRadioButton>(dialog, "RadioButton1")->setChecked(true);
   EXPECT_TRUE(child<QGroupBox>(dialog, "GroupBox1")->isEnabled());
+
+  dialogs.messages.clear();
+  becomeActive(dialog);
+  child<QLineEdit>(dialog, "Edit1")->setText(q("help"));
+  child<QLineEdit>(dialog, "Edit2")->setText(QString::fromStdString((folder.path() / "no" / "such").string()));
+  click(dialog, "Button2");
+  ASSERT_EQ(dialogs.messages.size(), 1u) << "the folder that cannot be made is told";
+  EXPECT_TRUE(dialog.isVisible()) << "and the dialog stays open";
 }
 
 class ComplexRenameWindowTest : public FileOpsWindowTest {
