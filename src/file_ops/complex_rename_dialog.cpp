@@ -107,7 +107,6 @@ QRadioButton* radioButton(const char* name, const char* caption, QWidget* parent
 TForm6::TForm6(const FileOpServices& services, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       services_(services) {
-  ProgramSettings& settings = services_.settings;
   setWindowTitle(QString::fromUtf8("Сложное переименование всех файлов из таблицы"));
 
   parts_ = new QListWidget(this);
@@ -116,7 +115,7 @@ TForm6::TForm6(const FileOpServices& services, QWidget* parent)
     auto* item = new QListWidgetItem(QString::fromUtf8(kPartItems[part].caption), parts_);
     item->setData(Qt::UserRole, part);
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-    item->setCheckState(settings.complexRenameParts[static_cast<std::size_t>(part)] ? Qt::Checked : Qt::Unchecked);
+    item->setCheckState(Qt::Unchecked);
   }
   connect(parts_, &QListWidget::currentRowChanged, this, [this] { viberiClick(); });
   connect(parts_, &QListWidget::itemChanged, this, [this] {
@@ -129,13 +128,12 @@ TForm6::TForm6(const FileOpServices& services, QWidget* parent)
   explanation_->setMinimumWidth(260);
   explanation_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
 
-  ownText_ = new QLineEdit(fromCp1251(settings.complexRenameOwnText), this);
+  ownText_ = new QLineEdit(this);
   ownText_->setObjectName(QStringLiteral("Edit1"));
   connect(ownText_, &QLineEdit::textChanged, this, [this] { Edit1Change(); });
 
   words_ = pickList("ComboBox1", this);
   for (const char* word : kWords) words_->addItem(QString::fromUtf8(word));
-  words_->setCurrentIndex(settings.complexRenameListIndex);
   connect(words_, &QComboBox::currentIndexChanged, this,
           [this](int index) { services_.settings.complexRenameListIndex = index; });
 
@@ -144,10 +142,6 @@ TForm6::TForm6(const FileOpServices& services, QWidget* parent)
   date_ = radioButton("r1", "Дата", dateTime_);
   time_ = radioButton("r2", "Время", dateTime_);
   dateAndTime_ = radioButton("r3", "Дата и время", dateTime_);
-  date_->setChecked(settings.complexRenameDate);
-  time_->setChecked(settings.complexRenameTime);
-  dateAndTime_->setChecked(settings.complexRenameDateAndTime ||
-                           !(settings.complexRenameDate || settings.complexRenameTime));
   auto* dateTimeLayout = new QVBoxLayout(dateTime_);
   for (QRadioButton* button : {date_, time_, dateAndTime_}) {
     dateTimeLayout->addWidget(button);
@@ -169,12 +163,10 @@ TForm6::TForm6(const FileOpServices& services, QWidget* parent)
 
   separators_ = pickList("ComboBox2", this);
   for (const char* entry : kSeparatorEntries) separators_->addItem(QString::fromUtf8(entry));
-  separators_->setCurrentIndex(settings.complexRenameSeparatorIndex);
   connect(separators_, &QComboBox::currentIndexChanged, this,
           [this](int index) { services_.settings.complexRenameSeparatorIndex = index; });
 
   whichFiles_ = new RadioGroup("RadioGroup1", "Какие файлы", {"Все", "Только отмеченные (галочкой)"}, this);
-  whichFiles_->setIndex(settings.complexRenameWhichFiles);
   connect(whichFiles_, &RadioGroup::chosen, this,
           [this](int index) { services_.settings.complexRenameWhichFiles = static_cast<std::uint8_t>(index); });
 
@@ -219,6 +211,7 @@ TForm6::TForm6(const FileOpServices& services, QWidget* parent)
   layout->addWidget(whichFiles_);
   layout->addWidget(warning_);
   layout->addLayout(buttons);
+  showSettings();
 }
 
 bool TForm6::event(QEvent* event) {
@@ -226,7 +219,28 @@ bool TForm6::event(QEvent* event) {
   return QDialog::event(event);
 }
 
+// The settings are loaded after the windows are made, so each activation shows them again. A part takes
+// its own tick wherever it stands in the list.
+void TForm6::showSettings() {
+  const ProgramSettings& settings = services_.settings;
+  {
+    const QSignalBlocker blocker(parts_);
+    for (int row = 0; row < parts_->count(); ++row) {
+      QListWidgetItem* item = parts_->item(row);
+      item->setCheckState(settings.complexRenameParts[static_cast<std::size_t>(partOf(item))] ? Qt::Checked
+                                                                                              : Qt::Unchecked);
+    }
+  }
+  ownText_->setText(fromCp1251(settings.complexRenameOwnText));
+  words_->setCurrentIndex(settings.complexRenameListIndex);
+  QRadioButton* dateTime = settings.complexRenameDate ? date_ : settings.complexRenameTime ? time_ : dateAndTime_;
+  dateTime->setChecked(true);
+  separators_->setCurrentIndex(settings.complexRenameSeparatorIndex);
+  whichFiles_->setIndex(settings.complexRenameWhichFiles);
+}
+
 void TForm6::FormActivate() {
+  showSettings();
   parts_->setCurrentRow(0);
   viberiClick();
 }

@@ -35,6 +35,7 @@ class TForm6 : public QDialog {
   bool event(QEvent* event) override;
 
  private:
+  void showSettings();
   void FormActivate();
   void viberiClick();
   void move(int step);

@@ -209,6 +209,13 @@ TEST_F(ComplexRenameWindowTest, MovesPartsWithTheirTicks) {
   EXPECT_FALSE(child<QPushButton>(dialog, "Button1")->isEnabled());
   EXPECT_EQ(settings.complexRenameParts, (std::array<bool, 8>{false, false, false, false, false, false, false, true}))
       << "the tick is kept with its part, not with its place";
+
+  settings.complexRenameParts = {true, false, false, false, false, false, false, false};  // a settings load
+  settings.complexRenameSeparatorIndex = 6;
+  becomeActive(dialog);
+  EXPECT_EQ(item(dialog, "Первоначальное название файла")->checkState(), Qt::Checked);
+  EXPECT_EQ(item(dialog, "Дата и время")->checkState(), Qt::Unchecked);
+  EXPECT_EQ(child<QComboBox>(dialog, "ComboBox2")->currentText(), q("Знак подчеркивания \"_\""));
 }
 
 TEST_F(ComplexRenameWindowTest, OwnTextRefusesCharactersOfPaths) {
