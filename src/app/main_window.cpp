@@ -99,6 +99,7 @@ TForm4::TForm4(const Services& services)
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
     if (now == grid_ && old && old->window() == this && !grid_->isAncestorOf(old)) gridFocusedFromAnotherControl();
   });
+  createFileOpWindows();
 }
 
 TForm4::~TForm4() = default;
