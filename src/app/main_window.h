@@ -15,6 +15,8 @@
 #include "app/song_table/song_table.h"
 #include "app/song_table_model.h"
 #include "app/table_state.h"
+#include "search/find_dialog.h"
+#include "table_ops/sort_table.h"
 
 class QAbstractButton;
 class QAction;
@@ -34,6 +36,7 @@ class SettingsStore;
 class TForm1;
 class TForm10;
 class TForm12;
+class TForm19;
 class TForm3;
 class TipWindow;
 class UserDialogs;
@@ -41,7 +44,7 @@ struct ProgramSettings;
 
 // "Melvorin": the song table in StringGrid1 and every command of the program. Each activation rebuilds
 // the grid from the store; each deactivation writes it back.
-class TForm4 : public QMainWindow, private ScanProgressView {
+class TForm4 : public QMainWindow, private ScanProgressView, private FindHost {
   Q_OBJECT
 
  public:
@@ -57,11 +60,14 @@ class TForm4 : public QMainWindow, private ScanProgressView {
     TForm3* scanSettings = nullptr;
     TForm10* generalSettings = nullptr;
     TForm12* question = nullptr;
+    TForm19* find = nullptr;
   };
 
   explicit TForm4(const Services& services);
   ~TForm4() override;
   void attach(const LaterWindows& windows);
+  // What the find dialog reads and moves: the grid's current cell.
+  FindHost& findHost() { return *this; }
 
   SongTable& table() { return table_; }
   TableState& tableState() { return state_; }
@@ -70,7 +76,7 @@ class TForm4 : public QMainWindow, private ScanProgressView {
   QString statusText() const;
   GridHint& gridHint() { return gridHint_; }
 
-  void activationRefresh();
+  void activationRefresh() override;
   // Writes prop.dat, with the grid's widths while they are the user's own.
   void saveSettings();
   // Ends the program without a further question (the question's "Нет", and after its "Да" has saved).
@@ -116,6 +122,9 @@ class TForm4 : public QMainWindow, private ScanProgressView {
   void toggleMarkOfRow(int tableRow);
   void gridFocusedFromAnotherControl();
   void removeSortIndicators();
+  // A press on the header row: the indicators off, then the sort of the pressed column.
+  void headerPressed(const QPoint& position);
+  void sortBy(SortKey key);
   bool showGridHint(const QPoint& globalPosition);
   void updateCellTip(const QPoint& position);
   void hideCellTip();
@@ -129,6 +138,11 @@ class TForm4 : public QMainWindow, private ScanProgressView {
   void enableTableCommands(bool enabled);
   void setStatusText(const std::string& cp1251Text);
   int currentTableRow() const;
+
+  // FindHost.
+  TableCell currentCell() const override;
+  void setCurrentCell(TableCell cell) override;
+  ScreenRect currentCellOnScreen() const override;
 
   // ScanProgressView.
   void prepareProgress() override;

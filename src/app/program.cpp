@@ -6,6 +6,7 @@
 #include "app/question_dialog.h"
 #include "app/start_wizard.h"
 #include "scan/scan_settings_dialog.h"
+#include "search/find_dialog.h"
 #include "store/settings_dialog.h"
 #include "text/text_format_dialog.h"
 
@@ -21,7 +22,10 @@ Program::Program(std::string settingsPath, UserDialogs& dialogs, const std::stri
   generalSettings_ =
       std::make_unique<TForm10>(settings_, *textFormat_, *scanSettings_, dialogs, homeFolder, mainWindow_.get());
   question_ = std::make_unique<TForm12>(mainWindow_.get());
-  mainWindow_->attach({wizard_.get(), scanSettings_.get(), generalSettings_.get(), question_.get()});
+  find_ = std::make_unique<TForm19>(
+      TForm19::Services{mainWindow_->table(), mainWindow_->tableState(), dialogs, mainWindow_->findHost()},
+      mainWindow_.get());
+  mainWindow_->attach({wizard_.get(), scanSettings_.get(), generalSettings_.get(), question_.get(), find_.get()});
 
   QObject::connect(wizard_.get(), &TForm1::settingsLoaded, mainWindow_.get(), [this] {
     toolTips_.setEnabled(settings_.showHints);
@@ -34,6 +38,7 @@ Program::Program(std::string settingsPath, UserDialogs& dialogs, const std::stri
 Program::~Program() {
   qApp->removeEventFilter(&toolTips_);
   // The dialogs are children of the main window: they go first, so that it does not delete them again.
+  find_.reset();
   question_.reset();
   generalSettings_.reset();
   textFormat_.reset();

@@ -14,6 +14,7 @@ namespace melvorin {
 class TForm1;
 class TForm10;
 class TForm12;
+class TForm19;
 class TForm3;
 class TForm4;
 class TForm9;
@@ -34,6 +35,7 @@ class Program {
   TForm4& mainWindow() { return *mainWindow_; }
   TForm1& wizard() { return *wizard_; }
   TForm12& question() { return *question_; }
+  TForm19& find() { return *find_; }
   ProgramSettings& settings() { return settings_; }
   ToolTipSwitch& toolTips() { return toolTips_; }
 
@@ -49,6 +51,7 @@ class Program {
   std::unique_ptr<TForm9> textFormat_;
   std::unique_ptr<TForm10> generalSettings_;
   std::unique_ptr<TForm12> question_;
+  std::unique_ptr<TForm19> find_;
 };
 
 }  // namespace melvorin
