@@ -385,6 +385,12 @@ ScreenRect TForm4::currentCellOnScreen() const {
   return {topLeft.x(), topLeft.y(), topLeft.x() + cell.width(), topLeft.y() + cell.height()};
 }
 
+void TForm4::refreshAfterFind() {
+  // The refresh takes its row count from the store; F3 in the grid comes without a write-back first.
+  table_.writeBack();
+  activationRefresh();
+}
+
 // ----- Hints, tips, layout -----
 
 bool TForm4::eventFilter(QObject* watched, QEvent* event) {

@@ -76,7 +76,7 @@ class TForm4 : public QMainWindow, private ScanProgressView, private FindHost {
   QString statusText() const;
   GridHint& gridHint() { return gridHint_; }
 
-  void activationRefresh() override;
+  void activationRefresh();
   // Writes prop.dat, with the grid's widths while they are the user's own.
   void saveSettings();
   // Ends the program without a further question (the question's "Нет", and after its "Да" has saved).
@@ -143,6 +143,7 @@ class TForm4 : public QMainWindow, private ScanProgressView, private FindHost {
   TableCell currentCell() const override;
   void setCurrentCell(TableCell cell) override;
   ScreenRect currentCellOnScreen() const override;
+  void refreshAfterFind() override;
 
   // ScanProgressView.
   void prepareProgress() override;

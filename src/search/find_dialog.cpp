@@ -170,7 +170,7 @@ void TForm19::showOutcome(const FindStepResult& result, bool findNext) {
         hide();
         return;
       }
-      host_.activationRefresh();
+      host_.refreshAfterFind();
       break;
     case FindOutcome::EndOfTable:
       endPrompt_->ask(*parentWidget());

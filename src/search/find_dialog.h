@@ -27,7 +27,9 @@ class FindHost {
   // Makes `cell` current and scrolls the grid to it.
   virtual void setCurrentCell(TableCell cell) = 0;
   virtual ScreenRect currentCellOnScreen() const = 0;
-  virtual void activationRefresh() = 0;
+  // The activation refresh after a find-next, so that a new mark shows; rows added since the last
+  // write-back stay.
+  virtual void refreshAfterFind() = 0;
 };
 
 // "Найти" / "Найти и отметить": the find dialog of both modes, non-modal. Controls: Label1, Edit1,

@@ -226,5 +226,17 @@ TEST_F(FindAndSortWindowsTest, AnEditedCellIsSearchedAsItNowReads) {
   EXPECT_TRUE(dialogs.messages.empty());
 }
 
+TEST_F(FindAndSortWindowsTest, FindNextInTheGridKeepsARowAddedSinceTheLastWriteBack) {
+  fill({{"a.kar", "", "1"}, {"b.kar", "", "2"}});
+  setCurrent(1, 1);
+  run("N19");
+  grid().model()->setData(grid().model()->index(0, 0), q("new.kar"));
+  type("b.kar");
+  run("N53");
+  EXPECT_EQ(current(), std::make_pair(1, 3));
+  EXPECT_EQ(grid().model()->rowCount(), 3);
+  EXPECT_EQ(cell(1, 1), "new.kar");
+}
+
 }  // namespace
 }  // namespace melvorin
