@@ -25,7 +25,11 @@ Program::Program(std::string settingsPath, UserDialogs& dialogs, const std::stri
   find_ = std::make_unique<TForm19>(
       TForm19::Services{mainWindow_->table(), mainWindow_->tableState(), dialogs, mainWindow_->findHost()},
       mainWindow_.get());
-  mainWindow_->attach({wizard_.get(), scanSettings_.get(), generalSettings_.get(), question_.get(), find_.get()});
+  mainWindow_->attach({.wizard = wizard_.get(),
+                       .scanSettings = scanSettings_.get(),
+                       .generalSettings = generalSettings_.get(),
+                       .question = question_.get(),
+                       .find = find_.get()});
 
   QObject::connect(wizard_.get(), &TForm1::settingsLoaded, mainWindow_.get(), [this] {
     toolTips_.setEnabled(settings_.showHints);
