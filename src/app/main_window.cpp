@@ -368,8 +368,10 @@ void TForm4::headerPressed(const QPoint& position) {
   const int section = header.logicalIndexAt(position);
   // A press on the border between two headers starts resizing a column, not a sort.
   const int grip = header.style()->pixelMetric(QStyle::PM_HeaderGripMargin, nullptr, &header);
+  if (section < 0) return;
   const int left = header.sectionViewportPosition(section);
-  if (section < 0 || position.x() - left < grip || left + header.sectionSize(section) - position.x() <= grip) return;
+  const bool onLeftBorder = header.visualIndex(section) > 0 && position.x() - left < grip;
+  if (onLeftBorder || left + header.sectionSize(section) - position.x() <= grip) return;
   removeSortIndicators();
   if (const std::optional<SortKey> key = sortKeyOfColumn(SongTableModel::tableColumn(section))) sortBy(*key);
 }

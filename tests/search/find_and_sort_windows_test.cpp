@@ -112,6 +112,17 @@ TEST_F(FindAndSortWindowsTest, MenuAndHeaderSortsReorderTheGridAndSetTheIndicato
   EXPECT_EQ(header(1), q("Имя файла*"));
 }
 
+TEST_F(FindAndSortWindowsTest, APressOnAColumnBorderResizesAndDoesNotSort) {
+  fill({{"b.kar", "", "1"}, {"a.kar", "", "2"}});
+  run("N39");
+  QHeaderView& columns = *grid().horizontalHeader();
+  const int border = columns.sectionViewportPosition(1) + columns.sectionSize(1) - 1;
+  QTest::mousePress(columns.viewport(), Qt::LeftButton, {}, QPoint(border, columns.height() / 2));
+  QTest::mouseRelease(columns.viewport(), Qt::LeftButton, {}, QPoint(border, columns.height() / 2));
+  EXPECT_EQ(cell(1, 1), "b.kar");
+  EXPECT_EQ(header(2), q("Расположение (путь)*"));
+}
+
 TEST_F(FindAndSortWindowsTest, ASizeThatIsNoIntegerIsReportedAndNothingMoves) {
   fill({{"b.kar", "", "12"}, {"a.kar", "", "12 КБ"}});
   run("N43");
