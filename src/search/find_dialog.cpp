@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/dialog_widgets.h"
 #include "platform/message_sink.h"
@@ -91,8 +92,9 @@ void TForm19::applyLayout(FindMode mode) {
   setFixedSize(width, marking ? 287 : 230);
   label_->setGeometry(16, 12, width - 32, 16);
   text_->setGeometry(16, 30, width - 32, 24);
-  directions_->setGeometry(16, 62, 170, 90);
-  caseSensitive_->setGeometry(200, 70, width - 210, 20);
+  directions_->setGeometry(16, 62, 160, 90);
+  // The case option beside the group, as wide as its caption needs.
+  caseSensitive_->setGeometry(184, 70, std::max(caseSensitive_->sizeHint().width(), width - 192), 20);
   unmark_->setGeometry(16, 160, width - 32, 20);
   unmark_->setVisible(marking);
   markAll_->setVisible(marking);
