@@ -41,6 +41,8 @@ class TForm12;
 class TForm16;
 class TForm19;
 class TForm3;
+class TForm8;
+enum class TextViewMode;
 class TipWindow;
 class UserDialogs;
 struct ProgramSettings;
@@ -61,6 +63,7 @@ class TForm4 : public QMainWindow, private ScanProgressView, private FindHost {
   struct LaterWindows {
     TForm1* wizard = nullptr;
     TForm3* scanSettings = nullptr;
+    TForm8* textView = nullptr;
     TForm10* generalSettings = nullptr;
     TForm12* question = nullptr;
     TForm16* duplicateSearch = nullptr;
@@ -130,6 +133,7 @@ class TForm4 : public QMainWindow, private ScanProgressView, private FindHost {
   void addRow();
   void showScanSettings();
   void showGeneralSettings();
+  void showTextView(TextViewMode mode);
 
   // Grid events.
   void markAllChanged(bool ticked);

@@ -39,7 +39,7 @@ int runFind(const FindArguments& parsed, std::ostream& out, std::ostream& err) {
 }  // namespace
 
 CommandAction findCommand(CLI::App& command) {
-  command.description("mark every row with a cell that contains TEXT, as the find dialog's \"Отметить все\" does");
+  command.description("mark every row with a cell that contains TEXT, as mark all in the find dialog does");
   auto parsed = std::make_shared<FindArguments>();
   command.add_option("LIST.mlv", parsed->list, "the list file to read")->required();
   command.add_option("TEXT", parsed->text, "the text to look for in columns 1 to 9")->required();
