@@ -237,6 +237,23 @@ TEST_F(FindAndSortWindowsTest, AnEditedCellIsSearchedAsItNowReads) {
   EXPECT_TRUE(dialogs.messages.empty());
 }
 
+TEST_F(FindAndSortWindowsTest, FindNextMovesTheDialogOffTheFoundCell) {
+  std::vector<std::array<const char*, 3>> rows(30, {"song.kar", "", "1"});
+  rows[8] = {"target.kar", "", "1"};
+  fill(rows);
+  setCurrent(1, 1);
+  run("N52");
+  type("target");
+  const QModelIndex target = grid().model()->index(8, 0);
+  const QRect cell(grid().viewport()->mapToGlobal(grid().visualRect(target).topLeft()),
+                   grid().visualRect(target).size());
+  find().move(cell.center() - QPoint(find().frameGeometry().width() / 2, 10));
+  ASSERT_TRUE(find().frameGeometry().intersects(cell));
+  button(find(), "Button2")->click();
+  EXPECT_EQ(current(), std::make_pair(1, 9));
+  EXPECT_FALSE(find().frameGeometry().intersects(cell));
+}
+
 TEST_F(FindAndSortWindowsTest, FindNextInTheGridKeepsARowAddedSinceTheLastWriteBack) {
   fill({{"a.kar", "", "1"}, {"b.kar", "", "2"}});
   setCurrent(1, 1);
