@@ -139,6 +139,9 @@ void TForm4::activationRefresh() {
   if (settings_.gridHintCount > GridHint::kMaxPersistentShowings) gridHint_.disable();
   if (!firstActivationDone_) {
     firstActivationDone_ = true;
+    // The opened list has been refreshed and shown already.
+    if (!startListPath_.empty() && showOpenedList([this] { return openListFile(table_, state_, dialogs_, startListPath_); }))
+      return;
     if (windows_.wizard) {
       windows_.wizard->move(screen()->availableGeometry().center() - windows_.wizard->rect().center());
       windows_.wizard->show();
@@ -284,14 +287,20 @@ void TForm4::showReadError() {
 }
 
 void TForm4::openList() {
+  showOpenedList([this] { return melvorin::openList(table_, state_, dialogs_); });
+}
+
+template <typename Open>
+bool TForm4::showOpenedList(Open&& open) {
   bool replaced = false;
   {
     const QScopedValueRollback running(commandRunning_, true);
-    replaced = melvorin::openList(table_, state_, dialogs_);
+    replaced = open();
   }
-  if (!replaced) return;
+  if (!replaced) return false;
   activationRefresh();
   grid_->setCurrentIndex(model_.index(0, 0));
+  return true;
 }
 
 bool TForm4::saveList() { return melvorin::saveList(table_, state_, dialogs_); }

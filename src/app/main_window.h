@@ -7,6 +7,8 @@
 #include <QVector>
 #include <functional>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "app/grid_hint.h"
 #include "app/new_scan_command.h"
@@ -72,6 +74,10 @@ class TForm4 : public QMainWindow, private ScanProgressView {
   QString statusText() const;
   GridHint& gridHint() { return gridHint_; }
 
+  // The list file the program was started with: the first activation opens it in place of the start
+  // wizard (which still comes when the file cannot be opened).
+  void openAtFirstActivation(std::string nativeListPath) { startListPath_ = std::move(nativeListPath); }
+
   void activationRefresh();
   // Writes prop.dat, with the grid's widths while they are the user's own.
   void saveSettings();
@@ -107,6 +113,9 @@ class TForm4 : public QMainWindow, private ScanProgressView {
   // The new scan of `folder` without the chooser, or with it when there is none.
   void scanFolder(std::optional<std::string> folder);
   void openList();
+  // Replaces the table by the rows `open` reads and shows them; false when it read none.
+  template <typename Open>
+  bool showOpenedList(Open&& open);
   bool saveList();
   bool saveListAs();
   void toggleMarkAll();
@@ -173,6 +182,7 @@ class TForm4 : public QMainWindow, private ScanProgressView {
   TipWindow* cellTip_ = nullptr;
   TipWindow* hintTip_ = nullptr;
 
+  std::string startListPath_;
   // The folder of a scan that waits for the answer to the save question.
   std::optional<std::string> pendingScanFolder_;
   bool firstActivationDone_ = false;

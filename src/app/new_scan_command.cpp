@@ -1,21 +1,15 @@
 #include "app/new_scan_command.h"
 
-#include <filesystem>
-#include <system_error>
 #include <utility>
 
 #include "platform/cp1251.h"
+#include "platform/file_system.h"
 #include "scan/scan_messages.h"
 #include "scan/walker.h"
 
 namespace melvorin {
 
 namespace {
-
-bool isExistingFolder(const std::string& path) {
-  std::error_code error;
-  return std::filesystem::is_directory(path, error);
-}
 
 void walkInto(const NewScanContext& context, const std::string& folder) {
   WalkResult result = walk(folder, WalkLimits::forManyFilesOption(context.settings.manyFilesScan),
@@ -39,7 +33,7 @@ NewScanOutcome runNewScan(const NewScanContext& context) {
   const auto chosen = context.folder
                           ? context.folder
                           : context.dialogs.chooseFolder(cp1251ToUtf8(context.settings.lastScanFolder), false);
-  if (chosen && isExistingFolder(*chosen)) {
+  if (chosen && systemFileSystem().isFolder(*chosen)) {
     context.settings.lastScanFolder = fileNameToCp1251(*chosen);
     table.forgetStoredRows();
     context.view.showProgress();

@@ -42,4 +42,8 @@ int runAction(const CommandAction& action, std::ostream& out, std::ostream& err)
 // A program message (Windows-1251, "\n\r" for a line break) as UTF-8 lines for a terminal.
 std::string terminalText(std::string_view message);
 
+// A cell (Windows-1251) as one field of a tab-separated UTF-8 line: a tab becomes a space, and every
+// other control character (C0, DEL and C1), which would garble the line or drive the terminal, a '?'.
+std::string terminalField(std::string_view textCp1251);
+
 }  // namespace melvorin::cli

@@ -1,3 +1,5 @@
+#include <cstdint>
+
 #include "cli/commands.h"
 #include "platform/cp1251.h"
 
@@ -8,6 +10,26 @@ std::string terminalText(std::string_view message) {
   for (std::size_t at = text.find("\n\r"); at != std::string::npos; at = text.find("\n\r", at + 1))
     text.erase(at + 1, 1);
   return text;
+}
+
+std::string terminalField(std::string_view textCp1251) {
+  const std::string text = cp1251ToUtf8(textCp1251);
+  std::string field;
+  field.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<std::uint8_t>(text[i]);
+    if (byte == '\t') {
+      field += ' ';
+    } else if (byte < 0x20 || byte == 0x7F) {
+      field += '?';
+    } else if (byte == 0xC2 && i + 1 < text.size() && static_cast<std::uint8_t>(text[i + 1]) < 0xA0) {
+      field += '?';  // U+0080 to U+009F, the C1 controls
+      ++i;
+    } else {
+      field += text[i];
+    }
+  }
+  return field;
 }
 
 }  // namespace melvorin::cli

@@ -8,12 +8,13 @@
 
 #include "app/song_table/song_table.h"
 #include "platform/cp1251.h"
+#include "platform/file_system.h"
 #include "platform/message_sink.h"
 #include "search/different_rows.h"
 #include "search/duplicate_scores.h"
 #include "search/duplicate_texts.h"
 #include "search/plain_duplicate_scores.h"
-#include "support/memory_file_system.h"
+#include "support/temp_folder.h"
 
 namespace melvorin {
 namespace {
@@ -167,36 +168,38 @@ class RecordingSink final : public MessageSink {
 };
 
 TEST(DuplicateSearch, CopiesTheDifferentRowsAndCountsTheCopiesThatFail) {
-  const SongTable table = tableOf({{"a.kar", "Help", "", "", "", "100"},
-                                   {"b.kar", "help", "", "", "", "200"},
-                                   {"c.kar", "Other", "", "", "", "300"}});
-  test::MemoryFileSystem files;
-  files.folders.insert({"/music", "/out"});
-  files.files = {{"/music/a.kar", "A"}, {"/music/b.kar", "B"}, {"/music/c.kar", "C"}, {"/out/c.kar", "old C"}};
+  const test::TempFolder folder;
+  for (const char* name : {"a.kar", "b.kar", "c.kar"}) test::writeBytes(folder.path() / "music" / name, name);
+  test::writeBytes(folder.path() / "out" / "c.kar", "old C");
+  std::vector<SongRow> rows;
+  for (const auto& [name, title, size] :
+       {std::tuple{"a.kar", "Help", "100"}, {"b.kar", "help", "200"}, {"c.kar", "Other", "300"}})
+    rows.push_back({RowCells({"", name, (folder.path() / "music").string() + "/", title, "", "", "", size}), {}});
+  SongTable table;
+  table.fill(std::move(rows), FillMarks::None);
   SeededRandom random(3);
   RecordingSink sink;
   int lastDone = 0, lastTotal = 0;
-  const DuplicateSearchContext context{table, random, files, sink, [&](int done, int total) {
+  const DuplicateSearchContext context{table, random, systemFileSystem(), sink, [&](int done, int total) {
                                          lastDone = done;
                                          lastTotal = total;
                                        }};
   DuplicateSearchOptions options;
-  options.destination = "/out";
+  options.destination = (folder.path() / "out").string();
 
   options.level = 100;  // only rows that match nothing: c.kar, whose name is taken
   CopyReport report = runDuplicateSearch(context, options);
   EXPECT_EQ(report.copied, 0);
   EXPECT_EQ(report.failed, 1);
   EXPECT_EQ(sink.messages, std::vector<std::string>{"Не скопировано файлов: 1"});
-  EXPECT_FALSE(files.exists("/out/a.kar"));
-  EXPECT_EQ(files.files["/out/c.kar"], "old C");
+  EXPECT_EQ(test::readBytes(folder.path() / "out" / "c.kar"), "old C");
   EXPECT_EQ(lastDone, lastTotal) << "the progress ends full";
 
   options.level = 0;  // every row
   report = runDuplicateSearch(context, options);
   EXPECT_EQ(report.copied, 2);
-  EXPECT_TRUE(files.exists("/out/a.kar"));
-  EXPECT_TRUE(files.exists("/out/b.kar"));
+  EXPECT_EQ(test::readBytes(folder.path() / "out" / "a.kar"), "a.kar");
+  EXPECT_EQ(test::readBytes(folder.path() / "out" / "b.kar"), "b.kar");
 }
 
 }  // namespace
