@@ -5,7 +5,9 @@
 #include "app/main_window.h"
 #include "app/question_dialog.h"
 #include "app/start_wizard.h"
+#include "platform/file_system.h"
 #include "scan/scan_settings_dialog.h"
+#include "search/duplicate_search_dialog.h"
 #include "store/settings_dialog.h"
 #include "text/text_format_dialog.h"
 
@@ -21,7 +23,10 @@ Program::Program(std::string settingsPath, UserDialogs& dialogs, const std::stri
   generalSettings_ =
       std::make_unique<TForm10>(settings_, *textFormat_, *scanSettings_, dialogs, homeFolder, mainWindow_.get());
   question_ = std::make_unique<TForm12>(mainWindow_.get());
-  mainWindow_->attach({wizard_.get(), scanSettings_.get(), generalSettings_.get(), question_.get()});
+  duplicateSearch_ = std::make_unique<TForm16>(
+      TForm16::Services{mainWindow_->table(), settings_, dialogs, systemFileSystem(), random_}, mainWindow_.get());
+  mainWindow_->attach(
+      {wizard_.get(), scanSettings_.get(), generalSettings_.get(), question_.get(), duplicateSearch_.get()});
 
   QObject::connect(wizard_.get(), &TForm1::settingsLoaded, mainWindow_.get(), [this] {
     toolTips_.setEnabled(settings_.showHints);
@@ -34,6 +39,7 @@ Program::Program(std::string settingsPath, UserDialogs& dialogs, const std::stri
 Program::~Program() {
   qApp->removeEventFilter(&toolTips_);
   // The dialogs are children of the main window: they go first, so that it does not delete them again.
+  duplicateSearch_.reset();
   question_.reset();
   generalSettings_.reset();
   textFormat_.reset();

@@ -6,6 +6,7 @@
 #include "app/qt_date_time_texts.h"
 #include "app/tool_tip_switch.h"
 #include "platform/clock.h"
+#include "platform/random_source.h"
 #include "store/program_settings.h"
 #include "store/settings_store.h"
 
@@ -14,6 +15,7 @@ namespace melvorin {
 class TForm1;
 class TForm10;
 class TForm12;
+class TForm16;
 class TForm3;
 class TForm4;
 class TForm9;
@@ -34,6 +36,7 @@ class Program {
   TForm4& mainWindow() { return *mainWindow_; }
   TForm1& wizard() { return *wizard_; }
   TForm12& question() { return *question_; }
+  TForm16& duplicateSearch() { return *duplicateSearch_; }
   ProgramSettings& settings() { return settings_; }
   ToolTipSwitch& toolTips() { return toolTips_; }
 
@@ -49,6 +52,8 @@ class Program {
   std::unique_ptr<TForm9> textFormat_;
   std::unique_ptr<TForm10> generalSettings_;
   std::unique_ptr<TForm12> question_;
+  SystemRandomSource random_;
+  std::unique_ptr<TForm16> duplicateSearch_;
 };
 
 }  // namespace melvorin

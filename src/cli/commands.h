@@ -30,7 +30,8 @@ using CommandAction = std::function<int(std::ostream& out, std::ostream& err)>;
 // status 2 before the action runs; a Failure thrown by the action ends with one line and status 1.
 #define MELVORIN_CLI_COMMANDS(COMMAND) \
   COMMAND("scan", scanCommand)         \
-  COMMAND("show", showCommand)
+  COMMAND("show", showCommand)         \
+  COMMAND("duplicates", duplicatesCommand)
 
 #define MELVORIN_CLI_DECLARE_COMMAND(name, function) CommandAction function(CLI::App& command);
 MELVORIN_CLI_COMMANDS(MELVORIN_CLI_DECLARE_COMMAND)
