@@ -13,7 +13,6 @@ namespace {
 constexpr std::size_t kNameIndex = 0;
 constexpr int kNoWord = -1;
 constexpr std::uint32_t kNoNode = 0xFFFFFFFF;
-constexpr int kProgressUnits = 798;
 
 std::string_view comparedText(const DuplicateRowTexts& row, std::size_t k) {
   std::string_view text = row[k];
@@ -130,24 +129,27 @@ class Trie {
 
 }  // namespace
 
-std::vector<std::int64_t> duplicateScores(const std::vector<DuplicateRowTexts>& texts,
-                                          const ScoringProgress& progress) {
+std::vector<std::int64_t> duplicateScores(const std::vector<DuplicateRowTexts>& texts, const WorkProgress& progress) {
   const std::size_t rows = texts.size();
   const std::size_t cells = rows * kDuplicateColumnCount;
   std::vector<std::string> outer(cells), inner(cells);
+  // The first half of the progress follows the indexing of the cells, the second the search of the texts.
+  const WorkProgress indexing = progressShare(progress, 0, 2);
+  ProgressSteps indexed(indexing, static_cast<int>(cells));
   Dictionary dictionary;
   dictionary.ids.reserve(2 * cells);
   std::vector<int> outerId(cells), innerId(cells);
+  // The vectors keep their size, so the dictionary's views into their texts stay valid.
   for (std::size_t r = 0; r < rows; ++r)
     for (std::size_t k = 0; k < kDuplicateColumnCount; ++k) {
       const std::size_t cell = r * kDuplicateColumnCount + k;
       outer[cell] = outerText(comparedText(texts[r], k));
       inner[cell] = innerText(comparedText(texts[r], k));
+      outerId[cell] = dictionary.add(outer[cell], true);
+      innerId[cell] = dictionary.add(inner[cell], false);
+      indexed.advance();
     }
-  for (std::size_t cell = 0; cell < cells; ++cell) {
-    outerId[cell] = dictionary.add(outer[cell], true);
-    innerId[cell] = dictionary.add(inner[cell], false);
-  }
+  indexed.finish();
 
   // For every text t and every distinct text u that occurs in it: outer u matches inner t, and outer t
   // matches inner u when u is shorter. Matches within a row are counted here too and taken off below.
@@ -155,7 +157,8 @@ std::vector<std::int64_t> duplicateScores(const std::vector<DuplicateRowTexts>& 
   const std::size_t distinct = dictionary.texts.size();
   std::vector<std::int64_t> outerMatches(distinct), innerMatches(distinct);
   std::vector<int> seenIn(distinct, kNoWord);
-  const std::size_t progressStride = std::max<std::size_t>(1, distinct / kProgressUnits);
+  const WorkProgress searching = progressShare(progress, 1, 2);
+  ProgressSteps searched(searching, static_cast<int>(distinct));
   for (std::size_t t = 0; t < distinct; ++t) {
     const std::string_view text = dictionary.texts[t];
     const int container = static_cast<int>(t);
@@ -170,8 +173,7 @@ std::vector<std::int64_t> duplicateScores(const std::vector<DuplicateRowTexts>& 
           innerMatches[u] += dictionary.outerCells[t];
         }
       });
-    if (progress && (t + 1) % progressStride == 0)
-      progress(static_cast<int>((t + 1) / progressStride), static_cast<int>(distinct / progressStride));
+    searched.advance();
   }
 
   std::vector<std::int64_t> scores(rows);
@@ -194,7 +196,7 @@ std::vector<std::int64_t> duplicateScores(const std::vector<DuplicateRowTexts>& 
         scores[r] += change;
         scores[other] += change;
       }
-  if (progress) progress(1, 1);
+  searched.finish();
   return scores;
 }
 

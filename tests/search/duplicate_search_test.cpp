@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -179,11 +180,9 @@ TEST(DuplicateSearch, CopiesTheDifferentRowsAndCountsTheCopiesThatFail) {
   table.fill(std::move(rows), FillMarks::None);
   SeededRandom random(3);
   RecordingSink sink;
-  int lastDone = 0, lastTotal = 0;
-  const DuplicateSearchContext context{table, random, systemFileSystem(), sink, [&](int done, int total) {
-                                         lastDone = done;
-                                         lastTotal = total;
-                                       }};
+  std::vector<double> progress;
+  const DuplicateSearchContext context{table, random, systemFileSystem(), sink,
+                                       [&](int done, int total) { progress.push_back(double(done) / total); }};
   DuplicateSearchOptions options;
   options.destination = (folder.path() / "out").string();
 
@@ -193,7 +192,8 @@ TEST(DuplicateSearch, CopiesTheDifferentRowsAndCountsTheCopiesThatFail) {
   EXPECT_EQ(report.failed, 1);
   EXPECT_EQ(sink.messages, std::vector<std::string>{"Не скопировано файлов: 1"});
   EXPECT_EQ(test::readBytes(folder.path() / "out" / "c.kar"), "old C");
-  EXPECT_EQ(lastDone, lastTotal) << "the progress ends full";
+  EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+  EXPECT_EQ(progress.back(), 1.0) << "the progress ends full";
 
   options.level = 0;  // every row
   report = runDuplicateSearch(context, options);
