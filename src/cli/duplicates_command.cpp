@@ -1,4 +1,5 @@
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -8,6 +9,7 @@
 #include "cli/cli.h"
 #include "cli/commands.h"
 #include "file_ops/row_file.h"
+#include "platform/cp1251.h"
 #include "platform/file_system.h"
 #include "platform/message_sink.h"
 #include "search/different_rows.h"
@@ -85,7 +87,9 @@ int runDuplicates(const DuplicatesArguments& arguments, std::ostream& out, std::
   if (arguments.scores) {
     for (const std::int64_t score : scores) out << score << "\n";
   } else {
-    for (const int row : differentRows(scores, options.level)) out << rowFile(table, row).path << "\n";
+    // One line per file, whatever its name holds.
+    for (const int row : differentRows(scores, options.level))
+      out << terminalField(fileNameToCp1251(rowFile(table, row).path)) << "\n";
   }
   return kExitOk;
 }
