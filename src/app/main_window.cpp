@@ -140,7 +140,8 @@ void TForm4::activationRefresh() {
   if (!firstActivationDone_) {
     firstActivationDone_ = true;
     // The opened list has been refreshed and shown already.
-    if (!startListPath_.empty() && showOpenedList([this] { return openListFile(table_, state_, dialogs_, startListPath_); }))
+    if (!startListPath_.empty() &&
+        showOpenedList([this] { return openListFile(table_, state_, dialogs_, startListPath_); }))
       return;
     if (windows_.wizard) {
       windows_.wizard->move(screen()->availableGeometry().center() - windows_.wizard->rect().center());
