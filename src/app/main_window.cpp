@@ -36,6 +36,7 @@
 #include "search/duplicate_search_dialog.h"
 #include "store/settings_dialog.h"
 #include "store/settings_store.h"
+#include "text/text_view_window.h"
 
 namespace melvorin {
 
@@ -314,6 +315,10 @@ void TForm4::showScanSettings() {
 
 void TForm4::showGeneralSettings() {
   if (windows_.generalSettings) bringToFront(*windows_.generalSettings);
+}
+
+void TForm4::showTextView(TextViewMode mode) {
+  if (windows_.textView) windows_.textView->showInMode(mode);
 }
 
 // ----- Marks and rows -----

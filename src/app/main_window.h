@@ -38,6 +38,8 @@ class TForm10;
 class TForm12;
 class TForm16;
 class TForm3;
+class TForm8;
+enum class TextViewMode;
 class TipWindow;
 class UserDialogs;
 struct ProgramSettings;
@@ -58,6 +60,7 @@ class TForm4 : public QMainWindow, private ScanProgressView {
   struct LaterWindows {
     TForm1* wizard = nullptr;
     TForm3* scanSettings = nullptr;
+    TForm8* textView = nullptr;
     TForm10* generalSettings = nullptr;
     TForm12* question = nullptr;
     TForm16* duplicateSearch = nullptr;
@@ -102,7 +105,8 @@ class TForm4 : public QMainWindow, private ScanProgressView {
   void createGrid();
   void createBottomControls();
 
-  // Commands.
+  // Commands. Each is a core operation given a context (as runNewScan); the window only wires it, and
+  // the table's notices bring the grid up to date.
   // The one way in of every command: an open cell editor is committed first, so that the command sees
   // what was typed; a Failure that the command does not handle itself stops it, and its text is shown.
   void runCommand(const std::function<void()>& command);
@@ -123,6 +127,7 @@ class TForm4 : public QMainWindow, private ScanProgressView {
   void addRow();
   void showScanSettings();
   void showGeneralSettings();
+  void showTextView(TextViewMode mode);
 
   // Grid events.
   void markAllChanged(bool ticked);
