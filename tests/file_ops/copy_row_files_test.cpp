@@ -58,10 +58,11 @@ TEST_F(CopyRowFilesTest, EditedCellsNameTheFile) {
   table_.setCell(kFileNameColumn, 1, "b.kar");
   table_.setCell(kFolderColumn, 3, music_.string() + "/");  // the same text: still the file on disk
   table_.setCell(kFileNameColumn, 4, "../a.kar");
+  table_.setCell(kFileNameColumn, 2, std::string("a.kar\0x", 7));
   const fs::path destination = folder_.path() / "new";
-  const CopyReport report = copy({1, 3, 4}, destination);
+  const CopyReport report = copy({1, 2, 3, 4}, destination);
   EXPECT_EQ(report.copied, 2);
-  EXPECT_EQ(report.failed, 1) << "a name that leaves the folder is not copied";
+  EXPECT_EQ(report.failed, 2) << "names that leave the folder or end early are not copied";
   EXPECT_EQ(test::readBytes(destination / "b.kar"), "B");
   EXPECT_EQ(test::readBytes(destination / "\xE2\x82\xAC.kar"), "euro");
   EXPECT_FALSE(fs::exists(folder_.path() / "a.kar"));
