@@ -96,6 +96,15 @@ void BM_DuplicateScores(benchmark::State& state) {
 }
 BENCHMARK(BM_DuplicateScores)->Arg(5'000)->Arg(45'002)->Unit(benchmark::kMillisecond);
 
+// The dialog's defaults: the maker column unticked, so its cells compare as random numbers.
+void BM_DuplicateScoresDefaultColumns(benchmark::State& state) {
+  const SongTable table = collection(static_cast<int>(state.range(0)));
+  SeededRandom random;
+  for (auto _ : state)
+    benchmark::DoNotOptimize(duplicateScores(prepareDuplicateTexts(table, DuplicateTextOptions{}, random)));
+}
+BENCHMARK(BM_DuplicateScoresDefaultColumns)->Arg(45'002)->Unit(benchmark::kMillisecond);
+
 // The comparison loops written out plainly, the reference for the speed-up.
 void BM_PlainComparisonLoops(benchmark::State& state) {
   const SongTable table = collection(static_cast<int>(state.range(0)));
