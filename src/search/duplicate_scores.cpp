@@ -58,11 +58,13 @@ struct Dictionary {
   }
 };
 
-// A trie of the dictionary's texts. The children of a node lie next to each other, ordered by their
-// byte, so that a node costs 11 bytes.
-class Trie {
+// An Aho-Corasick automaton of the dictionary's texts: a trie whose nodes also know the longest proper
+// suffix of their text that is a trie node, so that one pass over a text finds every dictionary text
+// in it, however the texts share their beginnings. The children of a node lie next to each other,
+// ordered by their byte, so that a node costs 19 bytes.
+class Automaton {
  public:
-  explicit Trie(const std::vector<std::string_view>& texts) {
+  explicit Automaton(const std::vector<std::string_view>& texts) {
     std::vector<int> order(texts.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
     std::sort(order.begin(), order.end(), [&](int a, int b) { return texts[a] < texts[b]; });
@@ -90,20 +92,48 @@ class Trie {
         groupBegin = groupEnd;
       }
     }
+    linkSuffixes();
   }
 
-  // Calls `found(word)` for every dictionary text that starts at `text[0]` and fits in `text`.
+  // Calls `found(word)` for every occurrence of a dictionary text in `text`.
   template <typename Found>
-  void wordsAtStart(std::string_view text, Found&& found) const {
-    std::uint32_t node = rootChildren_[static_cast<unsigned char>(text[0])];
-    for (std::size_t k = 1; node != kNoNode; ++k) {
-      if (word_[node] != kNoWord) found(word_[node]);
-      if (k == text.size()) break;
-      node = child(node, text[k]);
+  void wordsIn(std::string_view text, Found&& found) const {
+    std::uint32_t node = 0;
+    for (const char byte : text) {
+      node = step(node, byte);
+      for (std::uint32_t w = word_[node] != kNoWord ? node : wordSuffix_[node]; w != kNoNode; w = wordSuffix_[w])
+        found(word_[w]);
     }
   }
 
  private:
+  // Breadth first, so that a node's suffix, being shallower, is linked before the node.
+  void linkSuffixes() {
+    suffix_.assign(label_.size(), 0);
+    wordSuffix_.assign(label_.size(), kNoNode);
+    std::vector<std::uint32_t> queue{0};
+    queue.reserve(label_.size());
+    for (std::size_t next = 0; next < queue.size(); ++next) {
+      const std::uint32_t node = queue[next];
+      const std::uint32_t suffix = suffix_[node];
+      if (node != 0) wordSuffix_[node] = word_[suffix] != kNoWord ? suffix : wordSuffix_[suffix];
+      for (std::uint32_t c = childBegin_[node]; c < childBegin_[node] + childCount_[node]; ++c) {
+        suffix_[c] = node == 0 ? 0 : step(suffix, static_cast<char>(label_[c]));
+        queue.push_back(c);
+      }
+    }
+  }
+
+  // The node reached from `node` by `byte`, falling back along the suffixes.
+  std::uint32_t step(std::uint32_t node, char byte) const {
+    for (;;) {
+      const std::uint32_t next = node == 0 ? rootChildren_[static_cast<unsigned char>(byte)] : child(node, byte);
+      if (next != kNoNode) return next;
+      if (node == 0) return 0;
+      node = suffix_[node];
+    }
+  }
+
   std::uint32_t addNode(char byte) {
     label_.push_back(static_cast<unsigned char>(byte));
     childBegin_.push_back(0);
@@ -124,6 +154,8 @@ class Trie {
   std::vector<std::uint32_t> childBegin_;
   std::vector<std::uint16_t> childCount_;
   std::vector<int> word_;
+  std::vector<std::uint32_t> suffix_;
+  std::vector<std::uint32_t> wordSuffix_;
   std::array<std::uint32_t, 256> rootChildren_{};
 };
 
@@ -153,7 +185,7 @@ std::vector<std::int64_t> duplicateScores(const std::vector<DuplicateRowTexts>& 
 
   // For every text t and every distinct text u that occurs in it: outer u matches inner t, and outer t
   // matches inner u when u is shorter. Matches within a row are counted here too and taken off below.
-  const Trie trie(dictionary.texts);
+  const Automaton automaton(dictionary.texts);
   const std::size_t distinct = dictionary.texts.size();
   std::vector<std::int64_t> outerMatches(distinct), innerMatches(distinct);
   std::vector<int> seenIn(distinct, kNoWord);
@@ -162,17 +194,16 @@ std::vector<std::int64_t> duplicateScores(const std::vector<DuplicateRowTexts>& 
   for (std::size_t t = 0; t < distinct; ++t) {
     const std::string_view text = dictionary.texts[t];
     const int container = static_cast<int>(t);
-    for (std::size_t start = 0; start < text.size(); ++start)
-      trie.wordsAtStart(text.substr(start), [&](int u) {
-        if (seenIn[u] == container) return;
-        seenIn[u] = container;
-        outerMatches[u] += dictionary.innerCells[t];
-        innerMatches[t] += dictionary.outerCells[u];
-        if (u != container) {
-          outerMatches[t] += dictionary.innerCells[u];
-          innerMatches[u] += dictionary.outerCells[t];
-        }
-      });
+    automaton.wordsIn(text, [&](int u) {
+      if (seenIn[u] == container) return;
+      seenIn[u] = container;
+      outerMatches[u] += dictionary.innerCells[t];
+      innerMatches[t] += dictionary.outerCells[u];
+      if (u != container) {
+        outerMatches[t] += dictionary.innerCells[u];
+        innerMatches[u] += dictionary.outerCells[t];
+      }
+    });
     searched.advance();
   }
 

@@ -69,9 +69,12 @@ std::vector<std::int64_t> scoresOf(const SongTable& table, const DuplicateTextOp
 
 // Short texts from a small alphabet, so that matches are frequent: Latin and Cyrillic in both cases,
 // quotes, the padding characters, digits that random numbers can meet.
-SongTable randomTable(std::mt19937& engine, int rows) {
-  static const std::vector<std::string> alphabet = {"a", "A", "b", "я", "Я", "ё", "\"", "*", "y", "f", "1", "0", " "};
-  std::uniform_int_distribution<int> length(0, 7), letter(0, static_cast<int>(alphabet.size()) - 1);
+const std::vector<std::string> kMixedAlphabet = {"a", "A", "b", "я", "Я", "ё", "\"", "*", "y", "f", "1", "0", " "};
+// Longer texts of two characters overlap themselves in every way.
+const std::vector<std::string> kOverlappingAlphabet = {"a", "-"};
+
+SongTable randomTable(std::mt19937& engine, int rows, const std::vector<std::string>& alphabet, int longest) {
+  std::uniform_int_distribution<int> length(0, longest), letter(0, static_cast<int>(alphabet.size()) - 1);
   std::vector<SongRow> songRows(static_cast<std::size_t>(rows));
   for (SongRow& row : songRows)
     for (const int column : kDuplicateColumns) {
@@ -86,10 +89,13 @@ SongTable randomTable(std::mt19937& engine, int rows) {
 
 TEST(DuplicateScores, EqualThePlainComparisonLoopsOnRandomTables) {
   std::mt19937 engine(20261219);
-  for (int round = 0; round < 120; ++round) {
-    const int rows = round < 110 ? std::uniform_int_distribution<int>(1, 60)(engine)
-                                 : std::uniform_int_distribution<int>(150, 300)(engine);
-    const SongTable table = randomTable(engine, rows);
+  for (int round = 0; round < 150; ++round) {
+    const bool overlapping = round >= 120;
+    const int rows = round < 110   ? std::uniform_int_distribution<int>(1, 60)(engine)
+                     : overlapping ? std::uniform_int_distribution<int>(1, 40)(engine)
+                                   : std::uniform_int_distribution<int>(150, 300)(engine);
+    const SongTable table = overlapping ? randomTable(engine, rows, kOverlappingAlphabet, 30)
+                                        : randomTable(engine, rows, kMixedAlphabet, 7);
     DuplicateTextOptions options;
     for (bool& compared : options.compared) compared = engine() % 4 != 0;
     options.matchCase = engine() % 2 == 0;
