@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/dialog_widgets.h"
 #include "platform/failure.h"
@@ -157,7 +158,9 @@ void TForm16::Button1Click() {
 }
 
 void TForm16::showProgress(int done, int total) {
-  progress_->setValue(static_cast<int>(static_cast<long long>(kProgressUnits) * done / std::max(1, total)));
+  const int value = static_cast<int>(static_cast<long long>(kProgressUnits) * done / std::max(1, total));
+  if (value == progress_->value()) return;
+  progress_->setValue(value);
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
