@@ -15,6 +15,7 @@
 #include "app/program.h"
 #include "app/question_dialog.h"
 #include "app/start_wizard.h"
+#include "catalogue.h"
 #include "platform/cp1251.h"
 #include "platform/user_dialogs.h"
 
@@ -23,7 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kRows = 45002;
+using bench::catalogue;
 
 class SilentDialogs final : public UserDialogs {
  public:
@@ -32,23 +33,6 @@ class SilentDialogs final : public UserDialogs {
   std::optional<std::string> chooseFileToOpen(const std::string&) override { return std::nullopt; }
   std::optional<std::string> chooseFileToSave(const std::string&, const std::string&) override { return std::nullopt; }
 };
-
-std::vector<SongRow> catalogue() {
-  std::vector<SongRow> rows(kRows);
-  for (int i = 0; i < kRows; ++i) {
-    RowCells& cells = rows[static_cast<std::size_t>(i)].cells;
-    cells[kFileNameColumn] = "song_" + std::to_string(i) + ".kar";
-    cells[kFolderColumn] = utf8ToCp1251("/home/user/Караоке/Сборник ") + std::to_string(i % 97) + "/";
-    cells[kTitleColumn] = utf8ToCp1251("Исполнитель ") + std::to_string(i % 1000) + " - " + std::string(i % 40, 'a');
-    cells[kWordsAuthorColumn] = utf8ToCp1251("Автор слов");
-    cells[kComposerColumn] = utf8ToCp1251("Композитор");
-    cells[kMadeByColumn] = "Karaoke maker " + std::to_string(i % 13);
-    cells[kSizeColumn] = std::to_string(20000 + i);
-    cells[kDateColumn] = "01.02.2003";
-    cells[kTimeColumn] = "12:34:56";
-  }
-  return rows;
-}
 
 fs::path settingsPath() {
   static const fs::path folder = fs::temp_directory_path() / ("melvorin-bench-" + std::to_string(::getpid()));

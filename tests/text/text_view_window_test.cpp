@@ -20,6 +20,7 @@
 #include "platform/cp1251.h"
 #include "platform/page_printer.h"
 #include "support/temp_folder.h"
+#include "text/qt_rich_text.h"
 #include "text/text_files.h"
 #include "text/text_format_dialog.h"
 #include "text/word_processor.h"
@@ -285,6 +286,26 @@ TEST_F(TextViewTest, WordCommandsOfTheMainWindowRenderTheTableAndOfTheViewTakeIt
   run(view(), "FileSaveInWord");
   EXPECT_TRUE(fs::exists(viewDocx));
   EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST(QtRichText, DocumentsGoIntoQtAndComeBackWithTheirAttributes) {
+  CharFormat bold;
+  bold.bold = true;
+  CharFormat big;
+  big.italic = big.underline = true;
+  big.halfPoints = 21;
+  const TextDocument document{{
+      {{Alignment::Center, 0, 0, 0}, {{"Караоке файлы", bold}}},
+      {{Alignment::Left, 300, -300, 0}, {{"1    a ", {}}, {"жирно", bold}, {" и\tкрупно", big}}},
+      {{Alignment::Left, 300, -300, 0}, {{"2    две\nстроки", {}}}},
+      {{Alignment::Right, 360, 45, 405}, {}},
+      {{Alignment::Justify, 0, 0, 0}, {{"日本 🎵", big}}},
+  }};
+  QTextDocument qt;
+  loadDocument(qt, document);
+  EXPECT_EQ(qt.blockCount(), 5);
+  EXPECT_FALSE(qt.isUndoAvailable());
+  EXPECT_EQ(documentOf(qt), document);
 }
 
 }  // namespace
