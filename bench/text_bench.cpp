@@ -1,7 +1,7 @@
 // The table as text at 45 002 rows: the renderings, the .docx of the view form, RTF out and back.
 #include <benchmark/benchmark.h>
 
-#include "catalogue.h"
+#include "realistic_catalogue.h"
 #include "text/docx_writer.h"
 #include "text/rtf_reader.h"
 #include "text/rtf_writer.h"
@@ -13,7 +13,7 @@ namespace {
 const SongTable& table() {
   static const SongTable loaded = [] {
     SongTable filled;
-    filled.fill(bench::catalogue(), FillMarks::None);
+    filled.fill(bench::realisticRows(), FillMarks::None);
     return filled;
   }();
   return loaded;

@@ -8,7 +8,7 @@
 
 #include "app/song_table/song_table.h"
 #include "app/table_state.h"
-#include "catalogue.h"
+#include "realistic_catalogue.h"
 #include "platform/clock.h"
 #include "platform/page_printer.h"
 #include "platform/user_dialogs.h"
@@ -53,7 +53,7 @@ struct Loaded {
   TForm8 view{{table, state, settings, textFormat, dialogs, printer, wordProcessor, clock}};
 
   Loaded() {
-    table.fill(bench::catalogue(), FillMarks::None);
+    table.fill(bench::realisticRows(), FillMarks::None);
     state.tableShown = true;
     view.show();
     QApplication::processEvents();

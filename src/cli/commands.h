@@ -45,8 +45,10 @@ int runAction(const CommandAction& action, std::ostream& out, std::ostream& err)
 // A program message (Windows-1251, "\n\r" for a line break) as UTF-8 lines for a terminal.
 std::string terminalText(std::string_view message);
 
-// A UTF-8 text as one line that cannot garble the terminal: control characters (a lone CR, escape
-// sequences in file names) become "?", and a tab becomes a space unless `keepTabs`.
+// A UTF-8 text as one line that cannot garble the terminal: control characters (C0, DEL and C1: a lone
+// CR, escape sequences in file names) become "?", and a tab becomes a space unless `keepTabs`.
 std::string terminalLine(std::string_view text, bool keepTabs);
+// A cell (Windows-1251) as one field of a tab-separated UTF-8 line.
+std::string terminalField(std::string_view textCp1251);
 
 }  // namespace melvorin::cli

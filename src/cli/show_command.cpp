@@ -4,29 +4,27 @@
 
 #include "cli/cli.h"
 #include "cli/commands.h"
-#include "platform/cp1251.h"
 #include "store/list_file.h"
 
 namespace melvorin::cli {
 
 namespace {
 
+// Rows go out as they are read, so that a big list is never held in memory.
 int runShow(const std::string& listPath, std::ostream& out, std::ostream& err) {
-  const ListFileRead read = readListFile(listPath);
-  if (read.error) {
-    err << "melvorin-cli: " << terminalText(*read.error) << "\n";
-    return kExitFailure;
-  }
   std::string line;
-  for (const SongRow& row : read.rows) {
+  const auto printRow = [&out, &line](const ListFileCells& cells) {
     line.clear();
-    for (int column = 0; column < kColumnCount; ++column) {
+    for (std::size_t column = 0; column < cells.size(); ++column) {
       if (column > 0) line += '\t';
-      // A tab would split the cell into two fields.
-      line += terminalLine(cp1251ToUtf8(row.cells[static_cast<std::size_t>(column)]), false);
+      line += terminalField(cells[column]);
     }
     line += '\n';
     out << line;
+  };
+  if (const auto error = readListFile(listPath, printRow)) {
+    err << "melvorin-cli: " << terminalText(*error) << "\n";
+    return kExitFailure;
   }
   return kExitOk;
 }

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/song_table/song_table.h"
-#include "store/file_io.h"
+#include "platform/file_system.h"
 
 namespace melvorin {
 
@@ -19,12 +22,21 @@ inline constexpr std::string_view kListFileTrailer = "Russia";
 // written as a space, since the format has no escaping.
 std::string encodeListFile(const SongTable& table);
 // The same text handed to `write` in pieces of about 256 KiB, so that a big table is never held a second
-// time in memory; returns 0 or the writer's first error.
-int encodeListFile(const SongTable& table, const PieceWriter& write);
+// time in memory; the writer's failure ends it.
+void encodeListFile(const SongTable& table, const PieceWriter& write);
 
 // Writes the file atomically: the old file stays whole when anything fails. Returns the error text to
 // show (Windows-1251), or nothing on success.
-std::optional<std::string> writeListFile(const std::string& nativePath, const SongTable& table);
+std::optional<std::string> writeListFile(const std::string& nativePath, const SongTable& table,
+                                         FileSystem& files = systemFileSystem());
+
+// The cells of one row as read (pointing into the file's bytes); cells beyond ten are dropped.
+using ListFileCells = std::array<std::string_view, kColumnCount>;
+using ListFileRowHandler = std::function<void(const ListFileCells& cells)>;
+
+// The rows a reader gives cost at most this many bytes of memory per byte of the file, beyond their
+// texts; a file of so many nearly empty rows that they would cost more is refused.
+inline constexpr std::size_t kMaxRowMemoryPerFileByte = 8;
 
 // Either the rows of a whole, well-formed file or an error text to show (Windows-1251); rows are
 // only given when the whole file was read, so that a caller fills its table only on success.
@@ -33,8 +45,17 @@ struct ListFileRead {
   std::optional<std::string> error;
 };
 
-// Every row has all ten cells; column 0 is the text as read. Lines end with CR LF or LF.
+// Every row has all ten cells; column 0 is the text as read. Lines end with CR LF or LF. The whole
+// file is checked before the first row is made: the signature, and counts that can be right (a
+// header row, at least one cell per row, a row that fits in the file); a file that ends early gives
+// the rows it holds.
 ListFileRead decodeListFile(std::string_view bytes);
-ListFileRead readListFile(const std::string& nativePath);
+ListFileRead readListFile(const std::string& nativePath, FileSystem& files = systemFileSystem());
+
+// The same, without holding the rows: after the same check every row is handed to `onRow` in order.
+// Returns the error text, or nothing when every row was handed on.
+std::optional<std::string> decodeListFile(std::string_view bytes, const ListFileRowHandler& onRow);
+std::optional<std::string> readListFile(const std::string& nativePath, const ListFileRowHandler& onRow,
+                                        FileSystem& files = systemFileSystem());
 
 }  // namespace melvorin

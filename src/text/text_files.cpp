@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "store/file_io.h"
+#include "platform/file_system.h"
 #include "text/docx_writer.h"
 #include "text/rtf_writer.h"
 #include "text/text_file.h"
@@ -16,15 +16,13 @@ namespace melvorin {
 namespace {
 
 void writeWhole(const std::string& nativePath, std::string_view bytes) {
-  if (const int error = writeFileAtomically(nativePath, bytes)) throw Failure::system(error, nativePath);
+  systemFileSystem().replaceFile(nativePath, [bytes](const PieceWriter& write) { write(bytes); });
 }
 
 }  // namespace
 
 TextDocument readTextFile(const std::string& nativePath) {
-  FileBytes bytes;
-  if (const int error = bytes.read(nativePath)) throw Failure::system(error, nativePath);
-  return decodeTextFile(bytes.view());
+  return decodeTextFile(systemFileSystem().readFile(nativePath).view());
 }
 
 void writeRtfFile(const std::string& nativePath, const TextDocument& document) {

@@ -1,8 +1,12 @@
 #include "cli/cli.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <sstream>
 
@@ -10,6 +14,7 @@
 #include "platform/cp1251.h"
 #include "platform/failure.h"
 #include "support/temp_folder.h"
+#include "support/unreadable_file.h"
 
 namespace melvorin::cli {
 namespace {
@@ -60,9 +65,40 @@ TEST_F(CliTest, ScanWritesTheListAndShowPrintsItsRows) {
   EXPECT_EQ(std::count(first.begin(), first.end(), '\t'), 9);
 }
 
+TEST_F(CliTest, DatesAndTimesAreDayMonthYearAndHoursMinutesSeconds) {
+  const char* savedZone = std::getenv("TZ");
+  const std::string saved = savedZone ? savedZone : "";
+  ::setenv("TZ", "UTC0", 1);
+  ::tzset();
+  const struct {
+    std::time_t time;
+    const char* date;
+    const char* clock;
+  } cases[] = {
+      {1044072306, "01.02.2003", "04:05:06"},
+      {946684799, "31.12.1999", "23:59:59"},
+      {1794229620, "09.11.2026", "13:07:00"},
+  };
+  for (const auto& c : cases) {
+    const fs::path song = root_ / "songs" / "a.kar";
+    test::writeBytes(song, "x");
+    const timespec times[2] = {{c.time, 0}, {c.time, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, song.c_str(), times, 0), 0);
+    const fs::path list = root_ / "songs.mlv";
+    ASSERT_EQ(runCli({"scan", (root_ / "songs").string(), "-o", list.string()}).status, kExitOk);
+    const std::string line = runCli({"show", list.string()}).out;
+    EXPECT_TRUE(line.ends_with(std::string("\t") + c.date + "\t" + c.clock + "\n")) << line;
+  }
+  if (savedZone)
+    ::setenv("TZ", saved.c_str(), 1);
+  else
+    ::unsetenv("TZ");
+  ::tzset();
+}
+
 TEST_F(CliTest, ScanStoppedByAnUnreadableFileKeepsTheRowsBeforeItAndFails) {
   test::writeBytes(root_ / "songs" / "a.kar", "first");
-  fs::create_symlink(root_ / "missing", root_ / "songs" / "b.kar");
+  fs::create_symlink(test::kUnreadableFile, root_ / "songs" / "b.kar");
   test::writeBytes(root_ / "songs" / "c.kar", "never reached");
   const fs::path list = root_ / "songs.mlv";
 
@@ -87,12 +123,13 @@ TEST_F(CliTest, BadListFilesGiveTheMessageAndStatusOne) {
 }
 
 TEST_F(CliTest, ShowKeepsEveryRowOnOneLineOfTenFields) {
-  test::writeBytes(
-      root_ / "odd.mlv",
-      "Melvorin file..\r\n2\r\n10\r\n1\r\ntab\there\r\nlone\rCR\r\n\x1B[31mred\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n");
+  test::writeBytes(root_ / "odd.mlv",
+                   "Melvorin file..\r\n2\r\n10\r\n1\r\ntab\there\r\nlone\rCR\r\n\x1B[31mred\r\nC1\x98x\r\n\x7F\r\n"
+                   "\xC0\xFF\x88\xB9\r\n\r\n\r\n\r\n\r\n");
   const CliRun show = runCli({"show", (root_ / "odd.mlv").string()});
   EXPECT_EQ(show.status, kExitOk);
-  EXPECT_EQ(show.out, "1\ttab here\tlone?CR\t?[31mred\t\t\t\t\t\t\n");
+  // 0x98 is the one byte that becomes a C1 control; the other high bytes are letters and signs.
+  EXPECT_EQ(show.out, "1\ttab here\tlone?CR\t?[31mred\tC1?x\t?\tАя€№\t\t\t\n");
 }
 
 TEST_F(CliTest, HostileListFilesNeverCrash) {
