@@ -8,10 +8,11 @@
 
 #include "app/song_table/song_table.h"
 #include "app/table_state.h"
-#include "realistic_catalogue.h"
 #include "platform/clock.h"
+#include "platform/file_system.h"
 #include "platform/page_printer.h"
 #include "platform/user_dialogs.h"
+#include "realistic_catalogue.h"
 #include "store/program_settings.h"
 #include "text/qt_rich_text.h"
 #include "text/text_format_dialog.h"
@@ -50,7 +51,7 @@ struct Loaded {
   NoPrinter printer;
   NoWordProcessor wordProcessor;
   SystemClock clock;
-  TForm8 view{{table, state, settings, textFormat, dialogs, printer, wordProcessor, clock}};
+  TForm8 view{{table, state, settings, textFormat, dialogs, printer, wordProcessor, clock, systemFileSystem()}};
 
   Loaded() {
     table.fill(bench::realisticRows(), FillMarks::None);

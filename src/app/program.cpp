@@ -5,6 +5,7 @@
 #include "app/main_window.h"
 #include "app/question_dialog.h"
 #include "app/start_wizard.h"
+#include "platform/file_system.h"
 #include "scan/scan_settings_dialog.h"
 #include "store/settings_dialog.h"
 #include "text/text_format_dialog.h"
@@ -21,11 +22,11 @@ Program::Program(std::string settingsPath, UserDialogs& dialogs, const std::stri
   scanSettings_ = std::make_unique<TForm3>(settings_, mainWindow_.get());
   textFormat_ = std::make_unique<TForm9>(settings_, mainWindow_.get());
   TForm4& main = *mainWindow_;
-  textView_ = std::make_unique<TForm8>(
-      TForm8::Services{main.table(), main.tableState(), settings_, *textFormat_, dialogs,
-                       devices.printer ? *devices.printer : printer_,
-                       devices.wordProcessor ? *devices.wordProcessor : wordProcessor_, clock_},
-      mainWindow_.get());
+  textView_ = std::make_unique<TForm8>(TForm8::Services{main.table(), main.tableState(), settings_, *textFormat_,
+                                                        dialogs, devices.printer ? *devices.printer : printer_,
+                                                        devices.wordProcessor ? *devices.wordProcessor : wordProcessor_,
+                                                        clock_, devices.files ? *devices.files : systemFileSystem()},
+                                       mainWindow_.get());
   generalSettings_ =
       std::make_unique<TForm10>(settings_, *textFormat_, *scanSettings_, dialogs, homeFolder, mainWindow_.get());
   question_ = std::make_unique<TForm12>(mainWindow_.get());

@@ -20,15 +20,18 @@ class TForm3;
 class TForm4;
 class TForm8;
 class TForm9;
+class FileSystem;
 class PagePrinter;
 class WordProcessor;
 class TSplashForm;
 class UserDialogs;
 
-// Where printed pages and Word documents go: the system's where none is given, fakes in tests.
+// Where printed pages, Word documents and the text view's files go: the system's where none is given,
+// fakes in tests.
 struct OutputDevices {
   PagePrinter* printer = nullptr;
   WordProcessor* wordProcessor = nullptr;
+  FileSystem* files = nullptr;
 };
 
 // The program's windows, created once in their fixed order and kept until the program ends, with the

@@ -71,6 +71,7 @@ TForm8::TForm8(const Services& services, QWidget* parent)
       printer_(services.printer),
       wordProcessor_(services.wordProcessor),
       clock_(services.clock),
+      files_(services.files),
       shortMonthNames_(localeShortMonthNames()),
       numberWidth_(std::make_unique<NumberWidth>()) {
   setObjectName(QStringLiteral("TForm8"));
@@ -209,13 +210,13 @@ void TForm8::openFile() {
     if (view_->document()->isEmpty()) hide();
   });
   if (!path) return;
-  const TextDocument document = readTextFile(*path);
+  const TextDocument document = readTextFile(*path, files_);
   loadDocument(*view_->document(), document);
 }
 
 void TForm8::saveFile() {
   const auto path = dialogs_.chooseFileToSave(kSaveFilter, "txt");
-  if (path) writeRtfFile(*path, documentOf(*view_->document()));
+  if (path) writeRtfFile(*path, documentOf(*view_->document()), files_);
 }
 
 void TForm8::printTable() {
@@ -231,11 +232,11 @@ void TForm8::printTable() {
 
 void TForm8::saveInWord(const std::string& plainText) {
   const auto path = dialogs_.chooseFileToSave(kWordFilter, "docx");
-  if (path) writeDocxFile(*path, plainText);
+  if (path) writeDocxFile(*path, plainText, files_);
 }
 
 void TForm8::printFromWord(const std::string& plainText) {
-  const std::string path = writeTemporaryDocx(plainText);
+  const std::string path = writeTemporaryDocx(plainText, files_);
   try {
     wordProcessor_.print(path, plainText);
   } catch (...) {
@@ -249,7 +250,7 @@ void TForm8::showTableInWord() {
   mode_ = TextViewMode::ShowTable;
   const std::string text = renderTable(TextForm::View).plainText();
   hide();
-  wordProcessor_.show(writeTemporaryDocx(text));
+  wordProcessor_.show(writeTemporaryDocx(text, files_));
 }
 
 void TForm8::saveTableInWord() {
@@ -257,7 +258,7 @@ void TForm8::saveTableInWord() {
   if (!path) return;
   mode_ = TextViewMode::ShowTable;
   hide();
-  writeDocxFile(*path, renderTable(TextForm::View).plainText());
+  writeDocxFile(*path, renderTable(TextForm::View).plainText(), files_);
 }
 
 void TForm8::printTableFromWord() {

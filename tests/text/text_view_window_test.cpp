@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <cerrno>
 #include <filesystem>
 
 #include "app/fake_user_dialogs.h"
@@ -18,7 +19,9 @@
 #include "app/program.h"
 #include "app/start_wizard.h"
 #include "platform/cp1251.h"
+#include "platform/failure.h"
 #include "platform/page_printer.h"
+#include "support/delegating_file_system.h"
 #include "support/temp_folder.h"
 #include "text/qt_rich_text.h"
 #include "text/text_files.h"
@@ -66,6 +69,16 @@ class FakeWordProcessor final : public WordProcessor {
   std::vector<std::string> printed;
 };
 
+// The real file system, whose writes fail with "no space left" while `failWrites` is set.
+class FilesThatMayFail final : public test::DelegatingFileSystem {
+ public:
+  void replaceFile(const std::string& path, const std::function<void(const PieceWriter&)>& produce) override {
+    if (failWrites) throw Failure::system(ENOSPC, path);
+    DelegatingFileSystem::replaceFile(path, produce);
+  }
+  bool failWrites = false;
+};
+
 // The text of a PDF file, when poppler's pdftotext is installed.
 std::optional<std::string> pdfText(const std::string& path) {
   const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
@@ -80,7 +93,7 @@ class TextViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
     program = std::make_unique<Program>(config.file("prop.dat"), dialogs, "/home/test",
-                                        OutputDevices{&printer, &wordProcessor});
+                                        OutputDevices{&printer, &wordProcessor, &fileSystem});
     program->show();
     activate(main());
     program->wizard().hide();
@@ -127,6 +140,7 @@ class TextViewTest : public ::testing::Test {
   FakeUserDialogs dialogs;
   PdfPrinter printer{files.file("printed.pdf")};
   FakeWordProcessor wordProcessor;
+  FilesThatMayFail fileSystem;
   std::unique_ptr<Program> program;
 };
 
@@ -218,6 +232,21 @@ TEST_F(TextViewTest, SaveModeWritesTheSaveRenderingAsRtfAndOpenReadsItBack) {
   dialogs.openAnswers.push_back(saved);
   run(view(), "FileOpen");
   EXPECT_EQ(viewText(), QString::fromUtf8("1    /m/Песня\t      \n"));
+}
+
+TEST_F(TextViewTest, AFailedSaveShowsTheSystemsTextAndKeepsTheView) {
+  openTable();
+  run(main(), "N26");
+  activate(view());
+  fileSystem.failWrites = true;
+  const std::string saved = files.file("saved.txt");
+  for (const char* command : {"FileSave", "FileSaveInWord"}) {
+    dialogs.saveAnswers.push_back(saved);
+    run(view(), command);
+  }
+  EXPECT_EQ(dialogs.messages, std::vector<std::string>(2, systemErrorText(ENOSPC)));
+  EXPECT_EQ(viewText(), kViewOfOneRow);
+  EXPECT_FALSE(fs::exists(saved));
 }
 
 TEST_F(TextViewTest, EditItemsFollowUndoAndSelection) {
