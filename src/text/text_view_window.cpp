@@ -11,7 +11,6 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QWindow>
-#include <filesystem>
 
 #include "app/song_table/song_table.h"
 #include "app/table_state.h"
@@ -235,15 +234,10 @@ void TForm8::saveInWord(const std::string& plainText) {
   if (path) writeDocxFile(*path, plainText, files_);
 }
 
+// The document stays in the temporary folder: a LibreOffice that is already running takes the print
+// request over and may read the file after soffice has returned.
 void TForm8::printFromWord(const std::string& plainText) {
-  const std::string path = writeTemporaryDocx(plainText, files_);
-  try {
-    wordProcessor_.print(path, plainText);
-  } catch (...) {
-    std::filesystem::remove(path);
-    throw;
-  }
-  std::filesystem::remove(path);
+  wordProcessor_.print(writeTemporaryDocx(plainText, files_), plainText);
 }
 
 void TForm8::showTableInWord() {
