@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QProgressBar>
 #include <QScopedValueRollback>
 #include <QScreen>
@@ -17,6 +18,7 @@
 #include <QStyleOptionHeader>
 #include <QStylePainter>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <utility>
 
 #include "app/activation_refresh.h"
@@ -27,6 +29,8 @@
 #include "app/question_dialog.h"
 #include "app/start_wizard.h"
 #include "app/tip_window.h"
+#include "info/about_window.h"
+#include "info/help_window.h"
 #include "platform/cp1251.h"
 #include "platform/dialog_widgets.h"
 #include "platform/failure.h"
@@ -36,6 +40,7 @@
 #include "search/duplicate_search_dialog.h"
 #include "store/settings_dialog.h"
 #include "store/settings_store.h"
+#include "table_ops/playback.h"
 #include "text/text_view_window.h"
 
 namespace melvorin {
@@ -60,6 +65,7 @@ TForm4::TForm4(const Services& services)
       settingsStore_(services.settingsStore),
       dialogs_(services.dialogs),
       dateTimeTexts_(services.dateTimeTexts),
+      launcher_(services.launcher),
       model_(table_),
       gridHint_(utf8ToCp1251("Чтобы ометить какой-то файл (строку), кликните два раза на нужной строке")),
       keyWatcher_(new GridKeyWatcher(this)) {
@@ -308,6 +314,44 @@ bool TForm4::showOpenedList(Open&& open) {
 bool TForm4::saveList() { return melvorin::saveList(table_, state_, dialogs_); }
 
 bool TForm4::saveListAs() { return melvorin::saveListAs(table_, state_, dialogs_); }
+
+// ----- Playback -----
+
+PlaybackContext TForm4::playbackContext() {
+  if (!playlistFolder_) playlistFolder_ = std::make_unique<QTemporaryDir>();
+  const std::string playlist = playlistFolder_->filePath(QStringLiteral("play-all.m3u")).toStdString();
+  return {table_, launcher_, dialogs_, systemFileSystem(), playlist};
+}
+
+void TForm4::playCurrentFile() {
+  const QModelIndex current = grid_->currentIndex();
+  if (current.isValid()) playFile(playbackContext(), SongTableModel::tableRow(current.row()));
+}
+
+void TForm4::playFromToolButton() {
+  if (state_.tableShown && table_.rowCount() > 0) playCurrentFile();
+}
+
+void TForm4::playAll() { playAllFiles(playbackContext()); }
+
+void TForm4::openPlayMenu(std::optional<TableCell> underPointer, const QPoint& globalPosition) {
+  const PlayMenu menu = preparePlayMenu(table_, underPointer);
+  if (menu.playFileEnabled) grid_->setCurrentIndex(model_.index(underPointer->row - 1, underPointer->column - 1));
+  QAction* playFile = command(QStringLiteral("N35"));
+  playFile->setEnabled(menu.playFileEnabled);
+  // A "&" in a file name is shown, not taken for a shortcut letter.
+  playFile->setText(fromCp1251(menu.playFileCaption).replace(QLatin1Char('&'), QStringLiteral("&&")));
+  command(QStringLiteral("N36"))->setEnabled(menu.playAllEnabled);
+  playMenu_->popup(globalPosition);
+}
+
+void TForm4::showAbout() {
+  if (windows_.about) bringToFront(*windows_.about);
+}
+
+void TForm4::showHelp() {
+  if (windows_.help) windows_.help->showOver(*this);
+}
 
 void TForm4::showScanSettings() {
   if (windows_.scanSettings) bringToFront(*windows_.scanSettings);

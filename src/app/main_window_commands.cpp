@@ -16,6 +16,7 @@
 
 #include "app/grid_key_watcher.h"
 #include "app/main_window.h"
+#include "table_ops/playback.h"
 #include "text/text_view_window.h"
 
 namespace melvorin {
@@ -144,8 +145,8 @@ void TForm4::createCommands() {
   addMenuItem(*order, "N44", "По дате и времени изменения", QKeySequence(Qt::Key_F12));
 
   QMenu* help = bar->addMenu(utf8("&Помощь"));
-  addMenuItem(*help, "N5", "&О программе");
-  addMenuItem(*help, "N6", "Melvorin &Помощь", QKeySequence(Qt::Key_F1));
+  connectCommand(addMenuItem(*help, "N5", "&О программе"), &TForm4::showAbout);
+  connectCommand(addMenuItem(*help, "N6", "Melvorin &Помощь", QKeySequence(Qt::Key_F1)), &TForm4::showHelp);
 
   toolBar_ = addToolBar(QStringLiteral("ToolBar1"));
   toolBar_->setObjectName(QStringLiteral("ToolBar1"));
@@ -176,6 +177,8 @@ void TForm4::createCommands() {
                 QStyle::SP_FileDialogInfoView, command("N49"));
   toolBar_->addSeparator();
   addToolButton("ToolButton17", "Воспроизвести выделенный файл", "media-playback-start", QStyle::SP_MediaPlay, nullptr);
+  connectCommand(command("ToolButton17"), &TForm4::playFromToolButton);
+  connect(command("N58"), &QAction::triggered, command("ToolButton17"), &QAction::trigger);
   addToolButton("ToolButton25", "Отметить все", "edit-select-all", QStyle::SP_DialogYesButton, nullptr);
   command("ToolButton25")->setCheckable(true);
   connectCommand(command("ToolButton25"), &TForm4::toggleMarkAll);
@@ -238,13 +241,34 @@ void TForm4::createGrid() {
   grid_->hide();
   areaLayout->addWidget(grid_, 1);
 
-  auto* playMenu = new QMenu(grid_);
-  playMenu->setObjectName(QStringLiteral("PopupMenu2"));
-  playMenu->addAction(utf8("Воспроизвести файл"))->setObjectName(QStringLiteral("PlayFile"));
-  playMenu->addAction(utf8("Воспроизвести все"))->setObjectName(QStringLiteral("PlayAll"));
+  playMenu_ = new QMenu(grid_);
+  playMenu_->setObjectName(QStringLiteral("PopupMenu2"));
+  connectCommand(addMenuItem(*playMenu_, "N35", "Воспроизвести файл"), &TForm4::playCurrentFile);
+  connectCommand(addMenuItem(*playMenu_, "N36", "Воспроизвести все"), &TForm4::playAll);
+  // The cells, the header row and the number column each tell which cell the pointer is on.
   grid_->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(grid_, &QWidget::customContextMenuRequested, playMenu,
-          [this, playMenu](const QPoint& position) { playMenu->popup(grid_->viewport()->mapToGlobal(position)); });
+  // A scroll area gives the position in its viewport.
+  connect(grid_, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
+    const QModelIndex cell = grid_->indexAt(position);
+    std::optional<TableCell> underPointer;
+    if (cell.isValid())
+      underPointer = TableCell{SongTableModel::tableColumn(cell.column()), SongTableModel::tableRow(cell.row())};
+    openPlayMenu(underPointer, grid_->viewport()->mapToGlobal(position));
+  });
+  columns->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(columns, &QWidget::customContextMenuRequested, this, [this, columns](const QPoint& position) {
+    const int section = columns->logicalIndexAt(position);
+    std::optional<TableCell> underPointer;
+    if (section >= 0) underPointer = TableCell{SongTableModel::tableColumn(section), 0};
+    openPlayMenu(underPointer, columns->mapToGlobal(position));
+  });
+  rows->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(rows, &QWidget::customContextMenuRequested, this, [this, rows](const QPoint& position) {
+    const int section = rows->logicalIndexAt(position);
+    std::optional<TableCell> underPointer;
+    if (section >= 0) underPointer = TableCell{kNumberColumn, SongTableModel::tableRow(section)};
+    openPlayMenu(underPointer, rows->mapToGlobal(position));
+  });
 
   auto* hiddenGrid = new QTableView(area);
   hiddenGrid->setObjectName(QStringLiteral("StringGrid2"));

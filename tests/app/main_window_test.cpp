@@ -11,6 +11,7 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QProxyStyle>
 #include <QRadioButton>
 #include <QSet>
@@ -28,9 +29,14 @@
 #include "app/question_dialog.h"
 #include "app/russian_translations.h"
 #include "app/start_wizard.h"
+#include "info/about_window.h"
+#include "info/help_window.h"
+#include "info/karaoke_popup.h"
 #include "platform/cp1251.h"
 #include "platform/failure.h"
+#include "platform/xdg_desktop_launcher.h"
 #include "store/list_file.h"
+#include "support/fake_desktop_launcher.h"
 #include "support/temp_folder.h"
 #include "support/unreadable_file.h"
 
@@ -75,7 +81,7 @@ class MainWindowTest : public ::testing::Test {
   std::string settingsPath() const { return (config.path() / "prop.dat").string(); }
 
   void start() {
-    program = std::make_unique<Program>(settingsPath(), dialogs, "/home/test");
+    program = std::make_unique<Program>(settingsPath(), dialogs, "/home/test", OutputDevices{.launcher = &launcher});
     program->show();
     activateMain();
   }
@@ -114,6 +120,7 @@ class MainWindowTest : public ::testing::Test {
   test::TempFolder config;
   test::TempFolder songs;
   FakeUserDialogs dialogs;
+  test::FakeDesktopLauncher launcher;
   std::unique_ptr<Program> program;
 };
 
@@ -531,6 +538,69 @@ TEST_F(MainWindowTest, MarksAndNumbersAreDrawnAfterADoubleClickAndARefresh) {
   numbers.setStyle(nullptr);
 }
 
+TEST_F(MainWindowTest, PlayMenuToolButtonAndMenuItemPlayTheCurrentRow) {
+  startAndScan();
+  QMenu& menu = *main().findChild<QMenu*>(QStringLiteral("PopupMenu2"));
+  QAction& playFile = *main().command("N35");
+  const QRect title = grid().visualRect(grid().model()->index(1, kTitleColumn - 1));
+  emit grid().customContextMenuRequested(title.center());
+  menu.hide();
+  EXPECT_EQ(grid().currentIndex(), grid().model()->index(1, kTitleColumn - 1));
+  EXPECT_TRUE(playFile.isEnabled());
+  EXPECT_EQ(playFile.text(), q("Воспроизвести \"negra.kar\""));
+  playFile.trigger();
+  EXPECT_EQ(launcher.opened, std::vector<std::string>{(songs.path() / "A" / "negra.kar").string()});
+
+  for (QHeaderView* header : {grid().horizontalHeader(), grid().verticalHeader()}) {
+    emit header->customContextMenuRequested(QPoint(5, 5));
+    menu.hide();
+    EXPECT_FALSE(playFile.isEnabled());
+    EXPECT_EQ(playFile.text(), q("Воспроизвести файл"));
+    EXPECT_TRUE(main().command("N36")->isEnabled());
+  }
+  // The tool button and its menu item play the current row whatever the context menu last showed.
+  button(main(), "ToolButton17")->click();
+  run("N58");
+  EXPECT_EQ(launcher.opened.size(), 3u);
+  EXPECT_EQ(launcher.opened.back(), launcher.opened.front());
+
+  run("N36");  // three files: one playlist
+  EXPECT_TRUE(launcher.opened.back().ends_with("/play-all.m3u"));
+  EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(MainWindowTest, ToolButtonPlaysNothingWithoutACurrentRow) {
+  startAndScan();
+  grid().setCurrentIndex({});
+  button(main(), "ToolButton17")->click();
+  EXPECT_TRUE(launcher.opened.empty());
+}
+
+TEST_F(MainWindowTest, HelpAboutAndTheKaraokePopupOpenFromTheirCommands) {
+  start();
+  QLabel& link = *program->wizard().findChild<QLabel*>(QStringLiteral("Label3"));
+  QTest::mouseClick(&link, Qt::LeftButton);
+  EXPECT_TRUE(program->karaokePopup().isVisible());
+  program->wizard().hide();
+
+  for (const char* way : {"N6", "ToolButton19"}) {
+    program->help().hide();
+    button(main(), way) ? button(main(), way)->click() : run(way);
+    EXPECT_TRUE(program->help().isVisible()) << way;
+    // Centred, give or take the halves rounded.
+    EXPECT_LE((program->help().geometry().center() - main().frameGeometry().center()).manhattanLength(), 4) << way;
+  }
+  run("N5");
+  EXPECT_TRUE(program->about().isVisible());
+}
+
+TEST(XdgDesktopLauncher, MissingFileIsReportedWithoutStartingAnything) {
+  test::TempFolder folder;
+  XdgDesktopLauncher launcher;
+  EXPECT_EQ(launcher.open(folder.file("gone.kar")), LaunchResult::MissingFile);
+  EXPECT_EQ(launcher.open(folder.path().string()), LaunchResult::MissingFile);  // a folder is no file
+}
+
 TEST_F(MainWindowTest, SettingsSurviveARestart) {
   start();
   program->settings().columnWidthMode = 0;
@@ -667,6 +737,10 @@ TEST_F(MainWindowTest, DISABLED_Screenshot) {
   main().activationRefresh();
   QApplication::processEvents();
   EXPECT_TRUE(main().grab().save(QString::fromLocal8Bit(path)));
+  run("N18");
+  QApplication::processEvents();
+  EXPECT_TRUE(
+      QApplication::activeWindow()->grab().save(QString::fromLocal8Bit(path) + QStringLiteral(".settings.png")));
 }
 
 }  // namespace

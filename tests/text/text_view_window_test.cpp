@@ -92,8 +92,9 @@ std::optional<std::string> pdfText(const std::string& path) {
 class TextViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    program = std::make_unique<Program>(config.file("prop.dat"), dialogs, "/home/test",
-                                        OutputDevices{&printer, &wordProcessor, &fileSystem});
+    program = std::make_unique<Program>(
+        config.file("prop.dat"), dialogs, "/home/test",
+        OutputDevices{.printer = &printer, .wordProcessor = &wordProcessor, .files = &fileSystem});
     program->show();
     activate(main());
     program->wizard().hide();
