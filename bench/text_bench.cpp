@@ -37,6 +37,13 @@ void BM_RenderAndDocx(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderAndDocx)->Unit(benchmark::kMillisecond);
 
+void BM_Docx(benchmark::State& state) {
+  const std::string text = render(TextForm::View).plainText();
+  for (auto _ : state) benchmark::DoNotOptimize(docxPackage(text));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_Docx)->Unit(benchmark::kMillisecond);
+
 void BM_WriteRtf(benchmark::State& state) {
   const TextDocument document = render(TextForm::View);
   for (auto _ : state) benchmark::DoNotOptimize(writeRtf(document));
