@@ -252,7 +252,7 @@ TEST_F(TextViewTest, AFailedSaveShowsTheSystemsTextAndKeepsTheView) {
 
 TEST_F(TextViewTest, EditItemsFollowUndoAndSelection) {
   openTable();
-  run(main(), "N26");
+  run(main(), "N20");  // the table menu's item, as "Текстовый файл" does
   activate(view());
   auto* undo = view().findChild<QAction*>("EditUndo");
   auto* copy = view().findChild<QAction*>("EditCopy");
