@@ -81,7 +81,9 @@ TForm4::TForm4(const Services& services)
   createBottomControls();
   enableTableCommands(false);
   cellTip_ = new TipWindow(this);
+  cellTip_->setObjectName(QStringLiteral("CellTip"));
   hintTip_ = new TipWindow(this);
+  hintTip_->setObjectName(QStringLiteral("GridHintTip"));
   hintTip_->setBackground(QColor(0, 255, 255));
   hintTip_->setWordWrap(true);
   hintTip_->setMaximumWidth(120);
@@ -97,6 +99,7 @@ TForm4::TForm4(const Services& services)
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
     if (now == grid_ && old && old->window() == this && !grid_->isAncestorOf(old)) gridFocusedFromAnotherControl();
   });
+  createFileOpWindows();
 }
 
 TForm4::~TForm4() = default;
@@ -133,6 +136,8 @@ bool TForm4::event(QEvent* event) {
 }
 
 void TForm4::runCommand(const std::function<void()>& command) {
+  // The error label tells of the last command only.
+  errorLabel_->clear();
   commitOpenEditor(*grid_);
   try {
     command();
@@ -432,7 +437,8 @@ bool TForm4::eventFilter(QObject* watched, QEvent* event) {
 bool TForm4::showGridHint(const QPoint& globalPosition) {
   if (!gridHint_.enabled()) return true;
   const std::string text = gridHint_.nextShowing(random_, settings_.gridHintCount);
-  hintTip_->showAt(fromCp1251(text), globalPosition + QPoint(grid_->width() / 2, 0), GridHint::kShowMilliseconds);
+  hintTip_->showAt(fromCp1251(text), globalPosition + QPoint(grid_->width() / 2, 0), GridHint::kShowMilliseconds,
+                   QRect(mapToGlobal(QPoint(0, 0)), size()));
   return true;
 }
 
@@ -450,7 +456,14 @@ void TForm4::updateCellTip(const QPoint& position) {
   const QRect needed =
       fontMetrics().boundingRect(QRect(0, 0, std::max(1, area.width() - 4), 100000), Qt::TextWordWrap, text);
   if (area.height() >= needed.height() - 2 && area.width() >= needed.width() - 2) return;
-  cellTip_->showAt(text, grid_->viewport()->mapToGlobal(area.topLeft()) + QPoint(2, 2));
+  // The cell's corner in the grid's own coordinates, taken as coordinates of the client area under the
+  // menu bar: the tip stands the tool bar's height above its cell, clear of the pointer.
+  const QPoint clientOrigin = mapToGlobal(QPoint(0, menuWidget() ? menuWidget()->geometry().bottom() + 1 : 0));
+  const QPoint cornerInGrid = grid_->viewport()->mapTo(grid_, area.topLeft());
+  cellTip_->showAt(text, clientOrigin + cornerInGrid + QPoint(2, 2));
+  // A tip of several lines could still reach down to the pointer: then it goes up above it.
+  const QPoint pointer = grid_->viewport()->mapToGlobal(position);
+  if (cellTip_->geometry().contains(pointer)) cellTip_->move(cellTip_->x(), pointer.y() - cellTip_->height() - 2);
 }
 
 void TForm4::paintCorner() {

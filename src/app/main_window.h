@@ -18,6 +18,7 @@
 #include "app/song_table/song_table.h"
 #include "app/song_table_model.h"
 #include "app/table_state.h"
+#include "platform/clock.h"
 
 class QAbstractButton;
 class QAction;
@@ -45,6 +46,11 @@ class TForm8;
 enum class TextViewMode;
 class TForm5;
 class THelp;
+class TForm14;
+class TForm15;
+class TForm18;
+class TForm6;
+class TForm7;
 class TipWindow;
 class UserDialogs;
 struct PlaybackContext;
@@ -147,6 +153,10 @@ class TForm4 : public QMainWindow, private ScanProgressView {
   PlaybackContext playbackContext();
   // The table's context menu, made ready for the cell under the pointer.
   void openPlayMenu(std::optional<TableCell> underPointer, const QPoint& globalPosition);
+  // The file operations (main_window_file_ops.cpp).
+  void createFileOpWindows();
+  void renameFromNames();
+  void showInformation(const std::string& cp1251Text);
 
   // Grid events.
   void markAllChanged(bool ticked);
@@ -186,6 +196,7 @@ class TForm4 : public QMainWindow, private ScanProgressView {
   SongTableModel model_;
   GridHint gridHint_;
   SystemRandomSource random_;
+  SystemClock clock_;
   std::optional<CharAdvanceMeasure> measure_;
   // The grid's width of a column before any width mode was applied.
   int columnZeroWidth_ = 64;
@@ -209,6 +220,11 @@ class TForm4 : public QMainWindow, private ScanProgressView {
   GridKeyWatcher* keyWatcher_ = nullptr;
   TipWindow* cellTip_ = nullptr;
   TipWindow* hintTip_ = nullptr;
+  TForm18* renameChooser_ = nullptr;
+  TForm6* complexRename_ = nullptr;
+  TForm14* smartRename_ = nullptr;
+  TForm15* copyFiles_ = nullptr;
+  TForm7* headerRewrite_ = nullptr;
 
   std::string startListPath_;
   // The folder of a scan that waits for the answer to the save question.

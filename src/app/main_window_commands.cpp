@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QStyle>
@@ -14,6 +15,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/eliding_header_view.h"
 #include "app/grid_key_watcher.h"
 #include "app/main_window.h"
 #include "table_ops/playback.h"
@@ -28,6 +30,28 @@ QString utf8(const char* text) { return QString::fromUtf8(text); }
 // A shortcut runs the first item that bears it; a later item only shows the same shortcut text.
 QString withShownShortcut(const char* caption, const QKeySequence& shortcut) {
   return utf8(caption) + QLatin1Char('\t') + shortcut.toString(QKeySequence::NativeText);
+}
+
+// A printer in full colour: the style has no printer picture, and its blank page looks like a disabled
+// button.
+QIcon drawnPrinterIcon() {
+  QPixmap picture(40, 40);
+  picture.fill(Qt::transparent);
+  QPainter painter(&picture);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(QColor(60, 60, 60), 2));
+  painter.setBrush(Qt::white);
+  painter.drawRect(QRectF(11, 3, 18, 14));
+  painter.setBrush(QColor(90, 100, 120));
+  painter.drawRoundedRect(QRectF(3, 15, 34, 15), 3, 3);
+  painter.setBrush(Qt::white);
+  painter.drawRect(QRectF(10, 25, 20, 12));
+  painter.setPen(QPen(QColor(40, 90, 180), 2));
+  painter.drawLine(QPointF(14, 30), QPointF(26, 30));
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(60, 200, 60));
+  painter.drawEllipse(QPointF(31, 20), 2, 2);
+  return QIcon(picture);
 }
 
 }  // namespace
@@ -160,6 +184,7 @@ void TForm4::createCommands() {
                 command("Excel2"));
   toolBar_->addSeparator();
   addToolButton("ToolButton6", "Печать", "document-print", QStyle::SP_FileIcon, command("N51"));
+  if (!QIcon::hasThemeIcon(QStringLiteral("document-print"))) command("ToolButton6")->setIcon(drawnPrinterIcon());
   toolBar_->addSeparator();
   addToolButton("ToolButton8", "Экспорт в Ms Excel", "x-office-spreadsheet", QStyle::SP_FileDialogListView,
                 command("Excel3"));
@@ -212,6 +237,7 @@ void TForm4::createGrid() {
 
   grid_ = new QTableView(area);
   grid_->setObjectName(QStringLiteral("StringGrid1"));
+  grid_->setHorizontalHeader(new ElidingHeaderView(Qt::Horizontal, grid_));
   grid_->setModel(&model_);
   grid_->setItemDelegate(new WatchedEditorDelegate(*keyWatcher_, grid_));
   grid_->installEventFilter(keyWatcher_);
@@ -231,6 +257,7 @@ void TForm4::createGrid() {
   QHeaderView* columns = grid_->horizontalHeader();
   columns->setSectionResizeMode(QHeaderView::Interactive);
   columns->setMinimumSectionSize(0);
+  columns->setSectionsClickable(true);
   columns->setHighlightSections(false);
   rows->setHighlightSections(false);
   grid_->viewport()->installEventFilter(this);

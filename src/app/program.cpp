@@ -50,9 +50,10 @@ Program::Program(std::string settingsPath, UserDialogs& dialogs, const std::stri
   QObject::connect(wizard_.get(), &TForm1::introductionRequested, karaokePopup_.get(),
                    [this] { karaokePopup_->showOver(*wizard_, wizard_->introductionLink()); });
 
-  QObject::connect(wizard_.get(), &TForm1::settingsLoaded, mainWindow_.get(), [this] {
+  QObject::connect(wizard_.get(), &TForm1::settingsLoaded, mainWindow_.get(), [this](bool wholeFile) {
     toolTips_.setEnabled(settings_.showHints);
-    generalSettings_->showLoadedSettings();
+    // A stored "no item" empties the caption boxes; without a file they keep their built-in texts.
+    if (wholeFile) generalSettings_->showLoadedSettings();
   });
   QObject::connect(wizard_.get(), &TForm1::closeBoxUsed, mainWindow_.get(), &TForm4::saveSettings);
   QObject::connect(generalSettings_.get(), &TForm10::showHintsChanged, &toolTips_, &ToolTipSwitch::setEnabled);
