@@ -23,6 +23,7 @@
 #include "platform/page_printer.h"
 #include "support/delegating_file_system.h"
 #include "support/temp_folder.h"
+#include "text/desktop_word_processor.h"
 #include "text/qt_rich_text.h"
 #include "text/text_files.h"
 #include "text/text_format_dialog.h"
@@ -316,6 +317,41 @@ TEST_F(TextViewTest, WordCommandsOfTheMainWindowRenderTheTableAndOfTheViewTakeIt
   run(view(), "FileSaveInWord");
   EXPECT_TRUE(fs::exists(viewDocx));
   EXPECT_TRUE(dialogs.messages.empty());
+}
+
+// A stand-in for LibreOffice first on the PATH: it notes its arguments and ends with `status`.
+class FakeOffice {
+ public:
+  explicit FakeOffice(int status) : oldPath_(qgetenv("PATH")) {
+    const fs::path script = folder_.path() / "soffice";
+    test::writeBytes(script, "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/arguments\"\nexit " +
+                                 std::to_string(status) + "\n");
+    fs::permissions(script, fs::perms::owner_all);
+    qputenv("PATH", QByteArray::fromStdString(folder_.path().string()) + ":" + oldPath_);
+  }
+  ~FakeOffice() { qputenv("PATH", oldPath_); }
+  std::string arguments() const { return test::readBytes(folder_.path() / "arguments"); }
+
+ private:
+  test::TempFolder folder_;
+  QByteArray oldPath_;
+};
+
+TEST(DesktopWordProcessor, PrintsThroughLibreOfficeWithThePathAsOneArgument) {
+  test::TempFolder folder;
+  PdfPrinter printer(folder.file("fallback.pdf"));
+  DesktopWordProcessor processor(printer);
+  const std::string document = folder.file("a name; with $(spaces) 'quotes'.docx");
+  {
+    const FakeOffice office(0);
+    processor.print(document, "text");
+    EXPECT_EQ(office.arguments(), "--headless\n-p\n" + document + "\n");
+    EXPECT_EQ(printer.printed, 0);
+  }
+  {
+    const FakeOffice office(1);
+    EXPECT_THROW(processor.print(document, "text"), Failure);
+  }
 }
 
 TEST(QtRichText, DocumentsGoIntoQtAndComeBackWithTheirAttributes) {
