@@ -96,17 +96,15 @@ QAction* TForm8::addItem(QMenu& menu, const char* name, const char* caption) {
 }
 
 void TForm8::createMenus() {
-  const auto connectItem = [this](QAction* action, auto command) {
-    connect(action, &QAction::triggered, this, [this, command] { run([this, command] { (this->*command)(); }); });
+  const auto connectItem = [this](QAction* action, const std::function<void()>& command) {
+    connect(action, &QAction::triggered, this, [this, command] { run(command); });
   };
   QMenu* file = menuBar()->addMenu(QString::fromUtf8("&Файл"));
-  connectItem(addItem(*file, "FileOpen", "&Открыть"), &TForm8::openFile);
-  connectItem(addItem(*file, "FileSave", "&Сохранить"), &TForm8::saveFile);
-  connect(addItem(*file, "FileSaveInWord", "Со&хранить в Word"), &QAction::triggered, this,
-          [this] { run([this] { saveInWord(viewText()); }); });
-  connectItem(addItem(*file, "FilePrint", "&Печать"), &TForm8::printTable);
-  connect(addItem(*file, "FilePrintFromWord", "Печать &из Word"), &QAction::triggered, this,
-          [this] { run([this] { printFromWord(viewText()); }); });
+  connectItem(addItem(*file, "FileOpen", "&Открыть"), [this] { openFile(); });
+  connectItem(addItem(*file, "FileSave", "&Сохранить"), [this] { saveFile(); });
+  connectItem(addItem(*file, "FileSaveInWord", "Со&хранить в Word"), [this] { saveInWord(viewText()); });
+  connectItem(addItem(*file, "FilePrint", "&Печать"), [this] { printTable(); });
+  connectItem(addItem(*file, "FilePrintFromWord", "Печать &из Word"), [this] { printFromWord(viewText()); });
   file->addSeparator();
   connect(addItem(*file, "FileBack", "&Вернуться назад к таблице"), &QAction::triggered, this, &QWidget::hide);
 
@@ -129,7 +127,8 @@ void TForm8::createMenus() {
   connect(view_, &QTextEdit::copyAvailable, cut, &QAction::setEnabled);
 
   QMenu* options = menuBar()->addMenu(QString::fromUtf8("&Настройки"));
-  connectItem(addItem(*options, "SettingsTextFormat", "Вывода информации в &текстовом виде"), &TForm8::showSettings);
+  connectItem(addItem(*options, "SettingsTextFormat", "Вывода информации в &текстовом виде"),
+              [this] { showSettings(); });
 }
 
 void TForm8::run(const std::function<void()>& command) {
