@@ -6,7 +6,6 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -16,7 +15,9 @@
 #include "info/help_topics.h"
 #include "info/popup_placement.h"
 #include "platform/cp1251.h"
+#include "platform/failure.h"
 #include "platform/message_sink.h"
+#include "platform/page_printer.h"
 
 namespace melvorin {
 
@@ -69,9 +70,10 @@ QTextCharFormat printFormat(int pixelSize, bool bold, bool underlined) {
 
 }  // namespace
 
-THelp::THelp(MessageSink& messages, QWidget* parent)
+THelp::THelp(MessageSink& messages, PagePrinter& printer, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       messages_(messages),
+      printer_(printer),
       itemTip_(new TipWindow(this)) {
   setObjectName(QStringLiteral("THelp"));
   setWindowTitle(QString::fromUtf8("Помощь"));
@@ -155,9 +157,14 @@ void THelp::showAnswer(const QString& question, const QString& caption, const QS
 }
 
 void THelp::print(QPrinter& printer) const {
+  QTextDocument document;
+  fillPrintDocument(document);
+  document.print(&printer);
+}
+
+void THelp::fillPrintDocument(QTextDocument& document) const {
   // s: the answer font's size in points.
   const int s = qRound(kAnswerFontPixels * 72.0 / 96);
-  QTextDocument document;
   QTextCursor cursor(&document);
   QTextBlockFormat centred;
   centred.setLeftMargin(pointsToPixels(20));
@@ -174,16 +181,16 @@ void THelp::print(QPrinter& printer) const {
   left.setAlignment(Qt::AlignLeft);
   cursor.insertBlock(left, printFormat(s, false, false));
   cursor.insertText(answer_->toPlainText());
-  document.print(&printer);
 }
 
 void THelp::Button2Click() {
-  if (QPrinterInfo::defaultPrinter().isNull()) {
-    messages_.message(utf8ToCp1251("Не найден принтер по умолчанию: установите принтер и повторите печать."));
-    return;
+  QTextDocument document;
+  fillPrintDocument(document);
+  try {
+    printer_.print(document);
+  } catch (const Failure& failure) {
+    messages_.message(failure.text());
   }
-  QPrinter printer(QPrinterInfo::defaultPrinter());
-  print(printer);
 }
 
 bool THelp::eventFilter(QObject* watched, QEvent* event) {

@@ -7,11 +7,13 @@ class QLabel;
 class QListWidget;
 class QPrinter;
 class QPushButton;
+class QTextDocument;
 class QTextEdit;
 
 namespace melvorin {
 
 class MessageSink;
+class PagePrinter;
 class TipWindow;
 
 // "Помощь": topics on the left, the sub-topics of the chosen one on the right, the answer below.
@@ -22,12 +24,14 @@ class THelp : public QDialog {
   Q_OBJECT
 
  public:
-  explicit THelp(MessageSink& messages, QWidget* parent = nullptr);
+  // "Печать" prints on `printer`, the program's one way to the default printer.
+  THelp(MessageSink& messages, PagePrinter& printer, QWidget* parent = nullptr);
 
   // Shows the window centred on `opener`.
   void showOver(const QWidget& opener);
   // The print document: the program's heading, the question line and the answer.
   void print(QPrinter& printer) const;
+  void fillPrintDocument(QTextDocument& document) const;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -41,6 +45,7 @@ class THelp : public QDialog {
   bool showCutOffItem(QListWidget& list, const QPoint& position);
 
   MessageSink& messages_;
+  PagePrinter& printer_;
   QListWidget* topics_;
   QLabel* subTopicsCaption_;
   QListWidget* subTopics_;

@@ -8,6 +8,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTest>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <filesystem>
 
@@ -17,6 +18,7 @@
 #include "info/splash_window.h"
 #include "platform/date_time_texts.h"
 #include "platform/message_sink.h"
+#include "platform/page_printer.h"
 #include "store/program_settings.h"
 #include "support/temp_folder.h"
 
@@ -30,6 +32,14 @@ QString q(const char* utf8) { return QString::fromUtf8(utf8); }
 class NoMessages final : public MessageSink {
  public:
   void message(std::string_view) override { FAIL() << "unexpected message"; }
+};
+
+// Keeps the text of every document it is given.
+class RecordingPrinter final : public PagePrinter {
+ public:
+  void checkReady() const override {}
+  void print(const QTextDocument& document) override { printed.push_back(document.toPlainText()); }
+  std::vector<QString> printed;
 };
 
 void clickItem(QListWidget& list, int row) {
@@ -83,7 +93,8 @@ class HelpWindowTest : public ::testing::Test {
   QString question() { return help.findChild<QLabel*>("Label3")->text(); }
 
   NoMessages messages;
-  THelp help{messages, nullptr};
+  RecordingPrinter printer;
+  THelp help{messages, printer, nullptr};
 };
 
 TEST_F(HelpWindowTest, TopicsSwitchTheSubTopicsAndTheAnswer) {
@@ -146,11 +157,15 @@ TEST_F(HelpWindowTest, CutOffItemsShowTheirFullTextOverThem) {
 TEST_F(HelpWindowTest, PrintsTheQuestionAndTheAnswer) {
   clickItem(topics(), 0);
   test::TempFolder folder;
-  QPrinter printer;
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(QString::fromStdString(folder.file("help.pdf")));
-  help.print(printer);
+  QPrinter pdf;
+  pdf.setOutputFormat(QPrinter::PdfFormat);
+  pdf.setOutputFileName(QString::fromStdString(folder.file("help.pdf")));
+  help.print(pdf);
   EXPECT_GT(std::filesystem::file_size(folder.path() / "help.pdf"), 1000u);
+
+  help.findChild<QPushButton*>("Button2")->click();  // "Печать": the program's printer
+  ASSERT_EQ(printer.printed.size(), 1u);
+  EXPECT_TRUE(printer.printed[0].contains(q("Melvorin -- Помощь"))) << printer.printed[0].toStdString();
 }
 
 }  // namespace
