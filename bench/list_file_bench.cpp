@@ -67,11 +67,8 @@ void BM_EncodeListFile(benchmark::State& state) {
   const SongTable table = catalogue();
   // Into a writer that only counts, as the save does into its file, piece by piece.
   std::size_t bytes = 0;
-  const PieceWriter count = [&bytes](std::string_view piece) {
-    bytes += piece.size();
-    return 0;
-  };
-  for (auto _ : state) benchmark::DoNotOptimize(encodeListFile(table, count));
+  const PieceWriter count = [&bytes](std::string_view piece) { bytes += piece.size(); };
+  for (auto _ : state) encodeListFile(table, count);
   benchmark::DoNotOptimize(bytes);
 }
 BENCHMARK(BM_EncodeListFile)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,6 @@
 // The main window with a table of 45 002 rows: refresh, switching to a dialog and back, scrolling,
-// editing, and the start up to a shown main window. Offscreen platform.
+// editing, a change of every row, the start up to a shown main window, and a new scan from the folder
+// chosen to the rows shown. Offscreen platform.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -9,12 +10,14 @@
 #include <QTableView>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "app/activation_refresh.h"
 #include "app/main_window.h"
 #include "app/program.h"
 #include "app/question_dialog.h"
 #include "app/start_wizard.h"
+#include "bench_tree.h"
 #include "platform/cp1251.h"
 #include "platform/user_dialogs.h"
 
@@ -28,9 +31,11 @@ constexpr int kRows = 45002;
 class SilentDialogs final : public UserDialogs {
  public:
   void message(std::string_view) override {}
-  std::optional<std::string> chooseFolder(const std::string&, bool) override { return std::nullopt; }
+  std::optional<std::string> chooseFolder(const std::string&, bool) override { return chosenFolder; }
   std::optional<std::string> chooseFileToOpen(const std::string&) override { return std::nullopt; }
   std::optional<std::string> chooseFileToSave(const std::string&, const std::string&) override { return std::nullopt; }
+
+  std::optional<std::string> chosenFolder;  // the folder chooser's answer
 };
 
 std::vector<SongRow> catalogue() {
@@ -146,6 +151,39 @@ void BM_EditCell(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_EditCell)->Unit(benchmark::kMicrosecond);
+
+// The menu's new scan of the 45 002-file tree, the folder chooser answering at once, up to the rows painted.
+void BM_NewScanInWindow(benchmark::State& state) {
+  LoadedProgram& p = loaded();
+  p.dialogs.chosenFolder = bench::ensureTree(bench::kBigTree);
+  for (auto _ : state) {
+    p.main().tableState().modified = false;  // no question before the scan
+    p.main().command(QStringLiteral("N4"))->trigger();
+    p.grid().viewport()->repaint();
+  }
+  state.counters["rows"] = p.main().table().rowCount();
+  p.dialogs.chosenFolder.reset();
+}
+BENCHMARK(BM_NewScanInWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A command that changes one cell in every row, the grid following the table's notices: in one batch,
+// or (for comparison) one notice per cell.
+void BM_SetCellInEveryRow(benchmark::State& state) {
+  LoadedProgram& p = loaded();
+  SongTable& table = p.main().table();
+  const bool batched = state.range(0) == 1;
+  int n = 0;
+  for (auto _ : state) {
+    const std::string text = std::to_string(++n);
+    std::optional<SongTable::ChangeBatch> batch;
+    if (batched) batch.emplace(table);
+    for (int row = 1; row <= table.rowCount(); ++row) table.setCell(kSizeColumn, row, text);
+    batch.reset();
+    p.grid().viewport()->repaint();
+  }
+  state.SetLabel(batched ? "batched" : "one notice per cell");
+}
+BENCHMARK(BM_SetCellInEveryRow)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // From nothing to a shown main window after its first activation, as at program start.
 void BM_StartToShownMainWindow(benchmark::State& state) {

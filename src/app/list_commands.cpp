@@ -21,12 +21,12 @@ bool writeTo(const std::string& path, const SongTable& table, TableState& state,
 
 }  // namespace
 
-bool openList(SongTable& table, UserDialogs& dialogs) {
+bool openList(SongTable& table, TableState& state, UserDialogs& dialogs) {
   const auto path = dialogs.chooseFileToOpen(kOpenListFilter);
-  return path && openListFile(table, dialogs, *path);
+  return path && openListFile(table, state, dialogs, *path);
 }
 
-bool openListFile(SongTable& table, UserDialogs& dialogs, const std::string& nativePath) {
+bool openListFile(SongTable& table, TableState& state, UserDialogs& dialogs, const std::string& nativePath) {
   ListFileRead read = readListFile(nativePath);
   if (read.error) {
     dialogs.message(*read.error);
@@ -34,6 +34,7 @@ bool openListFile(SongTable& table, UserDialogs& dialogs, const std::string& nat
   }
   table.fill(std::move(read.rows), FillMarks::FromNumberText);
   table.writeStandardHeaders(false);
+  state.openedFromListFile = true;
   return true;
 }
 

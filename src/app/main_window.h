@@ -5,6 +5,7 @@
 #include <QModelIndex>
 #include <QPoint>
 #include <QVector>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -35,7 +36,10 @@ class SettingsStore;
 class TForm1;
 class TForm10;
 class TForm12;
+class TForm16;
 class TForm3;
+class TForm8;
+enum class TextViewMode;
 class TipWindow;
 class UserDialogs;
 struct ProgramSettings;
@@ -56,8 +60,10 @@ class TForm4 : public QMainWindow, private ScanProgressView {
   struct LaterWindows {
     TForm1* wizard = nullptr;
     TForm3* scanSettings = nullptr;
+    TForm8* textView = nullptr;
     TForm10* generalSettings = nullptr;
     TForm12* question = nullptr;
+    TForm16* duplicateSearch = nullptr;
   };
 
   explicit TForm4(const Services& services);
@@ -99,11 +105,17 @@ class TForm4 : public QMainWindow, private ScanProgressView {
   void createGrid();
   void createBottomControls();
 
-  // Commands.
-  // Runs a command that replaces the table's rows, with the grid reset around it.
-  template <typename Command>
-  void changeTable(Command&& command);
+  // Commands. Each is a core operation given a context (as runNewScan); the window only wires it, and
+  // the table's notices bring the grid up to date.
+  // The one way in of every command: an open cell editor is committed first, so that the command sees
+  // what was typed; a Failure that the command does not handle itself stops it, and its text is shown.
+  void runCommand(const std::function<void()>& command);
+  // Runs `handler` (a member of this window) through runCommand when `action` is triggered.
+  template <typename Handler>
+  void connectCommand(QAction* action, Handler handler);
   void newScan();
+  // The new scan of `folder` without the chooser, or with it when there is none.
+  void scanFolder(std::optional<std::string> folder);
   void openList();
   // Replaces the table by the rows `open` reads and shows them; false when it read none.
   template <typename Open>
@@ -115,6 +127,7 @@ class TForm4 : public QMainWindow, private ScanProgressView {
   void addRow();
   void showScanSettings();
   void showGeneralSettings();
+  void showTextView(TextViewMode mode);
 
   // Grid events.
   void markAllChanged(bool ticked);
@@ -175,6 +188,8 @@ class TForm4 : public QMainWindow, private ScanProgressView {
   TipWindow* hintTip_ = nullptr;
 
   std::string startListPath_;
+  // The folder of a scan that waits for the answer to the save question.
+  std::optional<std::string> pendingScanFolder_;
   bool firstActivationDone_ = false;
   bool markAllEnabled_ = true;
   bool closeConfirmed_ = false;

@@ -1,21 +1,15 @@
 #include "app/new_scan_command.h"
 
-#include <filesystem>
-#include <system_error>
 #include <utility>
 
 #include "platform/cp1251.h"
+#include "platform/file_system.h"
 #include "scan/scan_messages.h"
 #include "scan/walker.h"
 
 namespace melvorin {
 
 namespace {
-
-bool isExistingFolder(const std::string& path) {
-  std::error_code error;
-  return std::filesystem::is_directory(path, error);
-}
 
 void walkInto(const NewScanContext& context, const std::string& folder) {
   WalkResult result = walk(folder, WalkLimits::forManyFilesOption(context.settings.manyFilesScan),
@@ -36,8 +30,10 @@ NewScanOutcome runNewScan(const NewScanContext& context) {
   state.modified = true;
   state.renameReport = false;
   context.view.prepareProgress();
-  const auto chosen = context.dialogs.chooseFolder(cp1251ToUtf8(context.settings.lastScanFolder), false);
-  if (chosen && isExistingFolder(*chosen)) {
+  const auto chosen = context.folder
+                          ? context.folder
+                          : context.dialogs.chooseFolder(cp1251ToUtf8(context.settings.lastScanFolder), false);
+  if (chosen && systemFileSystem().isFolder(*chosen)) {
     context.settings.lastScanFolder = fileNameToCp1251(*chosen);
     table.forgetStoredRows();
     context.view.showProgress();
@@ -46,6 +42,8 @@ NewScanOutcome runNewScan(const NewScanContext& context) {
   }
   context.view.finishProgress();
   table.setAllMarks(false);
+  // A cancelled run counts as a scan here too, as it does for the counter.
+  state.openedFromListFile = false;
   ++state.scanCounter;
   return NewScanOutcome::Finished;
 }

@@ -1,14 +1,13 @@
 #include <CLI/CLI.hpp>
-#include <filesystem>
 #include <memory>
 #include <ostream>
-#include <system_error>
 
 #include "app/song_table/song_table.h"
 #include "cli/cli.h"
 #include "cli/commands.h"
 #include "platform/cp1251.h"
 #include "platform/date_time_texts.h"
+#include "platform/file_system.h"
 #include "scan/scan_messages.h"
 #include "scan/walker.h"
 #include "store/list_file.h"
@@ -23,23 +22,16 @@ struct ScanArguments {
   bool manyFiles = false;
 };
 
-// Rows carry absolute folders, so that the list stays useful wherever it is opened.
-std::string absoluteFolder(const std::string& folder) {
-  std::error_code error;
-  const std::filesystem::path absolute = std::filesystem::absolute(folder, error);
-  return error ? folder : absolute.lexically_normal().string();
-}
-
 int runScan(const ScanArguments& parsed, std::ostream& err) {
-  std::error_code error;
-  if (!std::filesystem::is_directory(parsed.folder, error)) {
+  if (!systemFileSystem().isFolder(parsed.folder)) {
     err << "melvorin-cli: scan: '" << parsed.folder << "' is not a folder\n";
     return kExitFailure;
   }
 
   const NumericDateTimeTexts dateTimeTexts;
+  // Rows carry absolute folders, so that the list stays useful wherever it is opened.
   WalkResult result =
-      walk(absoluteFolder(parsed.folder), WalkLimits::forManyFilesOption(parsed.manyFiles), dateTimeTexts);
+      walk(absolutePath(parsed.folder), WalkLimits::forManyFilesOption(parsed.manyFiles), dateTimeTexts);
   if (result.tooManyFolders) err << terminalText(tooManyFoldersMessage()) << "\n";
   if (result.readFailed)
     err << terminalText(scanReadFailureLabel()) << " " << result.failedPath << ": " << result.failureText << "\n";

@@ -1,17 +1,31 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
+#include <cstdint>
+#include <ctime>
 #include <functional>
 #include <limits>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "platform/failure.h"
+#include "platform/file_bytes.h"
 
 namespace melvorin {
 
 // Takes the bytes of a file piece by piece; throws Failure when the piece cannot be written.
 using PieceWriter = std::function<void(std::string_view piece)>;
+
+// The first bytes of a file in a folder being listed, with its size and time.
+struct FileHead {
+  std::string_view bytes;  // points into the caller's buffer
+  std::uint64_t size = 0;
+  std::time_t modified = 0;
+  int error = 0;  // errno of a failed open or read; 0 on success
+};
 
 // The file operations of every command that touches the user's files (saves, renames, copies, the header
 // rewrite), behind one interface so that tests can fail any step on purpose. Paths are native bytes.
@@ -20,6 +34,7 @@ class FileSystem {
  public:
   virtual ~FileSystem() = default;
 
+  // Any entry, also a dangling link.
   virtual bool exists(const std::string& path) = 0;
   // A folder, after following links.
   virtual bool isFolder(const std::string& path) = 0;
@@ -27,22 +42,35 @@ class FileSystem {
   virtual bool isFile(const std::string& path) = 0;
 
   // The file's first `limit` bytes (all of it by default).
-  virtual std::string readFile(const std::string& path,
-                               std::size_t limit = std::numeric_limits<std::size_t>::max()) = 0;
+  virtual FileBytes readFile(const std::string& path, std::size_t limit = std::numeric_limits<std::size_t>::max()) = 0;
+  // Opens `name` in the open folder `folderFd` and reads its first bytes with one read into `buffer`;
+  // a FIFO or a device cannot hang it. The walk decides what a failure means, so this one does not
+  // throw: it gives the errno in the result.
+  virtual FileHead readFileHead(int folderFd, const char* name, std::span<char> buffer) = 0;
+
   // Replaces (or creates) the file through a temporary file in the same folder, flushed and renamed over
-  // it: a failure at any point leaves the old file whole and no temporary behind. `produce` hands the new
-  // contents to the writer in pieces.
+  // it: a failure at any point leaves the old file whole and no temporary behind. The new file keeps
+  // the permissions of the old one. `produce` hands the new contents to the writer in pieces.
   virtual void replaceFile(const std::string& path, const std::function<void(const PieceWriter&)>& produce) = 0;
-  // Renames; never replaces an existing file (EEXIST), also when only letter case differs elsewhere.
+  // Renames; never replaces an existing file (EEXIST). A rename that changes only the letter case of the
+  // name works also where the file system ignores case.
   virtual void renameNoReplace(const std::string& from, const std::string& to) = 0;
   // Copies contents and modification time; never replaces an existing file (EEXIST). A copy that fails
   // part-way removes its partial target.
   virtual void copyNoReplace(const std::string& from, const std::string& to) = 0;
-  // Creates one folder level; the parent must exist. An existing folder is not an error.
-  virtual void createFolder(const std::string& path) = 0;
+  // Creates one folder level with `permissions` (less the umask); the parent must exist. An existing
+  // folder is not an error.
+  virtual void createFolder(const std::string& path, mode_t permissions = 0777) = 0;
 };
 
 // The real file system of this machine.
 FileSystem& systemFileSystem();
+
+// `path` made absolute against the working folder and lexically normal ("a/./b/../c" is "a/c");
+// unchanged when the working folder is unknown.
+std::string absolutePath(const std::string& path);
+
+// The folder part of a path ("" for a bare name, "/" for a name in the root).
+std::string parentFolder(const std::string& path);
 
 }  // namespace melvorin

@@ -1,55 +1,16 @@
 #pragma once
 
-#include <dirent.h>
-#include <sys/types.h>
-
-#include <cstddef>
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/folder_listing.h"
+
 namespace melvorin {
-
-struct FolderEntry {
-  std::string name;  // native bytes
-  bool isFolder = false;
-};
-
-// A folder's identity on disk, so that a folder reached twice (through links) is listed once.
-struct FolderIdentity {
-  dev_t device = 0;
-  ino_t inode = 0;
-  bool operator==(const FolderIdentity&) const = default;
-};
-
-struct FolderIdentityHash {
-  std::size_t operator()(const FolderIdentity& id) const noexcept {
-    return std::hash<ino_t>()(id.inode) ^ (std::hash<dev_t>()(id.device) << 1);
-  }
-};
 
 // Name order that does not depend on the disk: ASCII letters case folded, then bytewise.
 bool precedesInNameOrder(const std::string& a, const std::string& b);
 
-// One folder opened for listing; its descriptor also serves to open the entries relative to it.
-class OpenFolder {
- public:
-  // A path of any length (also beyond PATH_MAX); isOpen() is false when it cannot be opened as a folder.
-  explicit OpenFolder(const std::string& path);
-  ~OpenFolder();
-  OpenFolder(const OpenFolder&) = delete;
-  OpenFolder& operator=(const OpenFolder&) = delete;
-
-  bool isOpen() const { return dir_ != nullptr; }
-  int fd() const { return ::dirfd(dir_); }
-  FolderIdentity identity() const { return identity_; }
-
-  // Every entry except "." and "..", in name order. Links to folders count as folders.
-  std::vector<FolderEntry> readEntries();
-
- private:
-  DIR* dir_ = nullptr;
-  FolderIdentity identity_;
-};
+// The folder's entries in name order, as the walk visits them.
+std::vector<FolderEntry> entriesInNameOrder(OpenFolder& folder);
 
 }  // namespace melvorin

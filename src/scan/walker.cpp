@@ -8,7 +8,6 @@
 
 #include "platform/cp1251.h"
 #include "scan/extractor.h"
-#include "scan/walk_file_head.h"
 #include "scan/walk_folder.h"
 
 namespace melvorin {
@@ -40,8 +39,8 @@ QueuedFolder chosenQueuedFolder(const std::string& chosenFolder) {
 
 class Walk {
  public:
-  Walk(const WalkLimits& limits, const DateTimeTexts& dateTimeTexts, const WalkProgress& progress)
-      : limits_(limits), dateTimeTexts_(dateTimeTexts), progress_(progress) {}
+  Walk(const WalkLimits& limits, const DateTimeTexts& dateTimeTexts, const WalkProgress& progress, FileSystem& files)
+      : limits_(limits), dateTimeTexts_(dateTimeTexts), progress_(progress), files_(files) {}
 
   WalkResult run(const std::string& chosenFolder);
 
@@ -55,6 +54,7 @@ class Walk {
   const WalkLimits& limits_;
   const DateTimeTexts& dateTimeTexts_;
   const WalkProgress& progress_;
+  FileSystem& files_;
   std::deque<QueuedFolder> pending_;
   std::unordered_set<FolderIdentity, FolderIdentityHash> listed_;
   std::array<char, kHeadSize> head_{};
@@ -100,10 +100,13 @@ Walk::Listing Walk::list(const QueuedFolder& folder) {
     return Listing::AlreadyListed;  // reached again through a link; this is what ends link loops
   }
   const bool folderHasDotDot = folder.nativePath.find("/..") != std::string::npos;
-  for (const FolderEntry& entry : open.readEntries()) {
-    if (entry.isFolder) {
+  for (const FolderEntry& entry : entriesInNameOrder(open)) {
+    if (entry.kind == EntryKind::Folder) {
       pending_.push_back({folder.nativePath + "/" + entry.name, folder.text + "/" + fileNameToCp1251(entry.name)});
       continue;
+    }
+    if (entry.kind == EntryKind::Other) {
+      continue;  // not a file: no row, and it counts for nothing
     }
     countFileForProgress();
     if (folderHasDotDot || entry.name.starts_with("..")) {
@@ -126,7 +129,7 @@ void Walk::countFileForProgress() {
 
 bool Walk::catalogue(int folderFd, const QueuedFolder& folder, const std::string& name) {
   dotDotCount_ = 0;
-  const FileHead head = readFileHead(folderFd, name.c_str(), head_);
+  const FileHead head = files_.readFileHead(folderFd, name.c_str(), head_);
   std::string nativePath = folder.nativePath + "/" + name;
   if (head.error != 0) {
     result_.readFailed = true;
@@ -148,8 +151,8 @@ bool isKaraokeName(std::string_view name) {
 }
 
 WalkResult walk(const std::string& chosenFolder, const WalkLimits& limits, const DateTimeTexts& dateTimeTexts,
-                const WalkProgress& progress) {
-  return Walk(limits, dateTimeTexts, progress).run(chosenFolder);
+                const WalkProgress& progress, FileSystem& files) {
+  return Walk(limits, dateTimeTexts, progress, files).run(chosenFolder);
 }
 
 }  // namespace melvorin

@@ -6,15 +6,17 @@
 
 #include "app/song_table/song_table.h"
 #include "platform/date_time_texts.h"
+#include "platform/file_system.h"
 
 namespace melvorin {
 
 struct WalkLimits {
+  static constexpr int kMaxListings = 17119;
   static constexpr int kDotDotLimit = 4021;
   static constexpr int kManyFilesDotDotLimit = 55010;
 
   // More listings than this in one run: the walk stops and reports too many folders.
-  int maxListings = 17119;
+  int maxListings = kMaxListings;
   // More files under "/.." paths than this since the last catalogued file: the walk stops silently.
   int dotDotLimit = kDotDotLimit;
 
@@ -41,8 +43,9 @@ using WalkProgress = std::function<void()>;
 bool isKaraokeName(std::string_view name);
 
 // Walks `chosenFolder` (a native path) and every folder below it, breadth first, and builds one row per
-// karaoke file.
+// karaoke file. Only folders and regular files (after following links) are entries of the walk: a
+// dangling link, a socket, a FIFO or a device is passed over as if it were not there.
 WalkResult walk(const std::string& chosenFolder, const WalkLimits& limits, const DateTimeTexts& dateTimeTexts,
-                const WalkProgress& progress = {});
+                const WalkProgress& progress = {}, FileSystem& files = systemFileSystem());
 
 }  // namespace melvorin

@@ -9,7 +9,6 @@
 #include <variant>
 
 #include "platform/cp1251.h"
-#include "store/file_io.h"
 
 namespace melvorin {
 
@@ -90,14 +89,14 @@ std::string notAnIntegerError(int lineNumber, std::string_view line) {
          utf8ToCp1251(" не является целым числом.");
 }
 
-std::string fileError(std::string_view whatFailed, const std::string& nativePath, int error) {
-  return utf8ToCp1251(whatFailed) + " \"" + fileNameToCp1251(nativePath) + "\": " + systemErrorText(error);
+std::string fileError(std::string_view whatFailed, const std::string& nativePath, const Failure& refused) {
+  return utf8ToCp1251(whatFailed) + " \"" + fileNameToCp1251(nativePath) + "\": " + refused.text();
 }
 
 ListFileRead failure(std::string error) { return ListFileRead{{}, std::move(error)}; }
 
-std::string readError(const std::string& nativePath, int error) {
-  return fileError("Не удается прочитать файл списка", nativePath, error);
+std::string readError(const std::string& nativePath, const Failure& refused) {
+  return fileError("Не удается прочитать файл списка", nativePath, refused);
 }
 
 // What the head of a file declares, checked against the rest of the file.
@@ -168,7 +167,7 @@ void forEachRow(LineReader& lines, const Layout& layout, OnRow&& onRow) {
 
 }  // namespace
 
-int encodeListFile(const SongTable& table, const PieceWriter& write) {
+void encodeListFile(const SongTable& table, const PieceWriter& write) {
   constexpr std::size_t kPieceSize = 256 * 1024;
   const int rows = table.rowCount();
   std::string piece;
@@ -181,28 +180,27 @@ int encodeListFile(const SongTable& table, const PieceWriter& write) {
     for (std::size_t column = 0; column < RowCells::size(); ++column) appendCellLine(piece, cells[column]);
     piece += kLineEnd;
     if (piece.size() >= kPieceSize) {
-      if (const int error = write(piece)) return error;
+      write(piece);
       piece.clear();
     }
   }
   appendLine(piece, kListFileTrailer);
-  return write(piece);
+  write(piece);
 }
 
 std::string encodeListFile(const SongTable& table) {
   std::string out;
-  encodeListFile(table, [&out](std::string_view piece) {
-    out += piece;
-    return 0;
-  });
+  encodeListFile(table, [&out](std::string_view piece) { out += piece; });
   return out;
 }
 
-std::optional<std::string> writeListFile(const std::string& nativePath, const SongTable& table) {
-  const int error =
-      writeFileAtomically(nativePath, [&table](const PieceWriter& write) { return encodeListFile(table, write); });
-  if (error == 0) return std::nullopt;
-  return fileError("Не удается записать файл списка", nativePath, error);
+std::optional<std::string> writeListFile(const std::string& nativePath, const SongTable& table, FileSystem& files) {
+  try {
+    files.replaceFile(nativePath, [&table](const PieceWriter& write) { encodeListFile(table, write); });
+  } catch (const Failure& refused) {
+    return fileError("Не удается записать файл списка", nativePath, refused);
+  }
+  return std::nullopt;
 }
 
 ListFileRead decodeListFile(std::string_view bytes) {
@@ -225,17 +223,24 @@ std::optional<std::string> decodeListFile(std::string_view bytes, const ListFile
   return std::nullopt;
 }
 
-ListFileRead readListFile(const std::string& nativePath) {
+ListFileRead readListFile(const std::string& nativePath, FileSystem& files) {
   FileBytes bytes;
-  const int error = bytes.read(nativePath);
-  if (error != 0) return failure(readError(nativePath, error));
+  try {
+    bytes = files.readFile(nativePath);
+  } catch (const Failure& refused) {
+    return failure(readError(nativePath, refused));
+  }
   return decodeListFile(bytes.view());
 }
 
-std::optional<std::string> readListFile(const std::string& nativePath, const ListFileRowHandler& onRow) {
+std::optional<std::string> readListFile(const std::string& nativePath, const ListFileRowHandler& onRow,
+                                        FileSystem& files) {
   FileBytes bytes;
-  const int error = bytes.read(nativePath);
-  if (error != 0) return readError(nativePath, error);
+  try {
+    bytes = files.readFile(nativePath);
+  } catch (const Failure& refused) {
+    return readError(nativePath, refused);
+  }
   return decodeListFile(bytes.view(), onRow);
 }
 

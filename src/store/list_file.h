@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/song_table/song_table.h"
-#include "store/file_io.h"
+#include "platform/file_system.h"
 
 namespace melvorin {
 
@@ -22,12 +22,13 @@ inline constexpr std::string_view kListFileTrailer = "Russia";
 // written as a space, since the format has no escaping.
 std::string encodeListFile(const SongTable& table);
 // The same text handed to `write` in pieces of about 256 KiB, so that a big table is never held a second
-// time in memory; returns 0 or the writer's first error.
-int encodeListFile(const SongTable& table, const PieceWriter& write);
+// time in memory; the writer's failure ends it.
+void encodeListFile(const SongTable& table, const PieceWriter& write);
 
 // Writes the file atomically: the old file stays whole when anything fails. Returns the error text to
 // show (Windows-1251), or nothing on success.
-std::optional<std::string> writeListFile(const std::string& nativePath, const SongTable& table);
+std::optional<std::string> writeListFile(const std::string& nativePath, const SongTable& table,
+                                         FileSystem& files = systemFileSystem());
 
 // The cells of one row as read (pointing into the file's bytes); cells beyond ten are dropped.
 using ListFileCells = std::array<std::string_view, kColumnCount>;
@@ -49,11 +50,12 @@ struct ListFileRead {
 // header row, at least one cell per row, a row that fits in the file); a file that ends early gives
 // the rows it holds.
 ListFileRead decodeListFile(std::string_view bytes);
-ListFileRead readListFile(const std::string& nativePath);
+ListFileRead readListFile(const std::string& nativePath, FileSystem& files = systemFileSystem());
 
 // The same, without holding the rows: after the same check every row is handed to `onRow` in order.
 // Returns the error text, or nothing when every row was handed on.
 std::optional<std::string> decodeListFile(std::string_view bytes, const ListFileRowHandler& onRow);
-std::optional<std::string> readListFile(const std::string& nativePath, const ListFileRowHandler& onRow);
+std::optional<std::string> readListFile(const std::string& nativePath, const ListFileRowHandler& onRow,
+                                        FileSystem& files = systemFileSystem());
 
 }  // namespace melvorin

@@ -1,14 +1,12 @@
 #include "store/settings_store.h"
 
 #include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 
 #include "platform/cp1251.h"
-#include "store/file_io.h"
 #include "store/settings_file.h"
 
 namespace melvorin {
@@ -19,16 +17,13 @@ constexpr double kSecondsPerDay = 86400.0;
 // Far more than any settings file holds; a huge file of another kind is not read whole.
 constexpr std::size_t kSettingsReadLimit = 1 << 16;
 
-std::string folderOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos || slash == 0 ? std::string() : path.substr(0, slash);
-}
-
-// The configuration folder and, when that is missing too, its parent (~/.config).
-bool makeFolder(const std::string& folder, int levels) {
-  if (folder.empty() || ::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST) return true;
-  if (errno != ENOENT || levels <= 1) return false;
-  return makeFolder(folderOf(folder), levels - 1) && (::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST);
+// The configuration folder and, when that is missing too, its parent (~/.config); private to the user, as
+// configuration folders are.
+void makeConfigurationFolder(FileSystem& files, const std::string& folder) {
+  if (folder.empty() || files.isFolder(folder)) return;
+  const std::string parent = parentFolder(folder);
+  if (!parent.empty() && !files.isFolder(parent)) files.createFolder(parent, 0700);
+  files.createFolder(folder, 0700);
 }
 
 std::string homeFolder() {
@@ -39,8 +34,8 @@ std::string homeFolder() {
 
 }  // namespace
 
-SettingsStore::SettingsStore(std::string path, const Clock& clock, MessageSink& messages)
-    : path_(std::move(path)), clock_(clock), messages_(messages), runStartTime_(clock.now()) {}
+SettingsStore::SettingsStore(std::string path, const Clock& clock, MessageSink& messages, FileSystem& files)
+    : path_(std::move(path)), clock_(clock), messages_(messages), files_(files), runStartTime_(clock.now()) {}
 
 SettingsLoadOutcome SettingsStore::load(ProgramSettings& settings) {
   if (loaded_) return SettingsLoadOutcome::AlreadyLoaded;
@@ -48,10 +43,11 @@ SettingsLoadOutcome SettingsStore::load(ProgramSettings& settings) {
   runStartTime_ = clock_.now();
 
   FileBytes bytes;
-  const int error = bytes.read(path_, kSettingsReadLimit);
-  if (error == ENOENT) return SettingsLoadOutcome::NoFile;
-  if (error != 0) {
-    messages_.message(utf8ToCp1251("Ошибка чтения файла настроек prop.dat: ") + systemErrorText(error));
+  try {
+    bytes = files_.readFile(path_, kSettingsReadLimit);
+  } catch (const Failure& refused) {
+    if (refused.error() == ENOENT) return SettingsLoadOutcome::NoFile;
+    messages_.message(utf8ToCp1251("Ошибка чтения файла настроек prop.dat: ") + refused.text());
     return SettingsLoadOutcome::ReadError;
   }
   switch (decodeSettings(bytes.view(), settings)) {
@@ -79,9 +75,15 @@ bool SettingsStore::save(ProgramSettings& settings, const std::optional<ColumnWi
   ProgramSettings written = settings;
   if (gridWidths && settings.columnWidthMode == static_cast<int>(ColumnWidthMode::Stored))
     written.storedColumnWidths = *gridWidths;
-  if (makeFolder(folderOf(path_), 2) && writeFileAtomically(path_, encodeSettings(written)) == 0) return true;
-  messages_.message(utf8ToCp1251("Не удается записать файлы настроек. Диск переполнен или защищен от записи."));
-  return false;
+  try {
+    makeConfigurationFolder(files_, parentFolder(path_));
+    const std::string bytes = encodeSettings(written);
+    files_.replaceFile(path_, [&bytes](const PieceWriter& write) { write(bytes); });
+  } catch (const Failure&) {
+    messages_.message(utf8ToCp1251("Не удается записать файлы настроек. Диск переполнен или защищен от записи."));
+    return false;
+  }
+  return true;
 }
 
 std::string SettingsStore::defaultSettingsPath() {

@@ -6,6 +6,7 @@
 
 #include "app/song_table/column_widths.h"
 #include "platform/clock.h"
+#include "platform/file_system.h"
 #include "platform/message_sink.h"
 #include "store/program_settings.h"
 
@@ -23,7 +24,7 @@ enum class SettingsLoadOutcome {
 // run-time clock.
 class SettingsStore {
  public:
-  SettingsStore(std::string path, const Clock& clock, MessageSink& messages);
+  SettingsStore(std::string path, const Clock& clock, MessageSink& messages, FileSystem& files = systemFileSystem());
 
   SettingsLoadOutcome load(ProgramSettings& settings);
 
@@ -40,6 +41,7 @@ class SettingsStore {
   std::string path_;
   const Clock& clock_;
   MessageSink& messages_;
+  FileSystem& files_;
   bool loaded_ = false;
   std::time_t runStartTime_;
 };

@@ -15,6 +15,7 @@
 #include "platform/cp1251.h"
 #include "platform/failure.h"
 #include "support/temp_folder.h"
+#include "support/unreadable_file.h"
 
 namespace melvorin::cli {
 namespace {
@@ -98,7 +99,7 @@ TEST_F(CliTest, DatesAndTimesAreDayMonthYearAndHoursMinutesSeconds) {
 
 TEST_F(CliTest, ScanStoppedByAnUnreadableFileKeepsTheRowsBeforeItAndFails) {
   test::writeBytes(root_ / "songs" / "a.kar", "first");
-  fs::create_symlink(root_ / "missing", root_ / "songs" / "b.kar");
+  fs::create_symlink(test::kUnreadableFile, root_ / "songs" / "b.kar");
   test::writeBytes(root_ / "songs" / "c.kar", "never reached");
   const fs::path list = root_ / "songs.mlv";
 
@@ -197,7 +198,11 @@ TEST(CliManual, EveryCommandOfTheTableHasItsSectionWithItsArgumentsAndOptions) {
   EXPECT_TRUE(page.starts_with(".TH X 1\n.SH COMMANDS\n.SS ")) << page;
   EXPECT_TRUE(page.ends_with("\n.SH END\n")) << page;
   EXPECT_EQ(page.find("@COMMANDS@"), std::string::npos);
-#define MELVORIN_CLI_EXPECT_SECTION(name, function) EXPECT_NE(page.find(".SS \"" name), std::string::npos) << name;
+  const auto sectionOf = [&page](std::string name) {
+    for (std::size_t at = name.find('-'); at != std::string::npos; at = name.find('-', at + 2)) name.insert(at, "\\");
+    return page.find(".SS \"" + name + " ");
+  };
+#define MELVORIN_CLI_EXPECT_SECTION(name, function) EXPECT_NE(sectionOf(name), std::string::npos) << name;
   MELVORIN_CLI_COMMANDS(MELVORIN_CLI_EXPECT_SECTION)
 #undef MELVORIN_CLI_EXPECT_SECTION
   // Hyphens escaped, as roff wants them; required options bare, the others in brackets.
@@ -206,6 +211,7 @@ TEST(CliManual, EveryCommandOfTheTableHasItsSectionWithItsArgumentsAndOptions) {
   EXPECT_NE(page.find(".TP\n\\fB\\-o\\fP, \\fB\\-\\-output\\fP \\fILIST.mlv\\fP\nThe list file to write"),
             std::string::npos)
       << page;
+  EXPECT_EQ(page.find("Exit status"), std::string::npos) << "the tool's footer repeated in a command's section";
 }
 
 TEST(CliDispatch, AFailureOfACommandIsOneLineAndStatusOne) {

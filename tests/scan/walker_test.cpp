@@ -4,15 +4,20 @@
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "support/delegating_file_system.h"
 
 namespace melvorin {
 namespace {
@@ -27,6 +32,23 @@ class SecondsDateTimeTexts final : public DateTimeTexts {
  public:
   std::string date(std::time_t time) const override { return std::to_string(time); }
   std::string time(std::time_t) const override { return "time"; }
+};
+
+// Fails the head reads of files of chosen names with EIO; the others are read.
+class FailingHeads final : public test::DelegatingFileSystem {
+ public:
+  explicit FailingHeads(std::vector<std::string> names) : names_(std::move(names)) {}
+  FileHead readFileHead(int folderFd, const char* name, std::span<char> buffer) override {
+    if (std::find(names_.begin(), names_.end(), name) == names_.end()) {
+      return DelegatingFileSystem::readFileHead(folderFd, name, buffer);
+    }
+    FileHead head;
+    head.error = EIO;
+    return head;
+  }
+
+ private:
+  std::vector<std::string> names_;
 };
 
 // Removes a tree of any depth, relative to each folder's descriptor (full paths may outgrow PATH_MAX).
@@ -199,17 +221,80 @@ TEST_F(WalkerTest, FilesBelowADotDotFolderCountAsDotDotFiles) {
 
 TEST_F(WalkerTest, UnreadableKaraokeFileStopsTheWalkKeepingEarlierRows) {
   file("a.kar");
-  link(path("missing"), "b.kar");
+  file("b.kar");
   file("c.kar");
   folder("sub");
   file("sub/d.kar");
+  FailingHeads files({"b.kar"});
 
-  const WalkResult result = walkRoot();
+  const WalkResult result = walk(root_, {}, texts_, {}, files);
 
   EXPECT_THAT(column(result, kFileNameColumn), ElementsAre("a.kar"));
   EXPECT_TRUE(result.readFailed);
   EXPECT_EQ(result.failedPath, path("b.kar"));
-  EXPECT_EQ(result.failureText, std::strerror(ENOENT));
+  EXPECT_EQ(result.failureText, std::strerror(EIO));
+}
+
+TEST_F(WalkerTest, EntriesThatAreNotFilesArePassedOver) {
+  file("a.kar");
+  link(path("a.kar"), "link.kar");
+  link(path("missing"), "dangling.kar");
+  link("loop.kar", "loop.kar");
+  link("/dev/null", "device.kar");
+  ASSERT_EQ(::mkfifo(path("pipe.kar").c_str(), 0644), 0);
+  link(path("pipe.kar"), "pipe link.kar");
+  const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socketPath = path("socket.kar");
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  std::strcpy(address.sun_path, socketPath.c_str());
+  ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  ::close(listener);
+  // Enough of them to make one progress step if they counted as files.
+  for (int i = 0; i < kFilesPerProgressStep; ++i) {
+    link(path("missing"), "..dangling " + std::to_string(i));
+  }
+  // Nor as dot-dot files, which would stop the walk before the subfolder.
+  folder("sub");
+  file("sub/later.kar");
+  WalkLimits limits;
+  limits.dotDotLimit = 0;
+  int progressSteps = 0;
+
+  const WalkResult result = walkRoot(limits, [&progressSteps] { ++progressSteps; });
+
+  EXPECT_THAT(column(result, kFileNameColumn), ElementsAre("a.kar", "link.kar", "later.kar"));
+  EXPECT_FALSE(result.readFailed);
+  EXPECT_EQ(progressSteps, 0);
+}
+
+TEST_F(WalkerTest, TheRealDotDotLimitsStopTheWalkOneFileBeyondThem) {
+  EXPECT_EQ(WalkLimits::kMaxListings, 17119);
+  EXPECT_EQ(WalkLimits::kDotDotLimit, 4021);
+  EXPECT_EQ(WalkLimits::kManyFilesDotDotLimit, 55010);
+  EXPECT_EQ(WalkLimits::forManyFilesOption(false).dotDotLimit, WalkLimits::kDotDotLimit);
+  EXPECT_EQ(WalkLimits::forManyFilesOption(true).dotDotLimit, WalkLimits::kManyFilesDotDotLimit);
+
+  // The listing limit is tried with small limits above; so many folders take seconds to make and remove.
+  folder("dots");
+  folder("dots/sub");
+  file("dots/sub/later.kar");
+  const int dotsFd = ::open(path("dots").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const auto addDotDotFiles = [dotsFd](int from, int to) {
+    for (int i = from; i < to; ++i) {
+      ::close(::openat(dotsFd, ("..f" + std::to_string(i)).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+    }
+  };
+  const auto laterRows = [this](bool manyFiles) {
+    return column(walk(path("dots"), WalkLimits::forManyFilesOption(manyFiles), texts_, {}), kFileNameColumn);
+  };
+  addDotDotFiles(0, WalkLimits::kDotDotLimit);
+  EXPECT_THAT(laterRows(false), ElementsAre("later.kar"));
+  addDotDotFiles(WalkLimits::kDotDotLimit, WalkLimits::kDotDotLimit + 1);
+  EXPECT_THAT(laterRows(false), IsEmpty());
+  EXPECT_THAT(laterRows(true), ElementsAre("later.kar"));
+  ::close(dotsFd);
 }
 
 TEST_F(WalkerTest, UnopenableFolderIsListedAsEmpty) {
@@ -299,16 +384,15 @@ TEST_F(WalkerTest, DeepTreeBeyondPathMaxIsWalkedToTheBottom) {
   EXPECT_FALSE(result.readFailed);
 }
 
-TEST_F(WalkerTest, HugeSparseFileAndFifoDoNotHoldTheWalk) {
+TEST_F(WalkerTest, HugeSparseFileDoesNotHoldTheWalk) {
   const int fd = ::open(path("big.kar").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
   ASSERT_EQ(::ftruncate(fd, 10'000'000'000), 0);
   ::close(fd);
-  ASSERT_EQ(::mkfifo(path("pipe.kar").c_str(), 0644), 0);
 
   const WalkResult result = walkRoot();
 
-  EXPECT_THAT(column(result, kFileNameColumn), ElementsAre("big.kar", "pipe.kar"));
-  EXPECT_THAT(column(result, kSizeColumn), ElementsAre("10000000000", "0"));
+  EXPECT_THAT(column(result, kFileNameColumn), ElementsAre("big.kar"));
+  EXPECT_THAT(column(result, kSizeColumn), ElementsAre("10000000000"));
   EXPECT_FALSE(result.readFailed);
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/cp1251.h"
 #include "store_test_support.h"
+#include "support/delegating_file_system.h"
 
 namespace melvorin {
 namespace {
@@ -259,6 +260,36 @@ TEST(ListFileIo, FailedWritesLeaveTheOldFileAndNoTemporary) {
   EXPECT_EQ(readBytes(folder.file("old.mlv")), "old contents");
 
   EXPECT_EQ(folder.names(), (std::vector<std::string>{"folder.mlv", "old.mlv"}));
+}
+
+// A disk that fills up after the first piece of every file written.
+class FullDisk final : public test::DelegatingFileSystem {
+ public:
+  void replaceFile(const std::string& path, const std::function<void(const PieceWriter&)>& produce) override {
+    DelegatingFileSystem::replaceFile(path, [&produce](const PieceWriter& write) {
+      bool written = false;
+      produce([&](std::string_view piece) {
+        if (written) throw Failure::system(ENOSPC, "");
+        write(piece);
+        written = true;
+      });
+    });
+  }
+};
+
+TEST(ListFileIo, ASaveThatFailsPartWayIsReportedAndLeavesTheOldFileWhole) {
+  const TempFolder folder;
+  writeBytes(folder.file("list.mlv"), "old contents");
+  std::vector<RowCells> rows(3000, RowCells{"1", std::string(100, 'x'), "", "", "", "", "", "", "", ""});
+  FullDisk disk;
+
+  const std::optional<std::string> error = writeListFile(folder.file("list.mlv"), tableOf(rows), disk);
+
+  ASSERT_TRUE(error);
+  EXPECT_EQ(*error, utf8ToCp1251("Не удается записать файл списка \"") + folder.file("list.mlv") +
+                        "\": " + systemErrorText(ENOSPC));
+  EXPECT_EQ(readBytes(folder.file("list.mlv")), "old contents");
+  EXPECT_EQ(folder.names(), std::vector<std::string>{"list.mlv"});
 }
 
 TEST(ListFileIo, AnUnreadableFileGivesAnErrorAndNoRows) {

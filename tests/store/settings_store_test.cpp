@@ -8,6 +8,7 @@
 #include "platform/cp1251.h"
 #include "store/settings_file.h"
 #include "store_test_support.h"
+#include "support/delegating_file_system.h"
 
 namespace melvorin {
 namespace {
@@ -155,6 +156,20 @@ TEST_F(SettingsStoreTest, AFailedSaveShowsTheMessageAndKeepsTheOldFile) {
   }
   EXPECT_EQ(readBytes(path() + "/keep"), "kept");
   EXPECT_EQ(folder.names(), (std::vector<std::string>{"plain", "prop.dat"}));
+}
+
+TEST_F(SettingsStoreTest, AWriteThatFailsKeepsTheOldFile) {
+  struct FullDisk final : test::DelegatingFileSystem {
+    void replaceFile(const std::string& path, const std::function<void(const PieceWriter&)>&) override {
+      DelegatingFileSystem::replaceFile(path, [](const PieceWriter&) { throw Failure::system(ENOSPC, ""); });
+    }
+  } disk;
+  writeBytes(path(), "old settings");
+  SettingsStore store(path(), clock, sink, disk);
+  EXPECT_FALSE(store.save(settings));
+  EXPECT_EQ(sink.messages.size(), 1u);
+  EXPECT_EQ(readBytes(path()), "old settings");
+  EXPECT_EQ(folder.names(), std::vector<std::string>{"prop.dat"});
 }
 
 TEST(SettingsStorePath, FollowsTheConfigurationFolderOfTheUser) {

@@ -1,0 +1,240 @@
+#include <fcntl.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/file_descriptor.h"
+#include "platform/file_system.h"
+
+namespace melvorin {
+namespace {
+
+[[noreturn]] void fail(int error, const std::string& path) { throw Failure::system(error, path); }
+
+void writeAll(int fd, std::string_view bytes, const std::string& path) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      fail(errno, path);
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+// The permissions a file created with 0666 would get. The umask can only be read by setting it, so it is
+// set back at once.
+mode_t newFilePermissions() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+void syncFolder(const std::string& folder) {
+  const FileDescriptor fd(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd.isOpen()) ::fsync(fd.get());
+}
+
+std::string nameOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Beside `path`, hidden: "<folder>/.<name>.<suffix>".
+std::string hiddenSibling(const std::string& path, std::string_view suffix) {
+  const std::size_t slash = path.rfind('/');
+  const std::string prefix = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  return prefix + "." + nameOf(path) + "." + std::string(suffix);
+}
+
+bool sameFile(const std::string& a, const std::string& b) {
+  struct stat first {
+  }, second{};
+  return ::lstat(a.c_str(), &first) == 0 && ::lstat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+         first.st_ino == second.st_ino;
+}
+
+// 0 or an errno. Where the file system cannot refuse to replace in a rename, a hard link does the same:
+// it fails on an existing name.
+int moveNoReplace(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  if (::link(from.c_str(), to.c_str()) != 0) return errno;
+  if (::unlink(from.c_str()) != 0) {
+    const int error = errno;
+    ::unlink(to.c_str());
+    return error;
+  }
+  return 0;
+}
+
+class SystemFileSystem final : public FileSystem {
+ public:
+  bool exists(const std::string& path) override {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0;
+  }
+
+  bool isFolder(const std::string& path) override {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+  }
+
+  bool isFile(const std::string& path) override {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+  }
+
+  FileBytes readFile(const std::string& path, std::size_t limit) override {
+    const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.isOpen()) fail(errno, path);
+    struct stat status {};
+    if (::fstat(fd.get(), &status) != 0) fail(errno, path);
+    if (S_ISDIR(status.st_mode)) fail(EISDIR, path);
+    // One byte more than the size says, so that the end shows without growing; files can still grow.
+    const auto expected = static_cast<std::size_t>(std::max<off_t>(status.st_size, 0));
+    FileBytes bytes;
+    if (!bytes.reserve(std::max<std::size_t>(std::min(limit, expected) + 1, 1 << 16))) fail(ENOMEM, path);
+    std::size_t size = 0;
+    while (size < limit) {
+      if (size == bytes.capacity() && !bytes.reserve(bytes.capacity() * 2)) fail(ENOMEM, path);
+      const ssize_t got = ::read(fd.get(), bytes.data() + size, std::min(bytes.capacity(), limit) - size);
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        fail(errno, path);
+      }
+      if (got == 0) break;
+      size += static_cast<std::size_t>(got);
+    }
+    bytes.setSize(size);
+    return bytes;
+  }
+
+  FileHead readFileHead(int folderFd, const char* name, std::span<char> buffer) override {
+    FileHead head;
+    const FileDescriptor fd(::openat(folderFd, name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    if (!fd.isOpen()) {
+      head.error = errno;
+      return head;
+    }
+    struct stat status {};
+    const ssize_t count = ::fstat(fd.get(), &status) == 0 ? ::read(fd.get(), buffer.data(), buffer.size()) : -1;
+    if (count < 0) {
+      head.error = errno;
+    } else {
+      head.bytes = {buffer.data(), static_cast<std::size_t>(count)};
+      head.size = static_cast<std::uint64_t>(status.st_size);
+      head.modified = status.st_mtim.tv_sec;
+    }
+    return head;
+  }
+
+  void replaceFile(const std::string& path, const std::function<void(const PieceWriter&)>& produce) override {
+    std::string temporary = hiddenSibling(path, "XXXXXX");
+    FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
+    if (!fd.isOpen()) fail(errno, path);
+    try {
+      // A private list stays private; a new file gets what any new file would.
+      struct stat old {};
+      const mode_t permissions = ::stat(path.c_str(), &old) == 0 ? old.st_mode & 07777 : newFilePermissions();
+      if (::fchmod(fd.get(), permissions) != 0) fail(errno, path);
+      produce([&](std::string_view piece) { writeAll(fd.get(), piece, path); });
+      if (::fdatasync(fd.get()) != 0) fail(errno, path);
+      if (const int error = fd.close()) fail(error, path);
+      if (::rename(temporary.c_str(), path.c_str()) != 0) fail(errno, path);
+    } catch (...) {
+      ::unlink(temporary.c_str());
+      throw;
+    }
+    syncFolder(parentFolder(path));
+  }
+
+  void renameNoReplace(const std::string& from, const std::string& to) override {
+    const int error = moveNoReplace(from, to);
+    if (error == 0) return;
+    // Where names differ only in letter case and the file system ignores case, the new name already
+    // "exists" as the old file itself; a plain rename would do nothing there, so the file goes through a
+    // free name in between.
+    if (error != EEXIST || from == to || !sameFile(from, to)) fail(error, to);
+    const std::string between = freeSiblingName(from);
+    if (const int first = moveNoReplace(from, between)) fail(first, from);
+    if (const int second = moveNoReplace(between, to)) {
+      moveNoReplace(between, from);  // a true second link of the same file: put the name back
+      fail(second, to);
+    }
+  }
+
+  void copyNoReplace(const std::string& from, const std::string& to) override {
+    const FileDescriptor source(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!source.isOpen()) fail(errno, from);
+    struct stat status {};
+    if (::fstat(source.get(), &status) != 0) fail(errno, from);
+    if (!S_ISREG(status.st_mode)) fail(EINVAL, from);
+    FileDescriptor target(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, status.st_mode & 0777));
+    if (!target.isOpen()) fail(errno, to);
+    try {
+      copyContents(source.get(), from, target.get(), to);
+      const timespec times[2] = {{0, UTIME_OMIT}, status.st_mtim};
+      if (::futimens(target.get(), times) != 0) fail(errno, to);
+      if (const int error = target.close()) fail(error, to);
+    } catch (...) {
+      ::unlink(to.c_str());
+      throw;
+    }
+  }
+
+  void createFolder(const std::string& path, mode_t permissions) override {
+    if (::mkdir(path.c_str(), permissions) == 0) return;
+    const int error = errno;
+    if (error != EEXIST || !isFolder(path)) fail(error, path);
+  }
+
+ private:
+  static void copyContents(int source, const std::string& from, int target, const std::string& to) {
+    std::array<char, 1 << 16> buffer{};
+    for (;;) {
+      const ssize_t got = ::read(source, buffer.data(), buffer.size());
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        fail(errno, from);
+      }
+      if (got == 0) return;
+      writeAll(target, {buffer.data(), static_cast<std::size_t>(got)}, to);
+    }
+  }
+
+  std::string freeSiblingName(const std::string& path) {
+    for (int attempt = 0;; ++attempt) {
+      std::string name = hiddenSibling(path, "rename" + std::to_string(::getpid()) + "_" + std::to_string(attempt));
+      if (!exists(name) || attempt == 1000) return name;
+    }
+  }
+};
+
+}  // namespace
+
+FileSystem& systemFileSystem() {
+  static SystemFileSystem files;
+  return files;
+}
+
+std::string absolutePath(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  return error ? path : absolute.lexically_normal().string();
+}
+
+std::string parentFolder(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return {};
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace melvorin

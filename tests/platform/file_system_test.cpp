@@ -1,0 +1,290 @@
+#include "platform/file_system.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/temp_folder.h"
+
+namespace melvorin {
+namespace {
+
+using test::readBytes;
+using test::TempFolder;
+using test::writeBytes;
+
+FileSystem& files() { return systemFileSystem(); }
+
+// The errno of the Failure that `step` throws, or 0 when it throws none.
+int errorOf(const std::function<void()>& step) {
+  try {
+    step();
+  } catch (const Failure& failure) {
+    return failure.error();
+  }
+  return 0;
+}
+
+mode_t permissionsOf(const std::string& path) {
+  struct stat status {};
+  EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
+  return status.st_mode & 07777;
+}
+
+timespec modifiedOf(const std::string& path) {
+  struct stat status {};
+  EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
+  return status.st_mtim;
+}
+
+// Makes writes beyond `bytes` fail with EFBIG, even for root, for as long as it lives.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) : previousHandler_(signal(SIGXFSZ, SIG_IGN)) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    rlimit small = saved_;
+    small.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &small);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    signal(SIGXFSZ, previousHandler_);
+  }
+
+ private:
+  rlimit saved_{};
+  sighandler_t previousHandler_;
+};
+
+class FileSystemTest : public ::testing::Test {
+ protected:
+  std::string path(const std::string& name) const { return folder.file(name); }
+  void link(const std::string& target, const std::string& name) const {
+    ASSERT_EQ(::symlink(target.c_str(), path(name).c_str()), 0) << name;
+  }
+
+  TempFolder folder;
+};
+
+TEST_F(FileSystemTest, ExistenceTestsFollowLinksExceptExists) {
+  writeBytes(path("file"), "x");
+  std::filesystem::create_directory(path("folder"));
+  link(path("file"), "link to file");
+  link(path("folder"), "link to folder");
+  link(path("missing"), "dangling");
+  ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0644), 0);
+  struct Case {
+    const char* name;
+    bool exists, isFolder, isFile;
+  };
+  const Case cases[] = {
+      {"file", true, false, true},           {"folder", true, true, false},    {"link to file", true, false, true},
+      {"link to folder", true, true, false}, {"dangling", true, false, false}, {"fifo", true, false, false},
+      {"missing", false, false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(files().exists(path(c.name)), c.exists) << c.name;
+    EXPECT_EQ(files().isFolder(path(c.name)), c.isFolder) << c.name;
+    EXPECT_EQ(files().isFile(path(c.name)), c.isFile) << c.name;
+  }
+}
+
+TEST_F(FileSystemTest, ReadsWholeOrLimitedFilesAndReportsWhatFails) {
+  const std::string big(300'000, 'b');  // beyond the first room of the buffer, so that it grows
+  writeBytes(path("big"), big);
+  writeBytes(path("empty"), "");
+  struct Case {
+    const char* name;
+    std::size_t limit;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"big", std::numeric_limits<std::size_t>::max(), big},
+      {"big", 10, big.substr(0, 10)},
+      {"empty", std::numeric_limits<std::size_t>::max(), ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(files().readFile(path(c.name), c.limit).view(), c.expected) << c.name << " " << c.limit;
+  }
+
+  for (const auto& [name, error] : {std::pair{"missing", ENOENT}, std::pair{".", EISDIR}}) {
+    try {
+      files().readFile(path(name));
+      ADD_FAILURE() << name << " was read";
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.error(), error) << name;
+      EXPECT_EQ(failure.path(), path(name));
+    }
+  }
+}
+
+TEST_F(FileSystemTest, ReplacedFilesAreWholeOrUntouchedAndLeaveNoTemporary) {
+  const auto writes = [](std::vector<std::string> pieces) {
+    return [pieces](const PieceWriter& write) {
+      for (const std::string& piece : pieces) write(piece);
+    };
+  };
+  const auto failsAfterOnePiece = [](const PieceWriter& write) {
+    write("half of it");
+    throw Failure::system(ENOSPC, "disk");
+  };
+  std::filesystem::create_directory(path("folder"));
+  struct Case {
+    const char* title;
+    const char* name;
+    const char* oldContents;  // nullptr: no file before
+    std::function<void(const PieceWriter&)> produce;
+    std::size_t limit;
+    int error;
+    std::string contentsAfter;
+  };
+  const Case cases[] = {
+      {"a new file", "new", nullptr, writes({"one ", "two"}), RLIM_INFINITY, 0, "one two"},
+      {"an old file replaced", "old", "old contents", writes({"new"}), RLIM_INFINITY, 0, "new"},
+      {"the producer fails", "kept", "old contents", failsAfterOnePiece, RLIM_INFINITY, ENOSPC, "old contents"},
+      {"a write fails", "full", "old contents", writes({std::string(5000, 'x')}), 1000, EFBIG, "old contents"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    if (c.oldContents != nullptr) writeBytes(path(c.name), c.oldContents);
+    {
+      const FileSizeLimit limit(c.limit);
+      EXPECT_EQ(errorOf([&] { files().replaceFile(path(c.name), c.produce); }), c.error);
+    }
+    EXPECT_EQ(readBytes(path(c.name)), c.contentsAfter);
+  }
+  EXPECT_EQ(errorOf([&] { files().replaceFile(path("folder"), writes({"x"})); }), EISDIR);
+  EXPECT_EQ(errorOf([&] { files().replaceFile(path("absent/file"), writes({"x"})); }), ENOENT);
+  EXPECT_EQ(folder.names(), (std::vector<std::string>{"folder", "full", "kept", "new", "old"}));
+}
+
+TEST_F(FileSystemTest, AReplacedFileKeepsItsPermissionsAndANewOneTakesTheUmask) {
+  writeBytes(path("private"), "old");
+  ASSERT_EQ(::chmod(path("private").c_str(), 0640), 0);
+  const mode_t previousMask = ::umask(027);
+  const auto write = [](const PieceWriter& writer) { writer("new"); };
+  files().replaceFile(path("private"), write);
+  files().replaceFile(path("fresh"), write);
+  ::umask(previousMask);
+  EXPECT_EQ(permissionsOf(path("private")), 0640u);
+  EXPECT_EQ(permissionsOf(path("fresh")), 0640u);
+}
+
+TEST(FileSystemRename, NeverReplacesAFile) {
+  struct Case {
+    const char* title;
+    const char* from;
+    const char* to;
+    std::function<void(const TempFolder&)> setUp;
+    int error;
+  };
+  const auto nothing = [](const TempFolder&) {};
+  const auto withTarget = [](const TempFolder& at) { writeBytes(at.file("target"), "target contents"); };
+  const auto withHardLink = [](const TempFolder& at) {
+    ASSERT_EQ(::link(at.file("source").c_str(), at.file("second").c_str()), 0);
+  };
+  const Case cases[] = {
+      {"to a free name", "source", "moved", nothing, 0},
+      {"onto an existing file", "source", "target", withTarget, EEXIST},
+      {"onto a second link of the same file", "source", "second", withHardLink, EEXIST},
+      {"letter case only", "source", "Source", nothing, 0},
+      {"a missing file", "absent", "moved", nothing, ENOENT},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    const TempFolder at;
+    writeBytes(at.file("source"), "source contents");
+    c.setUp(at);
+    const std::vector<std::string> namesBefore = at.names();
+    const std::string targetBefore = files().exists(at.file(c.to)) ? readBytes(at.file(c.to)) : "";
+
+    EXPECT_EQ(errorOf([&] { files().renameNoReplace(at.file(c.from), at.file(c.to)); }), c.error);
+
+    if (c.error == 0) {
+      EXPECT_EQ(readBytes(at.file(c.to)), "source contents");
+      EXPECT_EQ(at.names(), std::vector<std::string>{c.to});
+    } else {
+      EXPECT_EQ(at.names(), namesBefore);
+      EXPECT_EQ(readBytes(at.file("source")), "source contents");
+      EXPECT_EQ(files().exists(at.file(c.to)) ? readBytes(at.file(c.to)) : "", targetBefore);
+    }
+  }
+}
+
+TEST_F(FileSystemTest, CopiesKeepTheTimeNeverReplaceAndLeaveNoPartialFile) {
+  writeBytes(path("source"), std::string(5000, 's'));
+  const timespec times[2] = {{0, UTIME_OMIT}, {1'000'000'000, 123}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, path("source").c_str(), times, 0), 0);
+  writeBytes(path("taken"), "taken contents");
+  std::filesystem::create_directory(path("folder"));
+  struct Case {
+    const char* title;
+    const char* from;
+    const char* to;
+    rlim_t limit;
+    int error;
+  };
+  const Case cases[] = {
+      {"to a free name", "source", "copy", RLIM_INFINITY, 0},
+      {"onto an existing file", "source", "taken", RLIM_INFINITY, EEXIST},
+      {"a missing file", "absent", "from absent", RLIM_INFINITY, ENOENT},
+      {"a folder", "folder", "from folder", RLIM_INFINITY, EINVAL},
+      {"a write fails part-way", "source", "partial", 1000, EFBIG},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    const std::string targetBefore = files().exists(path(c.to)) ? readBytes(path(c.to)) : "";
+    {
+      const FileSizeLimit limit(c.limit);
+      EXPECT_EQ(errorOf([&] { files().copyNoReplace(path(c.from), path(c.to)); }), c.error);
+    }
+    if (c.error == 0) {
+      EXPECT_EQ(readBytes(path(c.to)), readBytes(path(c.from)));
+      EXPECT_EQ(modifiedOf(path(c.to)).tv_sec, 1'000'000'000);
+      EXPECT_EQ(modifiedOf(path(c.to)).tv_nsec, 123);
+    } else if (c.error == EEXIST) {
+      EXPECT_EQ(readBytes(path(c.to)), targetBefore);
+    } else {
+      EXPECT_FALSE(files().exists(path(c.to)));
+    }
+  }
+  EXPECT_EQ(readBytes(path("source")), std::string(5000, 's'));
+}
+
+TEST_F(FileSystemTest, CreatesOneFolderLevel) {
+  writeBytes(path("file"), "file contents");
+  std::filesystem::create_directory(path("existing"));
+  struct Case {
+    const char* name;
+    int error;
+  };
+  const Case cases[] = {{"new", 0}, {"existing", 0}, {"file", EEXIST}, {"absent/new", ENOENT}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(errorOf([&] { files().createFolder(path(c.name), 0700); }), c.error) << c.name;
+  }
+  EXPECT_TRUE(files().isFolder(path("new")));
+  EXPECT_EQ(permissionsOf(path("new")), 0700u);
+  EXPECT_EQ(readBytes(path("file")), "file contents");
+}
+
+TEST(FileSystemPaths, AbsoluteAndParentPaths) {
+  const std::string working = std::filesystem::current_path().string();
+  EXPECT_EQ(absolutePath("a/./b/../c"), working + "/a/c");
+  EXPECT_EQ(absolutePath("/x//y/"), "/x/y/");
+  EXPECT_EQ(parentFolder("/x/y"), "/x");
+  EXPECT_EQ(parentFolder("/y"), "/");
+  EXPECT_EQ(parentFolder("y"), "");
+}
+
+}  // namespace
+}  // namespace melvorin
