@@ -14,6 +14,7 @@
 #include "cli/manual_page.h"
 #include "platform/cp1251.h"
 #include "platform/failure.h"
+#include "support/generated_tree.h"
 #include "support/temp_folder.h"
 #include "support/unreadable_file.h"
 
@@ -111,6 +112,34 @@ TEST_F(CliTest, ScanStoppedByAnUnreadableFileKeepsTheRowsBeforeItAndFails) {
   EXPECT_EQ(runCli({"show", list.string()}).out.substr(0, 8), "1\ta.kar\t");
 }
 
+TEST_F(CliTest, ScansWithManyReadersWriteTheListOfTheSequentialScanByteForByte) {
+  struct Case {
+    const char* title;
+    test::TreeRecipe recipe;
+    int status;
+  };
+  const Case cases[] = {
+      {"a whole tree", {11, 60, 20, {}}, kExitOk},
+      {"a tree with an unreadable file", {12, 60, 20, {90}}, kExitFailure},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    const test::TempFolder tree;
+    test::makeGeneratedTree(tree.path().string(), c.recipe);
+    const auto scanned = [&](const std::string& jobs) {
+      const fs::path list = root_ / ("jobs " + jobs + ".mlv");
+      const CliRun scan = runCli({"scan", tree.path().string(), "-o", list.string(), "--jobs", jobs});
+      EXPECT_EQ(scan.status, c.status) << jobs << " " << scan.err;
+      return std::pair{test::readBytes(list), scan.err};
+    };
+    const auto sequential = scanned("1");
+    EXPECT_GT(sequential.first.size(), 1000u);
+    for (const char* jobs : {"2", "8", "32"}) {
+      EXPECT_EQ(scanned(jobs), sequential) << jobs;
+    }
+  }
+}
+
 TEST_F(CliTest, BadListFilesGiveTheMessageAndStatusOne) {
   test::writeBytes(root_ / "wrong.mlv", "Melvorin file.\r\n1\r\n10\r\n");
   const CliRun wrong = runCli({"show", (root_ / "wrong.mlv").string()});
@@ -162,6 +191,10 @@ TEST_F(CliTest, BadArgumentsGiveOneUsageLineAndStatusTwo) {
       {"scan", root_.string(), "-o"},
       {"scan", root_.string(), "-o", "x.mlv", "--fast"},
       {"scan", "a", "b", "-o", "x.mlv"},
+      {"scan", root_.string(), "-o", "x.mlv", "--jobs"},
+      {"scan", root_.string(), "-o", "x.mlv", "--jobs", "0"},
+      {"scan", root_.string(), "-o", "x.mlv", "--jobs", "4x"},
+      {"scan", root_.string(), "-o", "x.mlv", "--jobs", "257"},
       {"show"},
       {"show", "a.mlv", "b.mlv"},
       {"show", "--all", "a.mlv"},
@@ -206,7 +239,8 @@ TEST(CliManual, EveryCommandOfTheTableHasItsSectionWithItsArgumentsAndOptions) {
   MELVORIN_CLI_COMMANDS(MELVORIN_CLI_EXPECT_SECTION)
 #undef MELVORIN_CLI_EXPECT_SECTION
   // Hyphens escaped, as roff wants them; required options bare, the others in brackets.
-  EXPECT_NE(page.find(".SS \"scan \\fIDIR\\fP \\-o \\fILIST.mlv\\fP [\\-\\-many\\-files]\"\n"), std::string::npos)
+  EXPECT_NE(page.find(".SS \"scan \\fIDIR\\fP \\-o \\fILIST.mlv\\fP [\\-\\-many\\-files] [\\-\\-jobs \\fIN\\fP]\"\n"),
+            std::string::npos)
       << page;
   EXPECT_NE(page.find(".TP\n\\fB\\-o\\fP, \\fB\\-\\-output\\fP \\fILIST.mlv\\fP\nThe list file to write"),
             std::string::npos)
