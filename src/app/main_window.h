@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <QVector>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -26,11 +27,13 @@ class QMenu;
 class QProgressBar;
 class QStatusBar;
 class QTableView;
+class QTemporaryDir;
 class QToolBar;
 
 namespace melvorin {
 
 class DateTimeTexts;
+class DesktopLauncher;
 class GridKeyWatcher;
 class SettingsStore;
 class TForm1;
@@ -40,9 +43,13 @@ class TForm16;
 class TForm3;
 class TForm8;
 enum class TextViewMode;
+class TForm5;
+class THelp;
 class TipWindow;
 class UserDialogs;
+struct PlaybackContext;
 struct ProgramSettings;
+struct TableCell;
 
 // "Melvorin": the song table in StringGrid1 and every command of the program. Each activation rebuilds
 // the grid from the store; each deactivation writes it back.
@@ -55,6 +62,7 @@ class TForm4 : public QMainWindow, private ScanProgressView {
     SettingsStore& settingsStore;
     UserDialogs& dialogs;
     const DateTimeTexts& dateTimeTexts;
+    DesktopLauncher& launcher;
   };
   // The windows created after this one, which its commands show.
   struct LaterWindows {
@@ -64,6 +72,8 @@ class TForm4 : public QMainWindow, private ScanProgressView {
     TForm10* generalSettings = nullptr;
     TForm12* question = nullptr;
     TForm16* duplicateSearch = nullptr;
+    TForm5* about = nullptr;
+    THelp* help = nullptr;
   };
 
   explicit TForm4(const Services& services);
@@ -128,6 +138,15 @@ class TForm4 : public QMainWindow, private ScanProgressView {
   void showScanSettings();
   void showGeneralSettings();
   void showTextView(TextViewMode mode);
+  void showAbout();
+  void showHelp();
+  void playCurrentFile();
+  // ToolButton17 (and N58 through it): plays only for a shown table with a current data row.
+  void playFromToolButton();
+  void playAll();
+  PlaybackContext playbackContext();
+  // The table's context menu, made ready for the cell under the pointer.
+  void openPlayMenu(std::optional<TableCell> underPointer, const QPoint& globalPosition);
 
   // Grid events.
   void markAllChanged(bool ticked);
@@ -159,6 +178,7 @@ class TForm4 : public QMainWindow, private ScanProgressView {
   SettingsStore& settingsStore_;
   UserDialogs& dialogs_;
   const DateTimeTexts& dateTimeTexts_;
+  DesktopLauncher& launcher_;
   LaterWindows windows_;
 
   SongTable table_;
@@ -173,6 +193,9 @@ class TForm4 : public QMainWindow, private ScanProgressView {
   QHash<QString, QAction*> commands_;
   QVector<QAction*> tableCommands_;
   QToolBar* toolBar_ = nullptr;
+  QMenu* playMenu_ = nullptr;
+  // Holds the playlist of play all while the program runs: the player reads it after we return.
+  std::unique_ptr<QTemporaryDir> playlistFolder_;
   QTableView* grid_ = nullptr;
   QAbstractButton* cornerButton_ = nullptr;
   QStatusBar* statusBar_ = nullptr;
