@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 
 #include "app/activation_refresh.h"
 #include "app/main_window.h"
@@ -17,6 +18,7 @@
 #include "app/question_dialog.h"
 #include "app/start_wizard.h"
 #include "bench_tree.h"
+#include "cli/cli.h"
 #include "platform/cp1251.h"
 #include "platform/user_dialogs.h"
 
@@ -164,6 +166,19 @@ void BM_NewScanInWindow(benchmark::State& state) {
   p.dialogs.chosenFolder.reset();
 }
 BENCHMARK(BM_NewScanInWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The shell's scan of the same tree, the whole melvorin-cli run, in this program so that the two can be
+// measured alternately (--benchmark_enable_random_interleaving=true).
+void BM_NewScanInShell(benchmark::State& state) {
+  const std::string list = (fs::temp_directory_path() / "melvorin-bench-window-scan.mlv").string();
+  const std::vector<std::string> arguments{"scan", bench::ensureTree(bench::kBigTree), "-o", list};
+  for (auto _ : state) {
+    std::ostringstream out, err;
+    if (cli::run(arguments, out, err) != cli::kExitOk) state.SkipWithError("the scan failed");
+  }
+  fs::remove(list);
+}
+BENCHMARK(BM_NewScanInShell)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // From nothing to a shown main window after its first activation, as at program start.
 void BM_StartToShownMainWindow(benchmark::State& state) {

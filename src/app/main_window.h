@@ -5,6 +5,8 @@
 #include <QModelIndex>
 #include <QPoint>
 #include <QVector>
+#include <atomic>
+#include <functional>
 #include <optional>
 
 #include "app/grid_hint.h"
@@ -130,7 +132,9 @@ class TForm4 : public QMainWindow, private ScanProgressView {
   void prepareProgress() override;
   void showProgress() override;
   void stepProgress() override;
+  void runWalk(const std::function<void()>& walk) override;
   void finishProgress() override;
+  void showProgressSteps();
   void showReadError() override;
 
   ProgramSettings& settings_;
@@ -169,6 +173,8 @@ class TForm4 : public QMainWindow, private ScanProgressView {
   bool markAllEnabled_ = true;
   bool closeConfirmed_ = false;
   bool commandRunning_ = false;
+  // Progress steps of the walk not yet shown; the walk counts them on its own thread.
+  std::atomic<int> progressSteps_ = 0;
   QPoint lastMousePosition_{-1, -1};
   QModelIndex lastHintCell_;
 };
