@@ -1,6 +1,6 @@
 // The main window with a table of 45 002 rows: refresh, switching to a dialog and back, scrolling,
-// editing, the start up to a shown main window, and a new scan from the folder chosen to the rows shown.
-// Offscreen platform.
+// editing, a change of every row, the start up to a shown main window, and a new scan from the folder
+// chosen to the rows shown. Offscreen platform.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 #include "app/activation_refresh.h"
@@ -179,6 +180,25 @@ void BM_NewScanInShell(benchmark::State& state) {
   fs::remove(list);
 }
 BENCHMARK(BM_NewScanInShell)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A command that changes one cell in every row, the grid following the table's notices: in one batch,
+// or (for comparison) one notice per cell.
+void BM_SetCellInEveryRow(benchmark::State& state) {
+  LoadedProgram& p = loaded();
+  SongTable& table = p.main().table();
+  const bool batched = state.range(0) == 1;
+  int n = 0;
+  for (auto _ : state) {
+    const std::string text = std::to_string(++n);
+    std::optional<SongTable::ChangeBatch> batch;
+    if (batched) batch.emplace(table);
+    for (int row = 1; row <= table.rowCount(); ++row) table.setCell(kSizeColumn, row, text);
+    batch.reset();
+    p.grid().viewport()->repaint();
+  }
+  state.SetLabel(batched ? "batched" : "one notice per cell");
+}
+BENCHMARK(BM_SetCellInEveryRow)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // From nothing to a shown main window after its first activation, as at program start.
 void BM_StartToShownMainWindow(benchmark::State& state) {

@@ -21,16 +21,20 @@ bool writeTo(const std::string& path, const SongTable& table, TableState& state,
 
 }  // namespace
 
-bool openList(SongTable& table, UserDialogs& dialogs) {
+bool openList(SongTable& table, TableState& state, UserDialogs& dialogs) {
   const auto path = dialogs.chooseFileToOpen(kOpenListFilter);
-  if (!path) return false;
-  ListFileRead read = readListFile(*path);
+  return path && openListFile(table, state, dialogs, *path);
+}
+
+bool openListFile(SongTable& table, TableState& state, UserDialogs& dialogs, const std::string& nativePath) {
+  ListFileRead read = readListFile(nativePath);
   if (read.error) {
     dialogs.message(*read.error);
     return false;
   }
   table.fill(std::move(read.rows), FillMarks::FromNumberText);
   table.writeStandardHeaders(false);
+  state.openedFromListFile = true;
   return true;
 }
 

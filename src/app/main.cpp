@@ -23,6 +23,9 @@ int main(int argc, char** argv) {
   melvorin::Program program(melvorin::SettingsStore::defaultSettingsPath(), dialogs,
                             melvorin::fileNameToCp1251(QDir::homePath().toStdString()));
   dialogs.setParent(&program.mainWindow());
+  // The one argument the program reads: a list file to open, as the desktop passes it. QApplication
+  // has taken its own options out of argv already.
+  if (argc > 1) program.mainWindow().openAtFirstActivation(argv[1]);
 
   splash.reset();
   melvorin::TSplashForm laterSplash;

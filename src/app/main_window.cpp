@@ -9,6 +9,7 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -16,8 +17,10 @@
 #include <QStyleOptionHeader>
 #include <QStylePainter>
 #include <QTableView>
+#include <utility>
 
 #include "app/activation_refresh.h"
+#include "app/cell_editor.h"
 #include "app/close_query.h"
 #include "app/grid_key_watcher.h"
 #include "app/list_commands.h"
@@ -27,11 +30,14 @@
 #include "app/tip_window.h"
 #include "platform/cp1251.h"
 #include "platform/dialog_widgets.h"
+#include "platform/failure.h"
 #include "platform/qt_text.h"
 #include "scan/scan_messages.h"
 #include "scan/scan_settings_dialog.h"
+#include "search/duplicate_search_dialog.h"
 #include "store/settings_dialog.h"
 #include "store/settings_store.h"
+#include "text/text_view_window.h"
 
 namespace melvorin {
 
@@ -80,10 +86,11 @@ TForm4::TForm4(const Services& services)
 
   connect(keyWatcher_, &GridKeyWatcher::keyTyped, this, [this] { state_.modified = true; });
   connect(keyWatcher_, &GridKeyWatcher::keyReleased, this, &TForm4::removeSortIndicators);
-  connect(grid_, &QAbstractItemView::doubleClicked, this,
-          [this](const QModelIndex& index) { toggleMarkOfRow(SongTableModel::tableRow(index.row())); });
+  connect(grid_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+    runCommand([this, index] { toggleMarkOfRow(SongTableModel::tableRow(index.row())); });
+  });
   connect(grid_->verticalHeader(), &QHeaderView::sectionDoubleClicked, this,
-          [this](int section) { toggleMarkOfRow(SongTableModel::tableRow(section)); });
+          [this](int section) { runCommand([this, section] { toggleMarkOfRow(SongTableModel::tableRow(section)); }); });
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
     if (now == grid_ && old && old->window() == this && !grid_->isAncestorOf(old)) gridFocusedFromAnotherControl();
   });
@@ -93,7 +100,15 @@ TForm4::~TForm4() = default;
 
 void TForm4::attach(const LaterWindows& windows) {
   windows_ = windows;
-  if (windows_.question) connect(windows_.question, &TForm12::answered, this, &TForm4::questionAnswered);
+  if (windows_.question)
+    connect(windows_.question, &TForm12::answered, this,
+            [this](QuestionAnswer answer) { runCommand([this, answer] { questionAnswered(answer); }); });
+  if (windows_.duplicateSearch) {
+    connect(command(QStringLiteral("N49")), &QAction::triggered, this,
+            [this] { runCommand([this] { bringToFront(*windows_.duplicateSearch); }); });
+    connect(windows_.duplicateSearch, &TForm16::scanRequested, this,
+            [this](const std::string& folder) { runCommand([this, folder] { scanFolder(folder); }); });
+  }
   if (windows_.wizard)
     connect(windows_.wizard, &TForm1::commandChosen, this, [this](int choice) {
       static const char* const commands[] = {"N4", "N8", "Excel2"};
@@ -114,11 +129,13 @@ bool TForm4::event(QEvent* event) {
   return QMainWindow::event(event);
 }
 
-template <typename Command>
-void TForm4::changeTable(Command&& command) {
-  commandRunning_ = true;
-  model_.resetAround(command);
-  commandRunning_ = false;
+void TForm4::runCommand(const std::function<void()>& command) {
+  commitOpenEditor(*grid_);
+  try {
+    command();
+  } catch (const Failure& failure) {
+    dialogs_.message(failure.text());
+  }
 }
 
 void TForm4::activationRefresh() {
@@ -126,6 +143,10 @@ void TForm4::activationRefresh() {
   if (settings_.gridHintCount > GridHint::kMaxPersistentShowings) gridHint_.disable();
   if (!firstActivationDone_) {
     firstActivationDone_ = true;
+    // The opened list has been refreshed and shown already.
+    if (!startListPath_.empty() &&
+        showOpenedList([this] { return openListFile(table_, state_, dialogs_, startListPath_); }))
+      return;
     if (windows_.wizard) {
       windows_.wizard->move(screen()->availableGeometry().center() - windows_.wizard->rect().center());
       windows_.wizard->show();
@@ -138,10 +159,7 @@ void TForm4::activationRefresh() {
   const WidthInputs widths{static_cast<ColumnWidthMode>(std::min<int>(settings_.columnWidthMode, 2)),
                            settings_.storedColumnWidths, currentColumnWidths(), *measure_,
                            kGridLineWidth + textMargins()};
-  const bool rebuildsRows = !state_.keepRowsRequest && table_.storedRowCount() > 0;
-  RefreshResult result;
-  model_.refreshAround(rebuildsRows ? table_.storedRowCount() : table_.rowCount(),
-                       [&] { result = refreshTable(table_, state_, widths); });
+  const RefreshResult result = refreshTable(table_, state_, widths);
   applyColumnWidths(result.layout.widths);
   setStatusText(result.statusText);
   grid_->setVisible(state_.tableShown);
@@ -181,18 +199,17 @@ void TForm4::enableTableCommands(bool enabled) {
 // ----- Closing -----
 
 void TForm4::closeEvent(QCloseEvent* event) {
-  if (commandRunning_) {
-    event->ignore();
-    return;
-  }
-  if (!closeConfirmed_ && !closeQueryAllowsClose(table_, state_)) {
-    event->ignore();
-    if (windows_.question) windows_.question->ask(QuestionMode::Close);
-    return;
-  }
-  saveSettings();
-  event->accept();
-  emit programEnded();
+  event->ignore();
+  if (commandRunning_) return;
+  runCommand([this, event] {
+    if (!closeConfirmed_ && !closeQueryAllowsClose(table_, state_)) {
+      if (windows_.question) windows_.question->ask(QuestionMode::Close);
+      return;
+    }
+    saveSettings();
+    event->accept();
+    emit programEnded();
+  });
 }
 
 void TForm4::closeProgram() {
@@ -218,19 +235,27 @@ void TForm4::questionAnswered(QuestionAnswer answer) {
       closeProgram();
       break;
     case FollowUp::NewScan:
-      newScan();
+      scanFolder(std::exchange(pendingScanFolder_, std::nullopt));
       break;
     case FollowUp::None:
+      pendingScanFolder_.reset();
       break;
   }
 }
 
 // ----- Scan and list commands -----
 
-void TForm4::newScan() {
+void TForm4::newScan() { scanFolder(std::nullopt); }
+
+void TForm4::scanFolder(std::optional<std::string> folder) {
   NewScanOutcome outcome = NewScanOutcome::Finished;
-  changeTable([&] { outcome = runNewScan({table_, state_, settings_, dialogs_, dateTimeTexts_, *this}); });
+  {
+    // The command's own dialogs switch the activation; it refreshes at its end.
+    const QScopedValueRollback running(commandRunning_, true);
+    outcome = runNewScan({table_, state_, settings_, dialogs_, dateTimeTexts_, *this, folder});
+  }
   if (outcome == NewScanOutcome::AskToSaveFirst) {
+    pendingScanFolder_ = std::move(folder);
     if (windows_.question) windows_.question->ask(QuestionMode::BeforeScan);
     return;
   }
@@ -278,11 +303,20 @@ void TForm4::showReadError() {
 }
 
 void TForm4::openList() {
+  showOpenedList([this] { return melvorin::openList(table_, state_, dialogs_); });
+}
+
+template <typename Open>
+bool TForm4::showOpenedList(Open&& open) {
   bool replaced = false;
-  changeTable([&] { replaced = melvorin::openList(table_, dialogs_); });
-  if (!replaced) return;
+  {
+    const QScopedValueRollback running(commandRunning_, true);
+    replaced = open();
+  }
+  if (!replaced) return false;
   activationRefresh();
   grid_->setCurrentIndex(model_.index(0, 0));
+  return true;
 }
 
 bool TForm4::saveList() { return melvorin::saveList(table_, state_, dialogs_); }
@@ -295,6 +329,10 @@ void TForm4::showScanSettings() {
 
 void TForm4::showGeneralSettings() {
   if (windows_.generalSettings) bringToFront(*windows_.generalSettings);
+}
+
+void TForm4::showTextView(TextViewMode mode) {
+  if (windows_.textView) windows_.textView->showInMode(mode);
 }
 
 // ----- Marks and rows -----
@@ -312,31 +350,28 @@ void TForm4::toggleMarkOfRow(int tableRow) {
   }
   if (tableRow < 1 || tableRow > table_.rowCount()) return;
   table_.toggleMark(tableRow);
-  model_.numbersChanged(tableRow, tableRow);
 }
 
 void TForm4::toggleMarkAll() { markAll_->setChecked(!markAll_->isChecked()); }
 
 void TForm4::markAllChanged(bool ticked) {
-  if (markAllEnabled_) {
-    table_.setAllMarks(ticked);
-    model_.numbersChanged(1, table_.rowCount());
-  }
+  if (markAllEnabled_) table_.setAllMarks(ticked);
   command(QStringLiteral("ToolButton25"))->setChecked(ticked);
 }
 
 void TForm4::invertMarks() {
   command(QStringLiteral("ToolButton25"))->setChecked(false);
   table_.invertMarks();
-  model_.numbersChanged(1, table_.rowCount());
 }
 
-void TForm4::addRow() { model_.insertRowBefore(std::min(currentTableRow(), table_.rowCount() + 1)); }
-
-void TForm4::removeSortIndicators() {
-  table_.removeSortIndicators();
-  model_.headersChanged();
+void TForm4::addRow() {
+  const QModelIndex current = grid_->currentIndex();
+  table_.insertRowBefore(std::min(currentTableRow(), table_.rowCount() + 1));
+  // The grid is reset around the new row; the current cell keeps its place, now on the new row.
+  if (current.isValid()) grid_->setCurrentIndex(model_.index(current.row(), current.column()));
 }
+
+void TForm4::removeSortIndicators() { table_.removeSortIndicators(); }
 
 void TForm4::gridFocusedFromAnotherControl() {
   // The refresh takes its row count from the store: rows added since the last write-back must not go.

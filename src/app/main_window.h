@@ -8,6 +8,8 @@
 #include <atomic>
 #include <functional>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "app/grid_hint.h"
 #include "app/new_scan_command.h"
@@ -35,7 +37,10 @@ class SettingsStore;
 class TForm1;
 class TForm10;
 class TForm12;
+class TForm16;
 class TForm3;
+class TForm8;
+enum class TextViewMode;
 class TipWindow;
 class UserDialogs;
 struct ProgramSettings;
@@ -56,8 +61,10 @@ class TForm4 : public QMainWindow, private ScanProgressView {
   struct LaterWindows {
     TForm1* wizard = nullptr;
     TForm3* scanSettings = nullptr;
+    TForm8* textView = nullptr;
     TForm10* generalSettings = nullptr;
     TForm12* question = nullptr;
+    TForm16* duplicateSearch = nullptr;
   };
 
   explicit TForm4(const Services& services);
@@ -70,6 +77,10 @@ class TForm4 : public QMainWindow, private ScanProgressView {
   QAction* command(const QString& name) const { return commands_.value(name); }
   QString statusText() const;
   GridHint& gridHint() { return gridHint_; }
+
+  // The list file the program was started with: the first activation opens it in place of the start
+  // wizard (which still comes when the file cannot be opened).
+  void openAtFirstActivation(std::string nativeListPath) { startListPath_ = std::move(nativeListPath); }
 
   void activationRefresh();
   // Writes prop.dat, with the grid's widths while they are the user's own.
@@ -95,12 +106,21 @@ class TForm4 : public QMainWindow, private ScanProgressView {
   void createGrid();
   void createBottomControls();
 
-  // Commands.
-  // Runs a command that replaces the table's rows, with the grid reset around it.
-  template <typename Command>
-  void changeTable(Command&& command);
+  // Commands. Each is a core operation given a context (as runNewScan); the window only wires it, and
+  // the table's notices bring the grid up to date.
+  // The one way in of every command: an open cell editor is committed first, so that the command sees
+  // what was typed; a Failure that the command does not handle itself stops it, and its text is shown.
+  void runCommand(const std::function<void()>& command);
+  // Runs `handler` (a member of this window) through runCommand when `action` is triggered.
+  template <typename Handler>
+  void connectCommand(QAction* action, Handler handler);
   void newScan();
+  // The new scan of `folder` without the chooser, or with it when there is none.
+  void scanFolder(std::optional<std::string> folder);
   void openList();
+  // Replaces the table by the rows `open` reads and shows them; false when it read none.
+  template <typename Open>
+  bool showOpenedList(Open&& open);
   bool saveList();
   bool saveListAs();
   void toggleMarkAll();
@@ -108,6 +128,7 @@ class TForm4 : public QMainWindow, private ScanProgressView {
   void addRow();
   void showScanSettings();
   void showGeneralSettings();
+  void showTextView(TextViewMode mode);
 
   // Grid events.
   void markAllChanged(bool ticked);
@@ -169,6 +190,9 @@ class TForm4 : public QMainWindow, private ScanProgressView {
   TipWindow* cellTip_ = nullptr;
   TipWindow* hintTip_ = nullptr;
 
+  std::string startListPath_;
+  // The folder of a scan that waits for the answer to the save question.
+  std::optional<std::string> pendingScanFolder_;
   bool firstActivationDone_ = false;
   bool markAllEnabled_ = true;
   bool closeConfirmed_ = false;

@@ -16,6 +16,7 @@
 
 #include "app/grid_key_watcher.h"
 #include "app/main_window.h"
+#include "text/text_view_window.h"
 
 namespace melvorin {
 
@@ -29,6 +30,12 @@ QString withShownShortcut(const char* caption, const QKeySequence& shortcut) {
 }
 
 }  // namespace
+
+template <typename Handler>
+void TForm4::connectCommand(QAction* action, Handler handler) {
+  connect(action, &QAction::triggered, this,
+          [this, handler] { runCommand([this, handler] { std::invoke(handler, this); }); });
+}
 
 QAction* TForm4::addMenuItem(QMenu& menu, const char* name, const char* caption, const QKeySequence& shortcut) {
   QAction* action = menu.addAction(utf8(caption));
@@ -53,27 +60,40 @@ void TForm4::addToolButton(const char* name, const char* hint, const char* iconN
 void TForm4::createCommands() {
   QMenuBar* bar = menuBar();
   QMenu* file = bar->addMenu(utf8("&Файл"));
-  connect(addMenuItem(*file, "N4", "&Новое сканирование...", QKeySequence(Qt::CTRL | Qt::Key_N)), &QAction::triggered,
-          this, &TForm4::newScan);
-  connect(addMenuItem(*file, "N8", "&Открыть файл списка...", QKeySequence(Qt::CTRL | Qt::Key_O)), &QAction::triggered,
-          this, &TForm4::openList);
-  addMenuItem(*file, "N21", "О&ткрыть список в текстовом формате...");
+  connectCommand(addMenuItem(*file, "N4", "&Новое сканирование...", QKeySequence(Qt::CTRL | Qt::Key_N)),
+                 &TForm4::newScan);
+  connectCommand(addMenuItem(*file, "N8", "&Открыть файл списка...", QKeySequence(Qt::CTRL | Qt::Key_O)),
+                 &TForm4::openList);
+  connectCommand(addMenuItem(*file, "N21", "О&ткрыть список в текстовом формате..."),
+                 [](TForm4* window) { window->showTextView(TextViewMode::OpenFile); });
   file->addSeparator();
-  connect(addMenuItem(*file, "N29", "&Сохранить список", QKeySequence(Qt::CTRL | Qt::Key_S)), &QAction::triggered, this,
-          &TForm4::saveList);
-  connect(addMenuItem(*file, "N9", "Сохранить список &как..."), &QAction::triggered, this, &TForm4::saveListAs);
-  addMenuItem(*file, "N22", "Сохранить в текстовом &формате...");
-  addMenuItem(*file, "Word2", "Со&хранить в Ms Word...");
+  connectCommand(addMenuItem(*file, "N29", "&Сохранить список", QKeySequence(Qt::CTRL | Qt::Key_S)), &TForm4::saveList);
+  connectCommand(addMenuItem(*file, "N9", "Сохранить список &как..."), &TForm4::saveListAs);
+  connectCommand(addMenuItem(*file, "N22", "Сохранить в текстовом &формате..."),
+                 [](TForm4* window) { window->showTextView(TextViewMode::SaveTable); });
+  connectCommand(addMenuItem(*file, "Word2", "Со&хранить в Ms Word..."), [](TForm4* window) {
+    if (TForm8* view = window->windows_.textView) view->saveTableInWord();
+  });
   file->addSeparator();
-  addMenuItem(*file, "N51", "&Печать (только текст)", QKeySequence(Qt::CTRL | Qt::Key_P));
-  addMenuItem(*file, "N28", "П&ечать из Ms Word (текст)");
+  connectCommand(addMenuItem(*file, "N51", "&Печать (только текст)", QKeySequence(Qt::CTRL | Qt::Key_P)),
+                 [](TForm4* window) {
+                   window->showTextView(TextViewMode::ShowTable);
+                   if (TForm8* view = window->windows_.textView) view->printTable();
+                 });
+  connectCommand(addMenuItem(*file, "N28", "П&ечать из Ms Word (текст)"), [](TForm4* window) {
+    if (TForm8* view = window->windows_.textView) view->printTableFromWord();
+  });
   file->addSeparator();
   QMenu* exportMenu = file->addMenu(utf8("&Экспорт в"));
   exportMenu->menuAction()->setObjectName(QStringLiteral("Excel1"));
   commands_.insert(QStringLiteral("Excel1"), exportMenu->menuAction());
   addMenuItem(*exportMenu, "Excel3", "Ms &Excel", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_E));
-  addMenuItem(*exportMenu, "Word1", "Ms &Word", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_W));
-  addMenuItem(*exportMenu, "N26", "Текстовый &файл", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_T));
+  connectCommand(addMenuItem(*exportMenu, "Word1", "Ms &Word", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_W)),
+                 [](TForm4* window) {
+                   if (TForm8* view = window->windows_.textView) view->showTableInWord();
+                 });
+  connectCommand(addMenuItem(*exportMenu, "N26", "Текстовый &файл", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_T)),
+                 [](TForm4* window) { window->showTextView(TextViewMode::ShowTable); });
   addMenuItem(*file, "Excel2", "&Импорт из файла MS Excel", QKeySequence(Qt::CTRL | Qt::Key_E));
   file->addSeparator();
   QMenu* rename = file->addMenu(utf8("&Переименовать файлы"));
@@ -85,7 +105,7 @@ void TForm4::createCommands() {
   addMenuItem(*file, "N47", "Перенести файлы в отдельную папку...", QKeySequence(Qt::Key_F5));
   addMenuItem(*file, "N14", "Изменить заголовки...")->setVisible(false);
   file->addSeparator();
-  connect(addMenuItem(*file, "N16", "&Выход"), &QAction::triggered, this, &QWidget::close);
+  connectCommand(addMenuItem(*file, "N16", "&Выход"), &QWidget::close);
 
   QMenu* search = bar->addMenu(utf8("Поиск"));
   addMenuItem(*search, "N52", "Найти...", QKeySequence(Qt::CTRL | Qt::Key_F));
@@ -96,20 +116,20 @@ void TForm4::createCommands() {
   addMenuItem(*search, "N49", "Поиск разных файлов...", QKeySequence(Qt::CTRL | Qt::Key_R));
 
   QMenu* options = bar->addMenu(utf8("&Настройки"));
-  connect(addMenuItem(*options, "N17", "Параметры &сканирования"), &QAction::triggered, this,
-          &TForm4::showScanSettings);
-  connect(addMenuItem(*options, "N18", "&Общие настройки", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F11)),
-          &QAction::triggered, this, &TForm4::showGeneralSettings);
+  connectCommand(addMenuItem(*options, "N17", "Параметры &сканирования"), &TForm4::showScanSettings);
+  connectCommand(addMenuItem(*options, "N18", "&Общие настройки", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F11)),
+                 &TForm4::showGeneralSettings);
 
   QMenu* tableMenu = bar->addMenu(utf8("&Таблица"));
-  connect(addMenuItem(*tableMenu, "N25", "Выделить &все", QKeySequence(Qt::CTRL | Qt::Key_A)), &QAction::triggered,
-          this, &TForm4::toggleMarkAll);
-  connect(addMenuItem(*tableMenu, "N56", "&Обратить выделение", QKeySequence(Qt::CTRL | Qt::Key_I)),
-          &QAction::triggered, this, &TForm4::invertMarks);
-  connect(addMenuItem(*tableMenu, "N19", "&Добавить строку"), &QAction::triggered, this, &TForm4::addRow);
+  connectCommand(addMenuItem(*tableMenu, "N25", "Выделить &все", QKeySequence(Qt::CTRL | Qt::Key_A)),
+                 &TForm4::toggleMarkAll);
+  connectCommand(addMenuItem(*tableMenu, "N56", "&Обратить выделение", QKeySequence(Qt::CTRL | Qt::Key_I)),
+                 &TForm4::invertMarks);
+  connectCommand(addMenuItem(*tableMenu, "N19", "&Добавить строку"), &TForm4::addRow);
   tableMenu->addSeparator();
-  addMenuItem(*tableMenu, "N20", "")
-      ->setText(withShownShortcut("&Перевести в текстовый формат", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_T)));
+  QAction* toText = addMenuItem(*tableMenu, "N20", "");
+  toText->setText(withShownShortcut("&Перевести в текстовый формат", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_T)));
+  connectCommand(toText, [](TForm4* window) { window->showTextView(TextViewMode::ShowTable); });
   addMenuItem(*tableMenu, "N58", "")
       ->setText(withShownShortcut("Воспроизвести &файл", QKeySequence(Qt::CTRL | Qt::Key_P)));
 
@@ -158,7 +178,7 @@ void TForm4::createCommands() {
   addToolButton("ToolButton17", "Воспроизвести выделенный файл", "media-playback-start", QStyle::SP_MediaPlay, nullptr);
   addToolButton("ToolButton25", "Отметить все", "edit-select-all", QStyle::SP_DialogYesButton, nullptr);
   command("ToolButton25")->setCheckable(true);
-  connect(command("ToolButton25"), &QAction::triggered, this, &TForm4::toggleMarkAll);
+  connectCommand(command("ToolButton25"), &TForm4::toggleMarkAll);
   addToolButton("ToolButton26", "Упорядочить по имени", "view-sort-ascending", QStyle::SP_ArrowUp, command("N38"));
   toolBar_->addSeparator();
   addToolButton("ToolButton19", "Помощь", "help-contents", QStyle::SP_MessageBoxQuestion, command("N6"));

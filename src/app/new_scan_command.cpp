@@ -34,7 +34,9 @@ NewScanOutcome runNewScan(const NewScanContext& context) {
   state.modified = true;
   state.renameReport = false;
   context.view.prepareProgress();
-  const auto chosen = context.dialogs.chooseFolder(cp1251ToUtf8(context.settings.lastScanFolder), false);
+  const auto chosen = context.folder
+                          ? context.folder
+                          : context.dialogs.chooseFolder(cp1251ToUtf8(context.settings.lastScanFolder), false);
   if (chosen && systemFileSystem().isFolder(*chosen)) {
     context.settings.lastScanFolder = fileNameToCp1251(*chosen);
     table.forgetStoredRows();
@@ -44,6 +46,8 @@ NewScanOutcome runNewScan(const NewScanContext& context) {
   }
   context.view.finishProgress();
   table.setAllMarks(false);
+  // A cancelled run counts as a scan here too, as it does for the counter.
+  state.openedFromListFile = false;
   ++state.scanCounter;
   return NewScanOutcome::Finished;
 }

@@ -1,18 +1,24 @@
 #include "app/song_table_model.h"
 
+#include <algorithm>
+
 #include "platform/cp1251.h"
 #include "platform/qt_text.h"
 
 namespace melvorin {
 
-SongTableModel::SongTableModel(SongTable& table, QObject* parent) : QAbstractTableModel(parent), table_(table) {}
+SongTableModel::SongTableModel(SongTable& table, QObject* parent) : QAbstractTableModel(parent), table_(table) {
+  table_.setObserver(this);
+}
+
+SongTableModel::~SongTableModel() { table_.setObserver(nullptr); }
 
 int SongTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : table_.rowCount(); }
 
 int SongTableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kColumnCount - 1; }
 
 QString SongTableModel::cellText(int tableColumn, int tableRow) const {
-  // The window may paint while a command changes the table, before the model is reset.
+  // The window may paint while a command changes the rows, before the model's reset has ended.
   if (tableRow < 0 || tableRow > table_.rowCount()) return {};
   return fromCp1251(table_.cell(tableColumn, tableRow));
 }
@@ -25,7 +31,6 @@ QVariant SongTableModel::data(const QModelIndex& index, int role) const {
 bool SongTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   if (!index.isValid() || role != Qt::EditRole) return false;
   table_.setCell(tableColumn(index.column()), tableRow(index.row()), toCp1251(value.toString()));
-  emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
   return true;
 }
 
@@ -40,23 +45,17 @@ Qt::ItemFlags SongTableModel::flags(const QModelIndex& index) const {
   return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
 }
 
-void SongTableModel::insertRowBefore(int tableRow) {
-  beginInsertRows({}, tableRow - 1, tableRow - 1);
-  table_.insertRowBefore(tableRow);
-  endInsertRows();
+void SongTableModel::rowsAboutToBeReset() { beginResetModel(); }
+
+void SongTableModel::rowsReset() { endResetModel(); }
+
+void SongTableModel::cellsChanged(int firstRow, int lastRow, int firstColumn, int lastColumn) {
+  emit dataChanged(index(firstRow - 1, std::max(firstColumn, 1) - 1), index(lastRow - 1, lastColumn - 1),
+                   {Qt::DisplayRole, Qt::EditRole});
 }
 
-void SongTableModel::numbersChanged(int firstTableRow, int lastTableRow) {
-  if (firstTableRow > lastTableRow) return;
-  emit headerDataChanged(Qt::Vertical, firstTableRow - 1, lastTableRow - 1);
-}
-
-void SongTableModel::allChanged() {
-  if (rowCount() > 0) {
-    emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
-    numbersChanged(1, rowCount());
-  }
-  headersChanged();
+void SongTableModel::numbersChanged(int firstRow, int lastRow) {
+  emit headerDataChanged(Qt::Vertical, firstRow - 1, lastRow - 1);
 }
 
 void SongTableModel::headersChanged() { emit headerDataChanged(Qt::Horizontal, 0, kColumnCount - 2); }

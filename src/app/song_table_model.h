@@ -3,17 +3,20 @@
 #include <QAbstractTableModel>
 
 #include "app/song_table/song_table.h"
+#include "app/song_table/song_table_observer.h"
 
 namespace melvorin {
 
 // The grid's view of the song table. Table columns 1 to 9 are the model's columns 0 to 8; the header
 // row is the horizontal header and column 0 (number and mark) the vertical header, so that both stay
-// fixed while the cells scroll. Texts are converted from Windows-1251 when they are drawn.
-class SongTableModel : public QAbstractTableModel {
+// fixed while the cells scroll. Texts are converted from Windows-1251 when they are drawn. The table's
+// change notices become the model's signals, so that whoever changes the table, the grid follows.
+class SongTableModel : public QAbstractTableModel, private SongTableObserver {
   Q_OBJECT
 
  public:
   explicit SongTableModel(SongTable& table, QObject* parent = nullptr);
+  ~SongTableModel() override;
 
   static int tableColumn(int modelColumn) { return modelColumn + 1; }
   static int tableRow(int modelRow) { return modelRow + 1; }
@@ -25,30 +28,16 @@ class SongTableModel : public QAbstractTableModel {
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-  // Runs a change of the whole table between a model reset, so that the grid is drawn once after it.
-  template <typename Change>
-  void resetAround(Change&& change) {
-    beginResetModel();
-    change();
-    endResetModel();
-  }
-  // The refresh: a reset only when the number of rows changes, so that the current cell, the
-  // selection and a mouse press in progress survive the usual refresh.
-  template <typename Change>
-  void refreshAround(int rowsAfter, Change&& change) {
-    if (rowsAfter != rowCount()) return resetAround(change);
-    change();
-    allChanged();
-  }
-  void insertRowBefore(int tableRow);
-  void numbersChanged(int firstTableRow, int lastTableRow);
-  void headersChanged();
-
   // The text of a cell as the grid shows it.
   QString cellText(int tableColumn, int tableRow) const;
 
  private:
-  void allChanged();
+  // SongTableObserver.
+  void rowsAboutToBeReset() override;
+  void rowsReset() override;
+  void cellsChanged(int firstRow, int lastRow, int firstColumn, int lastColumn) override;
+  void numbersChanged(int firstRow, int lastRow) override;
+  void headersChanged() override;
 
   SongTable& table_;
 };

@@ -1,48 +1,82 @@
 #include "cli/cli.h"
 
+#include <CLI/CLI.hpp>
+#include <algorithm>
 #include <ostream>
+#include <utility>
 
 #include "cli/commands.h"
+#include "platform/cp1251.h"
+#include "platform/failure.h"
 
 namespace melvorin::cli {
 
 namespace {
 
-constexpr std::string_view kUsage =
-    "Usage: melvorin-cli COMMAND [ARGUMENTS]\n"
-    "\n"
-    "Commands:\n"
-    "  scan DIR -o LIST.mlv [--many-files] [--jobs N]\n"
-    "                 catalogue the karaoke files under DIR into a list file, reading N files at once\n"
-    "  show LIST.mlv  print the rows of a list file as tab-separated UTF-8\n"
-    "\n"
-    "Options:\n"
-    "  -h, --help     show this help\n"
-    "  --version      show the version\n"
-    "\n"
-    "Exit status: 0 done, 1 a failure (bad file, unreadable file), 2 bad arguments.\n";
+constexpr const char* kVersionText = "melvorin-cli " MELVORIN_VERSION;
+
+// One line, so that a script can take the error from the last line of standard error.
+std::string failureLine(const Failure& failure) {
+  std::string line = "melvorin-cli: ";
+  if (!failure.path().empty()) line += failure.path() + ": ";
+  std::string text = cp1251ToUtf8(failure.text());
+  std::replace_if(
+      text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+  return line + text + "\n";
+}
 
 }  // namespace
 
 int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+  CLI::App app("Catalogues karaoke files (.kar) into Melvorin list files (.mlv) and reads them.", "melvorin-cli");
+  app.set_version_flag("--version", kVersionText, "show the version");
+  app.set_help_flag("-h,--help", "show this help, or a command's help after its name");
+  app.require_subcommand(1);
+  app.footer("Exit status: 0 done, 1 a failure (bad file, unreadable file), 2 bad arguments.");
+
+  std::vector<std::pair<CLI::App*, CommandAction>> commands;
+#define MELVORIN_CLI_ADD_COMMAND(name, function)           \
+  {                                                        \
+    CLI::App* command = app.add_subcommand(name);          \
+    command->set_help_flag("-h,--help", "show this help"); \
+    commands.emplace_back(command, function(*command));    \
+  }
+  MELVORIN_CLI_COMMANDS(MELVORIN_CLI_ADD_COMMAND)
+#undef MELVORIN_CLI_ADD_COMMAND
+
   try {
-    if (arguments.empty()) throw UsageError("no command given");
-    const std::string& command = arguments.front();
-    const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
-    if (command == "-h" || command == "--help" || command == "help") {
-      out << kUsage;
-      return kExitOk;
-    }
-    if (command == "--version") {
-      out << "melvorin-cli " MELVORIN_VERSION "\n";
-      return kExitOk;
-    }
-    if (command == "scan") return scanCommand(rest, out, err);
-    if (command == "show") return showCommand(rest, out, err);
-    throw UsageError("unknown command '" + command + "'");
-  } catch (const UsageError& error) {
-    err << "melvorin-cli: " << error.what() << " (see melvorin-cli --help)\n";
+    const auto named = [&](const auto& entry) { return entry.first->get_name() == arguments.front(); };
+    if (!arguments.empty() && !arguments.front().starts_with('-') &&
+        std::none_of(commands.begin(), commands.end(), named))
+      throw CLI::ExtrasError("unknown command '" + arguments.front() + "'", CLI::ExitCodes::ExtrasError);
+    // CLI11 takes the arguments last first.
+    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+    app.parse(reversed);
+  } catch (const CLI::CallForHelp&) {
+    out << app.help();
+    return kExitOk;
+  } catch (const CLI::CallForVersion&) {
+    out << kVersionText << "\n";
+    return kExitOk;
+  } catch (const CLI::ParseError& error) {
+    const std::vector<CLI::App*> started = app.get_subcommands();
+    const std::string help =
+        started.empty() ? "melvorin-cli --help" : "melvorin-cli " + started.front()->get_name() + " --help";
+    err << "melvorin-cli: " << error.what() << " (see " << help << ")\n";
     return kExitUsage;
+  }
+
+  const auto chosen =
+      std::find_if(commands.begin(), commands.end(), [](const auto& entry) { return entry.first->parsed(); });
+  return runAction(chosen->second, out, err);
+}
+
+int runAction(const CommandAction& action, std::ostream& out, std::ostream& err) {
+  try {
+    return action(out, err);
+  } catch (const Failure& failure) {
+    err << failureLine(failure);
+    return kExitFailure;
   }
 }
 

@@ -1,23 +1,54 @@
 #pragma once
 
+#include <functional>
 #include <iosfwd>
-#include <stdexcept>
 #include <string>
 #include <string_view>
-#include <vector>
+
+namespace CLI {
+class App;
+}
 
 namespace melvorin::cli {
 
-// Thrown for arguments that do not fit the command; the message is one line.
-class UsageError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+// What a command does once its arguments are parsed: writes to `out` and `err`, returns the exit status.
+using CommandAction = std::function<int(std::ostream& out, std::ostream& err)>;
 
-int scanCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
-int showCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+// The command table of melvorin-cli, one line per command, in the order --help lists them.
+//
+// To add a command NAME: write NAME_command.cpp (the build picks up every *_command.cpp) with
+//
+//   CommandAction nameCommand(CLI::App& command) {
+//     command.description("one line for --help");
+//     auto arguments = std::make_shared<NameArguments>();
+//     command.add_option("LIST", arguments->list, "...")->required();  // CLI11: options, flags, checks
+//     return [arguments](std::ostream& out, std::ostream& err) { return runName(*arguments, out, err); };
+//   }
+//
+// and add its line here: COMMAND("name", nameCommand). A new option of an existing command (such as
+// --jobs for scan) is one more add_option() in that command's file. Bad arguments end with one line and
+// status 2 before the action runs; a Failure thrown by the action ends with one line and status 1.
+#define MELVORIN_CLI_COMMANDS(COMMAND)    \
+  COMMAND("scan", scanCommand)            \
+  COMMAND("show", showCommand)            \
+  COMMAND("text", textCommand)            \
+  COMMAND("export-rtf", exportRtfCommand) \
+  COMMAND("export-docx", exportDocxCommand)
+
+#define MELVORIN_CLI_DECLARE_COMMAND(name, function) CommandAction function(CLI::App& command);
+MELVORIN_CLI_COMMANDS(MELVORIN_CLI_DECLARE_COMMAND)
+#undef MELVORIN_CLI_DECLARE_COMMAND
+
+// Runs a command's action; a Failure it throws becomes one line on `err` and status 1.
+int runAction(const CommandAction& action, std::ostream& out, std::ostream& err);
 
 // A program message (Windows-1251, "\n\r" for a line break) as UTF-8 lines for a terminal.
 std::string terminalText(std::string_view message);
+
+// A UTF-8 text as one line that cannot garble the terminal: control characters (C0, DEL and C1: a lone
+// CR, escape sequences in file names) become "?", and a tab becomes a space unless `keepTabs`.
+std::string terminalLine(std::string_view text, bool keepTabs);
+// A cell (Windows-1251) as one field of a tab-separated UTF-8 line.
+std::string terminalField(std::string_view textCp1251);
 
 }  // namespace melvorin::cli

@@ -1,4 +1,5 @@
-#include <charconv>
+#include <CLI/CLI.hpp>
+#include <memory>
 #include <ostream>
 
 #include "app/song_table/song_table.h"
@@ -25,43 +26,7 @@ struct ScanArguments {
 // Readers beyond this gain nothing on any disk measured and only cost threads.
 constexpr int kMaxJobs = 256;
 
-int parseJobs(const std::string& text) {
-  int jobs = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), jobs);
-  if (error != std::errc() || end != text.data() + text.size() || jobs < 1 || jobs > kMaxJobs)
-    throw UsageError("scan: --jobs takes a number from 1 to " + std::to_string(kMaxJobs) + ", not '" + text + "'");
-  return jobs;
-}
-
-ScanArguments parseScanArguments(const std::vector<std::string>& arguments) {
-  ScanArguments parsed;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    if (argument == "-o" || argument == "--output") {
-      if (++i == arguments.size()) throw UsageError("scan: " + argument + " needs a file name");
-      parsed.output = arguments[i];
-    } else if (argument == "--jobs") {
-      if (++i == arguments.size()) throw UsageError("scan: --jobs needs a number");
-      parsed.jobs = parseJobs(arguments[i]);
-    } else if (argument == "--many-files") {
-      parsed.manyFiles = true;
-    } else if (argument.starts_with("-") && argument != "-") {
-      throw UsageError("scan: unknown option '" + argument + "'");
-    } else if (parsed.folder.empty()) {
-      parsed.folder = argument;
-    } else {
-      throw UsageError("scan: more than one folder given");
-    }
-  }
-  if (parsed.folder.empty()) throw UsageError("scan: no folder given");
-  if (parsed.output.empty()) throw UsageError("scan: no list file given (-o LIST.mlv)");
-  return parsed;
-}
-
-}  // namespace
-
-int scanCommand(const std::vector<std::string>& arguments, std::ostream& /*out*/, std::ostream& err) {
-  const ScanArguments parsed = parseScanArguments(arguments);
+int runScan(const ScanArguments& parsed, std::ostream& err) {
   if (!systemFileSystem().isFolder(parsed.folder)) {
     err << "melvorin-cli: scan: '" << parsed.folder << "' is not a folder\n";
     return kExitFailure;
@@ -83,6 +48,23 @@ int scanCommand(const std::vector<std::string>& arguments, std::ostream& /*out*/
   }
   err << terminalText(processedFilesStatus(table.rowCount())) << "\n";
   return result.readFailed ? kExitFailure : kExitOk;
+}
+
+}  // namespace
+
+CommandAction scanCommand(CLI::App& command) {
+  command.description("catalogue the karaoke files under DIR into a list file");
+  auto parsed = std::make_shared<ScanArguments>();
+  command.add_option("DIR", parsed->folder, "the folder to walk, with every folder below it")->required();
+  command.add_option("-o,--output", parsed->output, "the list file to write (replaced when it exists)")
+      ->required()
+      ->type_name("LIST.mlv");
+  command.add_flag("--many-files", parsed->manyFiles, "the walk's limits for very big collections");
+  command.add_option("--jobs", parsed->jobs, "karaoke files read at once (1: one after the other)")
+      ->check(CLI::Range(1, kMaxJobs))
+      ->type_name("N")
+      ->capture_default_str();
+  return [parsed](std::ostream& /*out*/, std::ostream& err) { return runScan(*parsed, err); };
 }
 
 }  // namespace melvorin::cli

@@ -207,8 +207,10 @@ TEST(ListCommands, SaveAsRemembersNameAndSaveWritesWithoutDialog) {
   EXPECT_FALSE(state.modified);
 
   SongTable opened;
+  TableState openedState;
   dialogs.openAnswers.push_back(path);
-  ASSERT_TRUE(openList(opened, dialogs));
+  ASSERT_TRUE(openList(opened, openedState, dialogs));
+  EXPECT_TRUE(openedState.openedFromListFile);
   ASSERT_EQ(opened.rowCount(), 2);
   EXPECT_TRUE(opened.isMarked(2));
   EXPECT_EQ(opened.cell(kFileNameColumn, 2), "song2");
@@ -223,7 +225,8 @@ TEST(ListCommands, FailuresKeepTableAndFlags) {
   FakeUserDialogs dialogs;
   test::writeBytes(folder.path() / "bad.mlv", "Melvorin file.\r\n2\r\n10\r\n");
   dialogs.openAnswers.push_back((folder.path() / "bad.mlv").string());
-  EXPECT_FALSE(openList(table, dialogs));
+  EXPECT_FALSE(openList(table, state, dialogs));
+  EXPECT_FALSE(state.openedFromListFile);
   EXPECT_EQ(table.rowCount(), 3);
   EXPECT_EQ(dialogs.messages.size(), 1u);
 
@@ -269,6 +272,7 @@ TEST(NewScanCommand, AsksFirstOnlyForAShownModifiedTableAfterAScan) {
 TEST(NewScanCommand, CancelledChoiceKeepsRowsClearsMarksAndCounts) {
   ScanFixture f;
   f.table.mark(1);
+  f.state.openedFromListFile = true;
   f.state.knownListPath = "/x.mlv";
   f.state.renameReport = true;
   f.settings.lastScanFolder = cp("/музыка/");
@@ -278,6 +282,7 @@ TEST(NewScanCommand, CancelledChoiceKeepsRowsClearsMarksAndCounts) {
   EXPECT_FALSE(f.table.isMarked(1));
   EXPECT_EQ(f.state.scanCounter, 1);
   EXPECT_FALSE(f.state.renameReport);
+  EXPECT_FALSE(f.state.openedFromListFile);
   EXPECT_EQ(f.state.knownListPath, "/x.mlv");
   EXPECT_EQ(f.progress.prepared, 1);
   EXPECT_EQ(f.progress.shown, 0);
@@ -308,6 +313,18 @@ TEST(NewScanCommand, ScansChosenFolderIntoTable) {
   runNewScan(f.context());
   EXPECT_EQ(f.table.rowCount(), 0);
   EXPECT_EQ(f.table.storedRowCount(), 0);
+}
+
+TEST(NewScanCommand, GivenFolderIsScannedWithoutTheChooser) {
+  test::TempFolder folder;
+  test::writeBytes(folder.path() / "a.kar", "MThd");
+  ScanFixture f;
+  NewScanContext context = f.context();
+  context.folder = folder.path().string();
+  EXPECT_EQ(runNewScan(context), NewScanOutcome::Finished);
+  EXPECT_TRUE(f.dialogs.folderStarts.empty());
+  EXPECT_EQ(f.table.rowCount(), 1);
+  EXPECT_EQ(f.settings.lastScanFolder, folder.path().string());
 }
 
 TEST(NewScanCommand, ChosenPathThatIsNoFolderWalksNothing) {

@@ -3,8 +3,10 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/failure.h"
 #include "platform/user_dialogs.h"
 
 namespace melvorin {
@@ -15,6 +17,8 @@ class FakeUserDialogs final : public UserDialogs {
   std::deque<std::optional<std::string>> folderAnswers;
   std::deque<std::optional<std::string>> openAnswers;
   std::deque<std::optional<std::string>> saveAnswers;
+  // Thrown by the next folder or file choice instead of an answer: a step of a command that fails.
+  std::optional<Failure> choiceFailure;
 
   std::vector<std::string> messages;  // Windows-1251, as given
   std::vector<std::string> folderStarts;
@@ -39,7 +43,8 @@ class FakeUserDialogs final : public UserDialogs {
   }
 
  private:
-  static std::optional<std::string> next(std::deque<std::optional<std::string>>& answers) {
+  std::optional<std::string> next(std::deque<std::optional<std::string>>& answers) {
+    if (choiceFailure) throw *std::exchange(choiceFailure, std::nullopt);
     if (answers.empty()) return std::nullopt;
     std::optional<std::string> answer = std::move(answers.front());
     answers.pop_front();

@@ -11,12 +11,15 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QProxyStyle>
 #include <QRadioButton>
 #include <QSet>
 #include <QSignalSpy>
+#include <QStyleOptionHeader>
 #include <QTableView>
 #include <QTest>
 #include <QToolTip>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 
@@ -26,6 +29,7 @@
 #include "app/russian_translations.h"
 #include "app/start_wizard.h"
 #include "platform/cp1251.h"
+#include "platform/failure.h"
 #include "store/list_file.h"
 #include "support/temp_folder.h"
 #include "support/unreadable_file.h"
@@ -38,6 +42,20 @@ namespace {
 namespace fs = std::filesystem;
 
 QString q(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// Records the texts of the header sections it draws: what the view shows, not what the model holds.
+class DrawnHeaderTexts final : public QProxyStyle {
+ public:
+  QStringList texts;
+
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    if (element == CE_HeaderLabel)
+      if (const auto* header = qstyleoption_cast<const QStyleOptionHeader*>(option))
+        const_cast<DrawnHeaderTexts*>(this)->texts.append(header->text);
+    QProxyStyle::drawControl(element, option, painter, widget);
+  }
+};
 
 // A tree of karaoke files: the chosen folder's own file first, then those of A and B.
 void makeKaraokeTree(const fs::path& root) {
@@ -115,6 +133,35 @@ TEST_F(MainWindowTest, StartShowsEmptyStateAndTheWizardOnce) {
   activateMain();
   EXPECT_FALSE(program->wizard().isVisible());
   EXPECT_FALSE(fs::exists(settingsPath()));  // "Отмена" saves nothing
+}
+
+TEST_F(MainWindowTest, AListGivenAtStartIsOpenedInPlaceOfTheWizard) {
+  const std::string list = (songs.path() / "given.mlv").string();
+  test::writeBytes(list,
+                   "Melvorin file..\r\n3\r\n10\r\n1\r\na.kar\r\n/m/\r\n\r\n\r\n\r\n\r\n1\r\n\r\n\r\n\r\n"
+                   "V 2\r\nb.kar\r\n/m/\r\n\r\n\r\n\r\n\r\n2\r\n\r\n\r\n\r\nRussia\r\n");
+  program = std::make_unique<Program>(settingsPath(), dialogs, "/home/test");
+  main().openAtFirstActivation(list);
+  program->show();
+  activateMain();
+  EXPECT_FALSE(program->wizard().isVisible());
+  EXPECT_TRUE(dialogs.openFilters.empty());
+  EXPECT_TRUE(grid().isVisible());
+  ASSERT_EQ(grid().model()->rowCount(), 2);
+  EXPECT_EQ(number(2), "V 2");
+  EXPECT_EQ(cell(1, 2), "b.kar");
+  activateMain();
+  EXPECT_FALSE(program->wizard().isVisible());
+
+  // A file that cannot be opened gives its message, and the start goes on as without it.
+  program.reset();
+  program = std::make_unique<Program>(settingsPath(), dialogs, "/home/test");
+  main().openAtFirstActivation((songs.path() / "absent.mlv").string());
+  program->show();
+  activateMain();
+  EXPECT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_TRUE(program->wizard().isVisible());
+  EXPECT_FALSE(grid().isVisible());
 }
 
 TEST_F(MainWindowTest, DamagedSettingsFileIsReportedAtTheFirstActivation) {
@@ -347,14 +394,141 @@ TEST_F(MainWindowTest, SaveAndOpenThroughTheCommands) {
   EXPECT_EQ(main().table().diskName(3), "twinkle.kar");
   EXPECT_EQ(grid().currentIndex().row(), 0);
 
-  // A file that is not a list leaves the table as it was.
+  // A file that is not a list, or whose counts cannot be right, gives its message and leaves the table
+  // as it was.
+  const QString status = main().statusText();
+  const struct {
+    const char* bytes;
+    const char* message;
+  } badFiles[] = {
+      {"Melvorin file.\r\n1\r\n10\r\n", "Данный файл не является файлом Melvorin.\n\rЛибо файл поврежден."},
+      {"Melvorin file..\r\n-5\r\n10\r\n", "Ошибка в файле списка, строка 2: \"-5\" не может быть числом строк."},
+      {"Melvorin file..\r\n3\r\n2000000000\r\nx\r\n",
+       "Ошибка в файле списка, строка 3: \"2000000000\" не может быть числом столбцов."},
+  };
   const fs::path bad = songs.path() / "bad.mlv";
-  std::ofstream(bad) << "Melvorin file.\r\n1\r\n10\r\n";
-  dialogs.openAnswers.push_back(bad.string());
-  run("N8");
-  EXPECT_EQ(dialogs.messages.size(), 1u);
-  EXPECT_EQ(grid().model()->rowCount(), 3);
-  EXPECT_EQ(number(2), "V 2");
+  for (const auto& badFile : badFiles) {
+    std::ofstream(bad, std::ios::binary | std::ios::trunc) << badFile.bytes;
+    dialogs.messages.clear();
+    dialogs.openAnswers.push_back(bad.string());
+    run("N8");
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{utf8ToCp1251(badFile.message)});
+    EXPECT_EQ(grid().model()->rowCount(), 3);
+    EXPECT_FALSE(grid().isHidden());
+    EXPECT_EQ(number(2), "V 2");
+    EXPECT_EQ(main().statusText(), status);
+  }
+}
+
+// Clicks the cell and types `text` into it without Enter: the cell editor stays open.
+void typeIntoCell(QTableView& grid, int tableColumn, int tableRow, const QString& text) {
+  const QRect cell = grid.visualRect(grid.model()->index(tableRow - 1, tableColumn - 1));
+  QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
+  // The test library types ASCII only: each character as its own key event. The first key opens the
+  // editor and lands in it.
+  auto type = [](QWidget* target, QChar character) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QString(character));
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QString(character));
+    QApplication::sendEvent(target, &press);
+    QApplication::sendEvent(target, &release);
+  };
+  type(&grid, text.front());
+  QWidget* editor = QApplication::focusWidget();
+  ASSERT_TRUE(editor && grid.isAncestorOf(editor));
+  for (const QChar character : text.mid(1)) type(editor, character);
+}
+
+TEST_F(MainWindowTest, TextTypedWithoutEnterIsSavedAndComesBack) {
+  // The shortcut and the tool button: each writes what the open editor holds.
+  for (const char* way : {"Ctrl+S", "ToolButton3"}) {
+    startAndScan();
+    activateMain();
+    const std::string list = (songs.path() / (std::string(way) + ".mlv")).string();
+    dialogs.saveAnswers.push_back(list);
+    typeIntoCell(grid(), kTitleColumn, 2, q("Сказка"));
+    if (std::string(way) == "Ctrl+S")
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    else
+      button(main(), way)->click();
+    ASSERT_TRUE(fs::exists(list)) << way;
+    EXPECT_FALSE(main().tableState().modified) << way;
+    EXPECT_EQ(main().table().cell(kTitleColumn, 2), utf8ToCp1251("Сказка")) << way;
+
+    dialogs.folderAnswers.push_back((songs.path() / "A").string());
+    run("N4");
+    ASSERT_EQ(grid().model()->rowCount(), 1);
+    dialogs.openAnswers.push_back(list);
+    run("N8");
+    EXPECT_EQ(cell(kTitleColumn, 2), q("Сказка")) << way;
+    program.reset();
+    fs::remove_all(songs.path());
+    fs::create_directories(songs.path());
+  }
+}
+
+TEST_F(MainWindowTest, CloseQueryTakesTheTextOfTheOpenEditor) {
+  startAndScan();
+  activateMain();
+  const std::string list = (songs.path() / "songs.mlv").string();
+  dialogs.saveAnswers.push_back(list);
+  run("N29");
+  ASSERT_FALSE(main().tableState().modified);
+  QSignalSpy ended(&main(), &TForm4::programEnded);
+
+  typeIntoCell(grid(), kFileNameColumn, 1, q("новое.kar"));
+  main().close();
+  ASSERT_TRUE(program->question().isVisible());
+  button(program->question(), "Button1")->click();  // "Да": saved to the known list
+  EXPECT_EQ(ended.count(), 1);
+  const ListFileRead read = readListFile(list);
+  ASSERT_FALSE(read.error);
+  EXPECT_EQ(read.rows.at(0).cells[kFileNameColumn], utf8ToCp1251("новое.kar"));
+}
+
+TEST_F(MainWindowTest, AFailureStopsTheCommandShowsItsTextAndTheProgramGoesOn) {
+  startAndScan();
+  // Saving, and opening a list (which holds the window's refresh while it runs).
+  for (const char* name : {"N29", "N8"}) {
+    dialogs.messages.clear();
+    dialogs.choiceFailure = Failure::system(EACCES, "/songs.mlv");
+    run(name);
+    ASSERT_EQ(dialogs.messages.size(), 1u) << name;
+    EXPECT_EQ(dialogs.messages[0], systemErrorText(EACCES)) << name;
+    EXPECT_TRUE(main().isVisible());
+    EXPECT_EQ(grid().model()->rowCount(), 3);
+    EXPECT_TRUE(main().tableState().modified);
+  }
+  main().close();  // the window still answers: the close asks its question
+  EXPECT_TRUE(program->question().isVisible());
+}
+
+TEST_F(MainWindowTest, MarksAndNumbersAreDrawnAfterADoubleClickAndARefresh) {
+  startAndScan();
+  QHeaderView& numbers = *grid().verticalHeader();
+  DrawnHeaderTexts drawn;
+  numbers.setStyle(&drawn);
+  auto drawnAfterEvents = [&] {
+    drawn.texts.clear();
+    QApplication::processEvents();
+    return drawn.texts;
+  };
+  // The current row is drawn again when it changes: the click comes first, so that only the mark's
+  // notice can draw the row again.
+  const QRect second = grid().visualRect(grid().model()->index(1, 0));
+  QTest::mouseClick(grid().viewport(), Qt::LeftButton, {}, second.center());
+  drawnAfterEvents();
+  QTest::mouseDClick(grid().viewport(), Qt::LeftButton, {}, second.center());
+  EXPECT_TRUE(drawnAfterEvents().contains(QStringLiteral("V 2")));
+
+  grid().setCurrentIndex(grid().model()->index(0, 0));
+  run("N19");  // a row before the first, unnumbered until the refresh
+  EXPECT_EQ(drawnAfterEvents(),
+            (QStringList{QString(), QStringLiteral("1"), QStringLiteral("V 2"), QStringLiteral("3")}));
+  main().table().writeBack();
+  main().activationRefresh();
+  EXPECT_EQ(drawnAfterEvents(),
+            (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("V 3"), QStringLiteral("4")}));
+  numbers.setStyle(nullptr);
 }
 
 TEST_F(MainWindowTest, SettingsSurviveARestart) {

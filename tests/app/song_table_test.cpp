@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 namespace melvorin {
 namespace {
 
@@ -141,6 +145,94 @@ TEST(SongTable, ReorderMovesCellsMarksAndFilesButNotNumbers) {
   EXPECT_EQ(table.diskName(2), "a-on-disk");
   EXPECT_THROW(table.reorder({1, 1, 2}), std::invalid_argument);
   EXPECT_EQ(table.cell(kFileNameColumn, 1), "c");
+}
+
+// Writes each notice down as a short text.
+class RecordingObserver final : public SongTableObserver {
+ public:
+  std::vector<std::string> notices;
+
+  void rowsAboutToBeReset() override { notices.emplace_back("about to reset"); }
+  void rowsReset() override { notices.emplace_back("reset"); }
+  void cellsChanged(int firstRow, int lastRow, int firstColumn, int lastColumn) override {
+    notices.push_back("cells " + std::to_string(firstRow) + "-" + std::to_string(lastRow) + " columns " +
+                      std::to_string(firstColumn) + "-" + std::to_string(lastColumn));
+  }
+  void numbersChanged(int firstRow, int lastRow) override {
+    notices.push_back("numbers " + std::to_string(firstRow) + "-" + std::to_string(lastRow));
+  }
+  void headersChanged() override { notices.emplace_back("headers"); }
+};
+
+TEST(SongTableObserver, EveryChangeIsToldOnceAndBatchesGatherTheirNotices) {
+  using Notices = std::vector<std::string>;
+  struct Case {
+    const char* change;
+    std::function<void(SongTable&)> run;
+    Notices expected;
+  };
+  const Case cases[] = {
+      {"cell", [](SongTable& t) { t.setCell(kTitleColumn, 2, "x"); }, {"cells 2-2 columns 3-3"}},
+      {"header", [](SongTable& t) { t.setCell(kTitleColumn, 0, "x"); }, {"headers"}},
+      {"mark", [](SongTable& t) { t.mark(3); }, {"numbers 3-3"}},
+      {"mark all", [](SongTable& t) { t.setAllMarks(true); }, {"numbers 1-4"}},
+      {"invert", [](SongTable& t) { t.invertMarks(); }, {"numbers 1-4"}},
+      {"fill", [](SongTable& t) { t.fill({SongRow{}}, FillMarks::None); }, {"about to reset", "reset"}},
+      {"insert", [](SongTable& t) { t.insertRowBefore(1); }, {"about to reset", "reset"}},
+      {"same row count", [](SongTable& t) { t.setRowCount(4); }, {}},
+      {"refresh", [](SongTable& t) { t.refreshFromStore(); }, {"numbers 1-4", "headers"}},
+      {"refresh after added rows",
+       [](SongTable& t) {
+         t.setRowCount(6);
+         t.refreshFromStore();
+       },
+       {"about to reset", "reset", "about to reset", "reset", "headers"}},
+      {"sort indicators off", [](SongTable& t) { t.removeSortIndicators(); }, {}},
+      {"reorder",
+       [](SongTable& t) {
+         t.reorder({4, 3, 2, 1});
+       },
+       {"cells 1-4 columns 1-9", "numbers 1-4"}},
+      {"batch of cells",
+       [](SongTable& t) {
+         const SongTable::ChangeBatch batch(t);
+         for (int row = 1; row <= 4; ++row) t.setCell(kSizeColumn, row, "1");
+         t.setCell(kFolderColumn, 2, "/");
+         t.mark(1);
+       },
+       {"cells 1-4 columns 2-7", "numbers 1-1"}},
+      {"batch with new rows",
+       [](SongTable& t) {
+         const SongTable::ChangeBatch outer(t);
+         t.setCell(kSizeColumn, 1, "1");
+         const SongTable::ChangeBatch inner(t);
+         t.insertRowBefore(1);
+         t.insertRowBefore(1);
+         t.setCell(kNumberColumn, 0, "#");
+       },
+       {"about to reset", "reset", "headers"}},
+  };
+  for (const Case& c : cases) {
+    SongTable table = tableOf({"a", "b", "c", "d"});
+    RecordingObserver observer;
+    table.setObserver(&observer);
+    c.run(table);
+    EXPECT_EQ(observer.notices, c.expected) << c.change;
+  }
+}
+
+TEST(SongTableObserver, AFailedChangeStillEndsTheReset) {
+  SongTable table = tableOf({"a"});
+  RecordingObserver observer;
+  table.setObserver(&observer);
+  EXPECT_THROW(
+      {
+        const SongTable::ChangeBatch batch(table);
+        table.setRowCount(2);
+        table.setCell(kTitleColumn, 7, "no such row");
+      },
+      std::out_of_range);
+  EXPECT_EQ(observer.notices, (std::vector<std::string>{"about to reset", "reset"}));
 }
 
 }  // namespace

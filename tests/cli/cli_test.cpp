@@ -1,10 +1,18 @@
 #include "cli/cli.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <sstream>
 
+#include "cli/commands.h"
+#include "platform/cp1251.h"
+#include "platform/failure.h"
 #include "support/generated_tree.h"
 #include "support/temp_folder.h"
 #include "support/unreadable_file.h"
@@ -56,6 +64,37 @@ TEST_F(CliTest, ScanWritesTheListAndShowPrintsItsRows) {
   EXPECT_TRUE(first.starts_with("1\ta.kar\t" + folder + "\tTitle\t\t\t\t22\t")) << first;
   EXPECT_TRUE(second.starts_with("2\tb.KAR\t" + folder + "sub/\t\t\t\t\t7\t")) << second;
   EXPECT_EQ(std::count(first.begin(), first.end(), '\t'), 9);
+}
+
+TEST_F(CliTest, DatesAndTimesAreDayMonthYearAndHoursMinutesSeconds) {
+  const char* savedZone = std::getenv("TZ");
+  const std::string saved = savedZone ? savedZone : "";
+  ::setenv("TZ", "UTC0", 1);
+  ::tzset();
+  const struct {
+    std::time_t time;
+    const char* date;
+    const char* clock;
+  } cases[] = {
+      {1044072306, "01.02.2003", "04:05:06"},
+      {946684799, "31.12.1999", "23:59:59"},
+      {1794229620, "09.11.2026", "13:07:00"},
+  };
+  for (const auto& c : cases) {
+    const fs::path song = root_ / "songs" / "a.kar";
+    test::writeBytes(song, "x");
+    const timespec times[2] = {{c.time, 0}, {c.time, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, song.c_str(), times, 0), 0);
+    const fs::path list = root_ / "songs.mlv";
+    ASSERT_EQ(runCli({"scan", (root_ / "songs").string(), "-o", list.string()}).status, kExitOk);
+    const std::string line = runCli({"show", list.string()}).out;
+    EXPECT_TRUE(line.ends_with(std::string("\t") + c.date + "\t" + c.clock + "\n")) << line;
+  }
+  if (savedZone)
+    ::setenv("TZ", saved.c_str(), 1);
+  else
+    ::unsetenv("TZ");
+  ::tzset();
 }
 
 TEST_F(CliTest, ScanStoppedByAnUnreadableFileKeepsTheRowsBeforeItAndFails) {
@@ -113,12 +152,13 @@ TEST_F(CliTest, BadListFilesGiveTheMessageAndStatusOne) {
 }
 
 TEST_F(CliTest, ShowKeepsEveryRowOnOneLineOfTenFields) {
-  test::writeBytes(
-      root_ / "odd.mlv",
-      "Melvorin file..\r\n2\r\n10\r\n1\r\ntab\there\r\nlone\rCR\r\n\x1B[31mred\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n");
+  test::writeBytes(root_ / "odd.mlv",
+                   "Melvorin file..\r\n2\r\n10\r\n1\r\ntab\there\r\nlone\rCR\r\n\x1B[31mred\r\nC1\x98x\r\n\x7F\r\n"
+                   "\xC0\xFF\x88\xB9\r\n\r\n\r\n\r\n\r\n");
   const CliRun show = runCli({"show", (root_ / "odd.mlv").string()});
   EXPECT_EQ(show.status, kExitOk);
-  EXPECT_EQ(show.out, "1\ttab here\tlone?CR\t?[31mred\t\t\t\t\t\t\n");
+  // 0x98 is the one byte that becomes a C1 control; the other high bytes are letters and signs.
+  EXPECT_EQ(show.out, "1\ttab here\tlone?CR\t?[31mred\tC1?x\t?\tАя€№\t\t\t\n");
 }
 
 TEST_F(CliTest, HostileListFilesNeverCrash) {
@@ -156,6 +196,8 @@ TEST_F(CliTest, BadArgumentsGiveOneUsageLineAndStatusTwo) {
       {"scan", root_.string(), "-o", "x.mlv", "--jobs", "257"},
       {"show"},
       {"show", "a.mlv", "b.mlv"},
+      {"show", "--all", "a.mlv"},
+      {"--frobnicate"},
   };
   for (const auto& arguments : cases) {
     const CliRun bad = runCli(arguments);
@@ -166,10 +208,38 @@ TEST_F(CliTest, BadArgumentsGiveOneUsageLineAndStatusTwo) {
   EXPECT_FALSE(fs::exists(root_ / "x.mlv"));
 }
 
-TEST_F(CliTest, HelpAndVersion) {
-  EXPECT_EQ(runCli({"--help"}).status, kExitOk);
-  EXPECT_NE(runCli({"--help"}).out.find("scan DIR -o LIST.mlv"), std::string::npos);
-  EXPECT_TRUE(runCli({"--version"}).out.starts_with("melvorin-cli "));
+TEST_F(CliTest, HelpListsEveryCommandAndEachCommandHasItsOwn) {
+  const CliRun help = runCli({"--help"});
+  EXPECT_EQ(help.status, kExitOk);
+  EXPECT_NE(help.out.find("scan  "), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("show  "), std::string::npos) << help.out;
+
+  const CliRun scanHelp = runCli({"scan", "--help"});
+  EXPECT_EQ(scanHelp.status, kExitOk);
+  EXPECT_NE(scanHelp.out.find("Usage: melvorin-cli scan"), std::string::npos) << scanHelp.out;
+  EXPECT_NE(scanHelp.out.find("--many-files"), std::string::npos) << scanHelp.out;
+  EXPECT_NE(runCli({"show", "-h"}).out.find("LIST.mlv"), std::string::npos);
+
+  const CliRun version = runCli({"--version"});
+  EXPECT_EQ(version.status, kExitOk);
+  EXPECT_EQ(version.out, "melvorin-cli " MELVORIN_VERSION "\n");
+}
+
+TEST(CliDispatch, AFailureOfACommandIsOneLineAndStatusOne) {
+  const struct {
+    Failure failure;
+    std::string line;
+  } cases[] = {
+      {Failure::system(ENOENT, "/music/a.kar"), "melvorin-cli: /music/a.kar: No such file or directory\n"},
+      {Failure::conversion(utf8ToCp1251("Не число\n\rстрока 2")), "melvorin-cli: Не число  строка 2\n"},
+  };
+  for (const auto& c : cases) {
+    std::ostringstream out, err;
+    const int status = runAction([&c](std::ostream&, std::ostream&) -> int { throw c.failure; }, out, err);
+    EXPECT_EQ(status, kExitFailure);
+    EXPECT_EQ(err.str(), c.line);
+    EXPECT_EQ(out.str(), "");
+  }
 }
 
 }  // namespace

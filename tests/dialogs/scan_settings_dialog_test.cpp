@@ -6,12 +6,13 @@
 
 #include "dialogs/dialog_test_helpers.h"
 #include "store/program_settings.h"
+#include "support/test_names.h"
 
 namespace melvorin {
 namespace {
 
 struct ScanDialogCase {
-  const char* ending;
+  const char* name;  // how the dialog is ended
   bool keepsChange;
 };
 
@@ -27,7 +28,7 @@ TEST_P(ScanSettingsDialogTest, EndingKeepsOrPutsBackTheOption) {
   manyFiles->click();
   EXPECT_TRUE(settings.manyFilesScan) << "a change reaches the record at once";
 
-  const std::string ending = GetParam().ending;
+  const std::string ending = GetParam().name;
   if (ending == "close box")
     dialog.close();
   else
@@ -39,7 +40,8 @@ TEST_P(ScanSettingsDialogTest, EndingKeepsOrPutsBackTheOption) {
 
 INSTANTIATE_TEST_SUITE_P(Endings, ScanSettingsDialogTest,
                          ::testing::Values(ScanDialogCase{"OK", true}, ScanDialogCase{"Cancel", false},
-                                           ScanDialogCase{"close box", false}));
+                                           ScanDialogCase{"close box", false}),
+                         test::CaseName());
 
 TEST(ScanSettingsDialog, ShowsTheRecordWhenItBecomesActive) {
   ProgramSettings settings = defaultSettings("/home/u");

@@ -1,6 +1,10 @@
 #include "platform/cp1251.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace melvorin {
 namespace {
@@ -11,6 +15,49 @@ TEST(Cp1251, EveryByteSurvivesTheRoundTripThroughUtf8) {
   const std::string utf8 = cp1251ToUtf8(all);
   EXPECT_TRUE(isValidUtf8(utf8));
   EXPECT_EQ(utf8ToCp1251(utf8), all);
+}
+
+// glibc's own Windows-1251 converter, one character at a time.
+class GlibcCp1251 {
+ public:
+  GlibcCp1251() : converter_(iconv_open("UTF-8", "CP1251")) {}
+  ~GlibcCp1251() {
+    if (isOpen()) iconv_close(converter_);
+  }
+  GlibcCp1251(const GlibcCp1251&) = delete;
+  GlibcCp1251& operator=(const GlibcCp1251&) = delete;
+
+  bool isOpen() const { return converter_ != reinterpret_cast<iconv_t>(-1); }
+
+  std::string toUtf8(char byte) {
+    char out[8];
+    char* in = &byte;
+    std::size_t inLeft = 1;
+    char* outAt = out;
+    std::size_t outLeft = sizeof out;
+    if (iconv(converter_, &in, &inLeft, &outAt, &outLeft) == static_cast<std::size_t>(-1)) {
+      ADD_FAILURE() << "iconv: " << std::strerror(errno);
+      return {};
+    }
+    return std::string(out, outAt);
+  }
+
+ private:
+  iconv_t converter_;
+};
+
+// 0x98 has no character in Windows-1251 (glibc refuses it); ours keeps it as U+0098.
+TEST(Cp1251, EveryByteConvertsAsGlibcConvertsIt) {
+  GlibcCp1251 glibc;
+  ASSERT_TRUE(glibc.isOpen()) << std::strerror(errno);
+  for (int b = 0; b < 256; ++b) {
+    if (b == 0x98) continue;
+    const std::string byte(1, static_cast<char>(b));
+    const std::string expected = glibc.toUtf8(byte[0]);
+    EXPECT_EQ(cp1251ToUtf8(byte), expected) << "byte " << b;
+    EXPECT_EQ(utf8ToCp1251(expected), byte) << "byte " << b;
+  }
+  EXPECT_EQ(cp1251ToUtf8("\x98"), "\xC2\x98");
 }
 
 TEST(Cp1251, ConvertsCyrillicAndTypographicCharacters) {

@@ -11,6 +11,7 @@
 
 #include "platform/cp1251.h"
 #include "scan/midi_head_builder.h"
+#include "support/test_names.h"
 
 namespace melvorin {
 
@@ -63,6 +64,9 @@ std::vector<ExtractCase> extractCases() {
       {"two-character words author dropped",
        MidiHeadBuilder().trackName("Song").text("95").text("Composer").text("Maker").build(),
        {"Song", "", "Composer", "Maker"}},
+      {"one-character words author dropped",
+       MidiHeadBuilder().trackName("Song").text("7").text("Composer").text("Maker").build(),
+       {"Song", "", "Composer", "Maker"}},
       {"length rules of the fallback apply to run texts too",
        MidiHeadBuilder().trackName("Song").text("95").text("Com").text("Ivan").build(),
        {"Song", "", "", ""}},
@@ -82,12 +86,21 @@ std::vector<ExtractCase> extractCases() {
       {"KarMaker line with a stray character before its last as run 4",
        MidiHeadBuilder().trackName("Song").text(kKarMaker.substr(0, 44) + "xo").build(),
        {"Song", "", "", kKarMaker}},
+      {"KarMaker line with a stray character before its last as run 6",
+       MidiHeadBuilder().trackName("Song").text("Author").text(kKarMaker.substr(0, 44) + "xo").build(),
+       {"Song", "Author", "", kKarMaker}},
+      {"KarMaker line with a stray character before its last as run 8",
+       MidiHeadBuilder().trackName("Song").text("Author").text("Composer").text(kKarMaker.substr(0, 44) + "xo").build(),
+       {"Song", "Author", "Composer", kKarMaker}},
       {"KarMaker line and one further character keeps all 46",
        MidiHeadBuilder().trackName("Song").text("Author").text("Composer").text(kKarMaker + "!").build(),
        {"Song", "Author", "Composer", kKarMaker + "!"}},
       {"KarMaker line and two further characters is cut to the line",
        MidiHeadBuilder().trackName("Song").text("Author").text("Composer").text(kKarMaker + " 2").build(),
        {"Song", "Author", "Composer", kKarMaker}},
+      {"second tool's line and one further character keeps all 25",
+       MidiHeadBuilder().trackName("Song").text("Author").text("Composer").text(kMakedBy + "!").build(),
+       {"Song", "Author", "Composer", kMakedBy + "!"}},
       {"second tool's line and further characters is cut to the line",
        MidiHeadBuilder().trackName("Song").text("Author").text("Composer").text(kMakedBy + " v2").build(),
        {"Song", "Author", "Composer", kMakedBy}},
@@ -102,6 +115,9 @@ std::vector<ExtractCase> extractCases() {
        MidiHeadBuilder().trackName("soft karaoke").text("Author").build(),
        {"soft karaoke", "Author", "", ""}},
       {"no-title name with Words and no markers", softKaraoke().build(), {}},
+      {"Words compared case-sensitively",
+       MidiHeadBuilder().trackName("Soft Karaoke").text("Author").text("Composer").text("words").build(),
+       {"", "Author", "Composer", "words"}},
 
       {"one @T", softKaraoke().text("@TSong title").build(), {"Song title", "", "", ""}},
       {"two @T: title and performer",
@@ -130,6 +146,12 @@ std::vector<ExtractCase> extractCases() {
        {cp1251("Дорога"), "", "", ""}},
       {"single @T title without a following event", softKaraoke().build() + "@TSong", {}},
       {"a title ending in i keeps it", softKaraoke().text("@TAlibi").build(), {"Alibi", "", "", ""}},
+      {"third @T text runs up to and including the event start",
+       softKaraoke().text("@TSong title").text("@TPerformer").text(cp1251("@TДорогая")).build(),
+       {"Song title", "Performer", cp1251("Дорогая"), ""}},
+      {"fourth @T text runs up to and including the event start",
+       softKaraoke().text("@TSong title").text("@TPerformer").text("@TSomebody").text(cp1251("@TЗемля")).build(),
+       {"Song title", "Performer", "Somebody", cp1251("Земля")}},
       {"third @T text ending in i keeps it",
        softKaraoke().text("@TSong title").text("@TPerformer").text("@TAlibi").build(),
        {"Song title", "Performer", "Alibi", ""}},
@@ -144,6 +166,19 @@ std::vector<ExtractCase> extractCases() {
        softKaraoke().text("@IFirst line").text("@ISecond line").text("@IThird").text("@TSong").build(),
        {"Song", "Second line", "", ""}},
       {"@I texts trimmed", softKaraoke().text("@I  First line ").text("@I").build(), {"First line", "", "", ""}},
+      {"@I texts trimmed of control characters too",
+       softKaraoke()
+           .text("@I\x01\x02"
+                 "First line\x1F")
+           .text("@I")
+           .build(),
+       {"First line", "", "", ""}},
+      {"@I texts counted untrimmed after the cut",
+       softKaraoke().text("@Iab <cd").text("@Ief <gh").text("@I").build(),
+       {"ab ", "ef ", "", ""}},
+      {"@I before the language tag counted",
+       MidiHeadBuilder().trackName("Soft Karaoke").text("@IFirst line").text("Words").text("@LENGL").text("@I").build(),
+       {"First line", "", "", ""}},
       {"@I pair ending at the last byte not examined", softKaraoke().text("@IFirst line").build() + "@I", {}},
       {"@I pair ending before the last byte examined",
        softKaraoke().text("@IFirst line").build() + "@I.",
@@ -155,7 +190,7 @@ class ExtractTextsTest : public testing::TestWithParam<ExtractCase> {};
 
 TEST_P(ExtractTextsTest, FindsTheTexts) { EXPECT_EQ(extractTexts(GetParam().head), GetParam().expected); }
 
-INSTANTIATE_TEST_SUITE_P(Heads, ExtractTextsTest, testing::ValuesIn(extractCases()));
+INSTANTIATE_TEST_SUITE_P(Heads, ExtractTextsTest, testing::ValuesIn(extractCases()), test::CaseName());
 
 TEST(ExtractTextsTest, EveryNoTitleNameGivesAnEmptyTitle) {
   for (const char* name : {"Soft Karaoke", "Soft karaoke", "Soft Kara", "Soft kara", "untitled"}) {
@@ -182,7 +217,7 @@ TEST(ExtractTextsTest, TextCharacterSetHas152Members) {
 }
 
 std::string readHead(const char* fileName) {
-  std::ifstream file(std::filesystem::path(__FILE__).parent_path() / "data" / fileName, std::ios::binary);
+  std::ifstream file(std::filesystem::path(MELVORIN_FIXTURES_DIR) / fileName, std::ios::binary);
   std::string head(std::istreambuf_iterator<char>(file), {});
   EXPECT_GT(head.size(), kHeadSize) << fileName;
   return head;

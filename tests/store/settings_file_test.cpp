@@ -9,6 +9,8 @@
 namespace melvorin {
 namespace {
 
+using namespace std::string_literals;
+
 const std::string kHome = "/home/user";
 
 // Every field away from its default, within the ranges the dialogs allow.
@@ -79,6 +81,98 @@ TEST(SettingsFile, DefaultsAtTheirOffsets) {
   EXPECT_EQ(static_cast<std::size_t>(int32At(bytes, 106)), ownText);
   EXPECT_EQ(bytes.substr(110, ownText), defaults.complexRenameOwnText);
   EXPECT_EQ(bytes.substr(bytes.size() - kHome.size() - 6), kHome + utf8ToCp1251("/Новое"));
+}
+
+// A record whose neighbouring fields differ, so that two fields swapped in the layout change the bytes.
+ProgramSettings goldenSettings() {
+  ProgramSettings s;
+  s.gridHintCount = 0x0102030405060708;
+  s.manyFilesScan = true;
+  s.textAddDateTime = false;
+  s.textAddCaption = true;
+  s.excelRowNumbers = true;
+  s.excelHeaderTextColour = false;
+  s.excelWidestLineWidths = false;
+  s.excelColumnTitles = true;
+  s.excelItalicNumbers = false;
+  s.excelTableTextColour = true;
+  s.excelHeaderBorderColour = true;
+  s.excelTableBorders = true;
+  s.excelAddDateTime = false;
+  s.excelUseList1 = false;
+  s.excelUseList2 = false;
+  s.excelAddLine = true;
+  s.renameErrorMessages = false;
+  s.complexRenameParts = {true, true, false, true, false, false, false, true};
+  s.complexRenameDate = true;
+  s.complexRenameTime = false;
+  s.complexRenameDateAndTime = false;
+  s.showHints = true;
+  s.excelHeaderFill = false;
+  s.excelTableFill = true;
+  s.complexRenameWhichFiles = 1;
+  s.complexRenameListIndex = 29;
+  s.complexRenameSeparatorIndex = 6;
+  s.headerRewriteWhichFiles = 0;
+  s.textCaptionIndex = 3;
+  s.excelList1Index = 27;
+  s.excelList2Index = 8;
+  s.columnWidthMode = 1;
+  s.excelBorderKind = 0;
+  s.excelDateTimeKind = 2;
+  s.storedColumnWidths = {-2, 17, 300, 4096, 5, 66, 777, 8, 99, 0x12345678};
+  s.complexRenameOwnText = "own";
+  s.excelExtraLine = utf8ToCp1251("Строка");
+  s.lastScanFolder = "/music/";
+  s.lastShutdownTime = 46000.5;
+  s.runTimeTotal = 1.25;
+  s.smartRenameCondition = 2;
+  s.smartRenameMatchCase = true;
+  s.copyMatchCase = false;
+  s.copyRepeatInFolderName = false;
+  s.copyRescanAfter = true;
+  s.copyTargetFolder = "/copies/";
+  s.duplicatesTargetFolder = "/d";
+  return s;
+}
+
+// The same record as the file holds it, written out by hand from the layout.
+const std::string kGoldenBytes =
+    "\xFA"
+    "\x08\x07\x06\x05\x04\x03\x02\x01"  // 1: gridHintCount
+    "\x01\x00\x01"                      // 9: manyFilesScan, textAddDateTime, textAddCaption
+    "\x01\x00\x00\x01\x00\x01\x01\x01"  // 12: excelRowNumbers .. excelTableBorders
+    "\x00\x00\x00\x01"                  // 20: excelAddDateTime, excelUseList1, excelUseList2, excelAddLine
+    "\x00"                              // 24: renameErrorMessages
+    "\x01\x01\x00\x01\x00\x00\x00\x01"  // 25: complexRenameParts
+    "\x01\x00\x00"                      // 33: complexRenameDate, complexRenameTime, complexRenameDateAndTime
+    "\x01\x00\x01"                      // 36: showHints, excelHeaderFill, excelTableFill
+    "\x01\xFF"                          // 39: reserved
+    "\x01"                              // 41: complexRenameWhichFiles
+    "\x1D\x00\x00\x00"                  // 42: complexRenameListIndex
+    "\x06\x00\x00\x00"                  // 46: complexRenameSeparatorIndex
+    "\x00"                              // 50: headerRewriteWhichFiles
+    "\x03\x00\x00\x00"                  // 51: textCaptionIndex
+    "\x1B\x00\x00\x00"                  // 55: excelList1Index
+    "\x08\x00\x00\x00"                  // 59: excelList2Index
+    "\x01\x00\x02"                      // 63: columnWidthMode, excelBorderKind, excelDateTimeKind
+    "\xFE\xFF\xFF\xFF\x11\x00\x00\x00\x2C\x01\x00\x00\x00\x10\x00\x00\x05\x00\x00\x00"  // 66: widths 0 to 4
+    "\x42\x00\x00\x00\x09\x03\x00\x00\x08\x00\x00\x00\x63\x00\x00\x00\x78\x56\x34\x12"  // 86: widths 5 to 9
+    "\x03\x00\x00\x00own"                                                               // 106: complexRenameOwnText
+    "\x06\x00\x00\x00\xD1\xF2\xF0\xEE\xEA\xE0"                                          // excelExtraLine
+    "\x07\x00\x00\x00/music/"                                                           // lastScanFolder
+    "\x00\x00\x00\x00\x10\x76\xE6\x40"                                                  // lastShutdownTime
+    "\x00\x00\x00\x00\x00\x00\xF4\x3F"                                                  // runTimeTotal
+    "\x02\x00\x00\x00"                                                                  // smartRenameCondition
+    "\x01\x00\x00\x01"          // smartRenameMatchCase, copyMatchCase, copyRepeatInFolderName, copyRescanAfter
+    "\x08\x00\x00\x00/copies/"  // copyTargetFolder
+    "\x02\x00\x00\x00/d"s;      // duplicatesTargetFolder
+
+TEST(SettingsFile, GoldenRecordWritesAndReadsTheseBytes) {
+  EXPECT_EQ(encodeSettings(goldenSettings()), kGoldenBytes);
+  ProgramSettings read = defaultSettings(kHome);
+  ASSERT_EQ(decodeSettings(kGoldenBytes, read), SettingsDecodeResult::Ok);
+  EXPECT_EQ(read, goldenSettings());
 }
 
 TEST(SettingsFile, RoundTripsEveryField) {

@@ -29,10 +29,12 @@ std::string_view SongTable::cell(int column, int row) const {
 }
 
 void SongTable::setCell(int column, int row, std::string_view text) {
+  const ChangeBatch batch(*this);
   if (row == 0)
     headers_.set(column, text);
   else
     rows_.at(index(row)).cells.set(column, text);
+  noteCellChanged(column, row);
 }
 
 bool SongTable::isMarked(int row) const { return cell(kNumberColumn, row).find('V') != std::string_view::npos; }
@@ -56,15 +58,20 @@ void SongTable::toggleMark(int row) {
 }
 
 void SongTable::setAllMarks(bool marked) {
+  const ChangeBatch batch(*this);
   for (int row = 1; row <= rowCount(); ++row) marked ? mark(row) : unmark(row);
 }
 
 void SongTable::invertMarks() {
+  const ChangeBatch batch(*this);
   for (int row = 1; row <= rowCount(); ++row) toggleMark(row);
 }
 
 void SongTable::setRowCount(int count) {
   const auto size = static_cast<std::size_t>(std::max(count, 0));
+  if (size == rows_.size()) return;
+  const ChangeBatch batch(*this);
+  rowsAboutToChange();
   rows_.resize(size);
   files_.resize(size);
 }
@@ -72,6 +79,8 @@ void SongTable::setRowCount(int count) {
 void SongTable::insertRowBefore(int row) {
   if (row < 1 || row > rowCount() + 1) throw std::out_of_range("insertRowBefore");
   const auto at = static_cast<std::ptrdiff_t>(index(row));
+  const ChangeBatch batch(*this);
+  rowsAboutToChange();
   rows_.insert(rows_.begin() + at, SongRow{});
   files_.insert(files_.begin() + at, RowFile{});
 }
@@ -81,6 +90,8 @@ SongTable::RowFile SongTable::fileOf(const SongRow& row) {
 }
 
 void SongTable::fill(std::vector<SongRow> rows, FillMarks marks) {
+  const ChangeBatch batch(*this);
+  rowsAboutToChange();
   rows_ = std::move(rows);
   files_.clear();
   files_.reserve(rows_.size());
@@ -98,31 +109,37 @@ std::string SongTable::numberText(int row, bool marked) {
 }
 
 void SongTable::renumber() {
+  const ChangeBatch batch(*this);
   for (int row = 1; row <= rowCount(); ++row) {
     RowCells& cells = rows_[index(row)].cells;
     cells.set(kNumberColumn, numberText(row, std::as_const(cells)[kNumberColumn].find('V') != std::string_view::npos));
   }
+  pending_.numberRows.add(1, rowCount());
 }
 
 void SongTable::writeStandardHeaders(bool keepSortIndicators) {
+  const ChangeBatch batch(*this);
   const RowCells& standard = standardHeadersCp1251();
   headers_.set(kNumberColumn, standard[kNumberColumn]);
   for (int c = 1; c < kColumnCount; ++c) {
     if (keepSortIndicators && std::as_const(headers_)[c].find('*') != std::string_view::npos) continue;
     headers_.set(c, standard[c]);
   }
+  pending_.headers = true;
 }
 
 void SongTable::refreshFromStore() {
+  const ChangeBatch batch(*this);
   if (storedRowCount_ > 0) setRowCount(storedRowCount_);
   renumber();
   writeStandardHeaders(true);
 }
 
 void SongTable::removeSortIndicators() {
+  const ChangeBatch batch(*this);
   for (int c = 1; c < kColumnCount; ++c) {
     const std::string_view header = std::as_const(headers_)[c];
-    if (header.find('*') != std::string_view::npos) headers_.set(c, std::string(header.substr(0, header.size() - 1)));
+    if (header.find('*') != std::string_view::npos) setCell(c, 0, std::string(header.substr(0, header.size() - 1)));
   }
 }
 
@@ -158,10 +175,58 @@ void SongTable::reorder(const std::vector<int>& permutation) {
     reorderedRows.push_back(std::move(rows_[index(from)]));
     reorderedFiles.push_back(std::move(files_[index(from)]));
   }
+  const ChangeBatch batch(*this);
   rows_ = std::move(reorderedRows);
   files_ = std::move(reorderedFiles);
-  // Numbers belong to positions; the marks (the "V" in column 0) travel with their rows.
+  // Numbers belong to positions; the marks (the "V" in column 0) travel with their rows. The rows stay
+  // where they are, only their texts change, so that the current cell keeps its place.
   renumber();
+  pending_.cellRows.add(1, rowCount());
+  pending_.firstColumn = 1;
+  pending_.lastColumn = kColumnCount - 1;
+}
+
+void SongTable::RowSpan::add(int from, int to) {
+  if (from > to) return;
+  if (empty()) {
+    first = from;
+    last = to;
+    return;
+  }
+  first = std::min(first, from);
+  last = std::max(last, to);
+}
+
+void SongTable::rowsAboutToChange() {
+  if (pending_.rowsResetting) return;
+  pending_.rowsResetting = true;
+  if (observer_) observer_->rowsAboutToBeReset();
+}
+
+void SongTable::noteCellChanged(int column, int row) {
+  if (row == 0) {
+    pending_.headers = true;
+  } else if (column == kNumberColumn) {
+    pending_.numberRows.add(row, row);
+  } else {
+    pending_.cellRows.add(row, row);
+    pending_.firstColumn = std::min(pending_.firstColumn, column);
+    pending_.lastColumn = std::max(pending_.lastColumn, column);
+  }
+}
+
+void SongTable::sendNotices() {
+  const PendingNotices notices = std::exchange(pending_, PendingNotices{});
+  if (!observer_) return;
+  if (notices.rowsResetting) {
+    // A reset redraws every cell and number.
+    observer_->rowsReset();
+  } else {
+    if (!notices.cellRows.empty())
+      observer_->cellsChanged(notices.cellRows.first, notices.cellRows.last, notices.firstColumn, notices.lastColumn);
+    if (!notices.numberRows.empty()) observer_->numbersChanged(notices.numberRows.first, notices.numberRows.last);
+  }
+  if (notices.headers) observer_->headersChanged();
 }
 
 }  // namespace melvorin

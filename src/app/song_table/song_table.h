@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/song_table/row_cells.h"
+#include "app/song_table/song_table_observer.h"
 
 namespace melvorin {
 
@@ -36,12 +37,35 @@ enum class FillMarks { None, FromNumberText };
 // The song table: the grid's cells and the stored copy of the rows in one store. The grid edits the
 // cells directly; the write-back only fixes the stored row count, and the refresh rebuilds numbers,
 // marks and headers. Per row the store also keeps the file on disk: its disk name and stored folder
-// (Windows-1251, as the table shows them) and its native path.
+// (Windows-1251, as the table shows them) and its native path. Every change is told to the observer.
 class SongTable {
  public:
   static constexpr std::string_view kMarkPrefix = "V ";
 
+  // Holds back the change notices of the calls made during its life and gives one of each kind when the
+  // outermost batch ends, so that a loop over every row tells the view once. Commands that change many
+  // cells one by one open one.
+  class ChangeBatch {
+   public:
+    explicit ChangeBatch(SongTable& table) : table_(table) { ++table_.batchDepth_; }
+    ~ChangeBatch() {
+      if (--table_.batchDepth_ == 0) table_.sendNotices();
+    }
+    ChangeBatch(const ChangeBatch&) = delete;
+    ChangeBatch& operator=(const ChangeBatch&) = delete;
+
+   private:
+    SongTable& table_;
+  };
+
   SongTable();
+  SongTable(const SongTable&) = delete;
+  SongTable& operator=(const SongTable&) = delete;
+  SongTable(SongTable&&) = default;
+  SongTable& operator=(SongTable&&) = default;
+
+  // Notices go to `observer` from now on; nullptr for none.
+  void setObserver(SongTableObserver* observer) { observer_ = observer; }
 
   int rowCount() const { return static_cast<int>(rows_.size()); }
   // Row 0 is the header row; data rows are 1 to rowCount().
@@ -98,11 +122,35 @@ class SongTable {
   static RowFile fileOf(const SongRow& row);
   static std::string numberText(int row, bool marked);
 
+  // Rows first..last; empty while first > last.
+  struct RowSpan {
+    int first = 1;
+    int last = 0;
+    bool empty() const { return first > last; }
+    void add(int from, int to);
+  };
+  // What the batch in progress changed.
+  struct PendingNotices {
+    bool rowsResetting = false;
+    RowSpan cellRows;
+    int firstColumn = kColumnCount;
+    int lastColumn = 0;
+    RowSpan numberRows;
+    bool headers = false;
+  };
+  // Before rows are added or removed: the observer hears of it once per batch.
+  void rowsAboutToChange();
+  void noteCellChanged(int column, int row);
+  void sendNotices();
+
   RowCells headers_;
   // Two parallel vectors: a fill takes over the rows it is given without copying them.
   std::vector<SongRow> rows_;
   std::vector<RowFile> files_;
   int storedRowCount_ = 0;
+  SongTableObserver* observer_ = nullptr;
+  int batchDepth_ = 0;
+  PendingNotices pending_;
 };
 
 }  // namespace melvorin
