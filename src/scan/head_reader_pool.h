@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -59,16 +60,17 @@ class HeadReaderPool {
   std::size_t outstanding() const { return submitted_ - taken_; }
   // Whether the oldest outstanding batch is read, so that takeOldest() does not wait.
   bool oldestIsDone();
-  // The oldest outstanding batch, waiting for it to be read.
+  // The oldest outstanding batch, waiting for it to be read. What its reading threw is thrown here.
   ReadBatch takeOldest();
 
  private:
   struct Slot {
     ReadBatch batch;
+    std::exception_ptr thrown;  // what reading threw, to be thrown again on the walk's thread
     bool done = false;
   };
 
-  void read(ReadBatch& batch, std::span<char> head) const;
+  void read(Slot& slot, std::span<char> head) const;
   void serve();
 
   FileSystem& files_;
