@@ -7,6 +7,7 @@
 #include <QVector>
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -18,6 +19,7 @@
 #include "app/song_table/song_table.h"
 #include "app/song_table_model.h"
 #include "app/table_state.h"
+#include "platform/clock.h"
 
 class QAbstractButton;
 class QAction;
@@ -27,11 +29,13 @@ class QMenu;
 class QProgressBar;
 class QStatusBar;
 class QTableView;
+class QTemporaryDir;
 class QToolBar;
 
 namespace melvorin {
 
 class DateTimeTexts;
+class DesktopLauncher;
 class GridKeyWatcher;
 class SettingsStore;
 class TForm1;
@@ -41,9 +45,18 @@ class TForm16;
 class TForm3;
 class TForm8;
 enum class TextViewMode;
+class TForm5;
+class THelp;
+class TForm14;
+class TForm15;
+class TForm18;
+class TForm6;
+class TForm7;
 class TipWindow;
 class UserDialogs;
+struct PlaybackContext;
 struct ProgramSettings;
+struct TableCell;
 
 // "Melvorin": the song table in StringGrid1 and every command of the program. Each activation rebuilds
 // the grid from the store; each deactivation writes it back.
@@ -56,6 +69,7 @@ class TForm4 : public QMainWindow, private ScanProgressView {
     SettingsStore& settingsStore;
     UserDialogs& dialogs;
     const DateTimeTexts& dateTimeTexts;
+    DesktopLauncher& launcher;
   };
   // The windows created after this one, which its commands show.
   struct LaterWindows {
@@ -65,6 +79,8 @@ class TForm4 : public QMainWindow, private ScanProgressView {
     TForm10* generalSettings = nullptr;
     TForm12* question = nullptr;
     TForm16* duplicateSearch = nullptr;
+    TForm5* about = nullptr;
+    THelp* help = nullptr;
   };
 
   explicit TForm4(const Services& services);
@@ -129,6 +145,19 @@ class TForm4 : public QMainWindow, private ScanProgressView {
   void showScanSettings();
   void showGeneralSettings();
   void showTextView(TextViewMode mode);
+  void showAbout();
+  void showHelp();
+  void playCurrentFile();
+  // ToolButton17 (and N58 through it): plays only for a shown table with a current data row.
+  void playFromToolButton();
+  void playAll();
+  PlaybackContext playbackContext();
+  // The table's context menu, made ready for the cell under the pointer.
+  void openPlayMenu(std::optional<TableCell> underPointer, const QPoint& globalPosition);
+  // The file operations (main_window_file_ops.cpp).
+  void createFileOpWindows();
+  void renameFromNames();
+  void showInformation(const std::string& cp1251Text);
 
   // Grid events.
   void markAllChanged(bool ticked);
@@ -162,6 +191,7 @@ class TForm4 : public QMainWindow, private ScanProgressView {
   SettingsStore& settingsStore_;
   UserDialogs& dialogs_;
   const DateTimeTexts& dateTimeTexts_;
+  DesktopLauncher& launcher_;
   LaterWindows windows_;
 
   SongTable table_;
@@ -169,6 +199,7 @@ class TForm4 : public QMainWindow, private ScanProgressView {
   SongTableModel model_;
   GridHint gridHint_;
   SystemRandomSource random_;
+  SystemClock clock_;
   std::optional<CharAdvanceMeasure> measure_;
   // The grid's width of a column before any width mode was applied.
   int columnZeroWidth_ = 64;
@@ -176,6 +207,9 @@ class TForm4 : public QMainWindow, private ScanProgressView {
   QHash<QString, QAction*> commands_;
   QVector<QAction*> tableCommands_;
   QToolBar* toolBar_ = nullptr;
+  QMenu* playMenu_ = nullptr;
+  // Holds the playlist of play all while the program runs: the player reads it after we return.
+  std::unique_ptr<QTemporaryDir> playlistFolder_;
   QTableView* grid_ = nullptr;
   QAbstractButton* cornerButton_ = nullptr;
   QStatusBar* statusBar_ = nullptr;
@@ -189,6 +223,11 @@ class TForm4 : public QMainWindow, private ScanProgressView {
   GridKeyWatcher* keyWatcher_ = nullptr;
   TipWindow* cellTip_ = nullptr;
   TipWindow* hintTip_ = nullptr;
+  TForm18* renameChooser_ = nullptr;
+  TForm6* complexRename_ = nullptr;
+  TForm14* smartRename_ = nullptr;
+  TForm15* copyFiles_ = nullptr;
+  TForm7* headerRewrite_ = nullptr;
 
   std::string startListPath_;
   // The folder of a scan that waits for the answer to the save question.

@@ -14,8 +14,8 @@ namespace melvorin {
 namespace {
 
 // localtime_r rather than QDateTime: Qt sets the time zone anew for every conversion, which reads the
-// zone file each time and made the local times the largest cost of a scan.
-// The row asks for the date and then the time of the same moment: each thread keeps its last one.
+// zone file each time and made the local times the largest cost of a scan. The row asks for the date
+// and then the time of the same moment: each thread keeps its last one.
 const std::tm& localTime(std::time_t time) {
   thread_local std::optional<std::time_t> lastTime;
   thread_local std::tm local{};
@@ -26,43 +26,34 @@ const std::tm& localTime(std::time_t time) {
   return local;
 }
 
-// The long time form with its zone ("t") written in as quoted text: Qt looks the zone up afresh for every
-// time it formats, at the same cost. The zone shown is the one in force now, as Qt shows it.
-QString makeLongTimeFormat(std::time_t nowTime) {
-  std::tm now{};
-  ::localtime_r(&nowTime, &now);
-  const QString zone = QLatin1Char('\'') +
-                       QString::fromLocal8Bit(now.tm_zone != nullptr ? now.tm_zone : "")
-                           .replace(QLatin1Char('\''), QLatin1String("''")) +
-                       QLatin1Char('\'');
-  const QString format = QLocale::system().timeFormat(QLocale::LongFormat);
-  QString written;
-  bool quoted = false;
-  for (qsizetype i = 0; i < format.size(); ++i) {
-    const QChar c = format[i];
-    if (c == QLatin1Char('\'')) quoted = !quoted;
-    if (quoted || c != QLatin1Char('t')) {
-      written += c;
-      continue;
-    }
-    while (i + 1 < format.size() && format[i + 1] == QLatin1Char('t')) ++i;
-    written += zone;
-  }
-  return written;
-}
-
-// Made again once a second at most, so that a change of the zone shows.
+// Made again once a second at most, so that a change of the locale shows.
 const QString& longTimeFormat() {
   thread_local std::time_t madeAt = -1;
   thread_local QString format;
   if (const std::time_t now = std::time(nullptr); now != madeAt) {
-    format = makeLongTimeFormat(now);
+    format = withoutTimeZone(QLocale::system().timeFormat(QLocale::LongFormat));
     madeAt = now;
   }
   return format;
 }
 
 }  // namespace
+
+QString withoutTimeZone(const QString& format) {
+  QString result;
+  bool quoted = false;
+  for (qsizetype i = 0; i < format.size(); ++i) {
+    const QChar character = format[i];
+    if (character == QLatin1Char('\'')) quoted = !quoted;
+    if (quoted || character != QLatin1Char('t')) {
+      result += character;
+      continue;
+    }
+    while (!result.isEmpty() && result.back().isSpace()) result.chop(1);
+    while (i + 1 < format.size() && format[i + 1] == QLatin1Char('t')) ++i;
+  }
+  return result.trimmed();
+}
 
 // A scan asks for the dates of thousands of files, most of them of a few days; each thread keeps the last
 // day it wrote.

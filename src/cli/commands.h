@@ -20,20 +20,25 @@ using CommandAction = std::function<int(std::ostream& out, std::ostream& err)>;
 //
 //   CommandAction nameCommand(CLI::App& command) {
 //     command.description("one line for --help");
+//     command.footer("the longer text, if any, for NAME --help and the manual page");
 //     auto arguments = std::make_shared<NameArguments>();
 //     command.add_option("LIST", arguments->list, "...")->required();  // CLI11: options, flags, checks
 //     return [arguments](std::ostream& out, std::ostream& err) { return runName(*arguments, out, err); };
 //   }
 //
-// and add its line here: COMMAND("name", nameCommand). A new option of an existing command (such as
-// --jobs for scan) is one more add_option() in that command's file. Bad arguments end with one line and
-// status 2 before the action runs; a Failure thrown by the action ends with one line and status 1.
-#define MELVORIN_CLI_COMMANDS(COMMAND)    \
-  COMMAND("scan", scanCommand)            \
-  COMMAND("show", showCommand)            \
-  COMMAND("text", textCommand)            \
-  COMMAND("export-rtf", exportRtfCommand) \
-  COMMAND("export-docx", exportDocxCommand)
+// and add its line here: COMMAND("name", nameCommand). The manual page's section of the command is
+// made from the same declarations. A new option of an existing command (such as --jobs for scan) is
+// one more add_option() in that command's file. Bad arguments end with one line and status 2 before
+// the action runs; a Failure thrown by the action ends with one line and status 1.
+#define MELVORIN_CLI_COMMANDS(COMMAND)        \
+  COMMAND("scan", scanCommand)                \
+  COMMAND("show", showCommand)                \
+  COMMAND("text", textCommand)                \
+  COMMAND("export-rtf", exportRtfCommand)     \
+  COMMAND("export-docx", exportDocxCommand)   \
+  COMMAND("export-xlsx", exportXlsxCommand)   \
+  COMMAND("import-excel", importExcelCommand) \
+  COMMAND("rewrite-headers", rewriteHeadersCommand)
 
 #define MELVORIN_CLI_DECLARE_COMMAND(name, function) CommandAction function(CLI::App& command);
 MELVORIN_CLI_COMMANDS(MELVORIN_CLI_DECLARE_COMMAND)
@@ -41,6 +46,10 @@ MELVORIN_CLI_COMMANDS(MELVORIN_CLI_DECLARE_COMMAND)
 
 // Runs a command's action; a Failure it throws becomes one line on `err` and status 1.
 int runAction(const CommandAction& action, std::ostream& out, std::ostream& err);
+
+// An error message (Windows-1251) as the one line melvorin-cli ends with: "melvorin-cli: " and the
+// message, its line breaks made spaces, so that a script finds the whole error on the last line.
+std::string errorLine(std::string_view messageCp1251);
 
 // A program message (Windows-1251, "\n\r" for a line break) as UTF-8 lines for a terminal.
 std::string terminalText(std::string_view message);

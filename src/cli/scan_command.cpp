@@ -54,6 +54,11 @@ int runScan(const ScanArguments& parsed, std::ostream& err) {
 
 CommandAction scanCommand(CLI::App& command) {
   command.description("catalogue the karaoke files under DIR into a list file");
+  command.footer(
+      "The walk goes through DIR and every folder below it, breadth first, and makes one row for every\n"
+      "file whose name contains kar or KAR; rows carry absolute folders. The list file is replaced as a\n"
+      "whole: when anything fails, the old file stays as it was. A file that cannot be read stops the\n"
+      "walk: the rows found before it are written, and the status is 1.");
   auto parsed = std::make_shared<ScanArguments>();
   command.add_option("DIR", parsed->folder, "the folder to walk, with every folder below it")->required();
   command.add_option("-o,--output", parsed->output, "the list file to write (replaced when it exists)")
@@ -61,7 +66,7 @@ CommandAction scanCommand(CLI::App& command) {
       ->type_name("LIST.mlv");
   command.add_flag("--many-files", parsed->manyFiles, "the walk's limits for very big collections");
   command.add_option("--jobs", parsed->jobs, "karaoke files read at once (1: one after the other)")
-      ->check(CLI::Range(1, kMaxJobs))
+      ->check(CLI::Range(1, kMaxJobs).description(""))
       ->type_name("N")
       ->capture_default_str();
   return [parsed](std::ostream& /*out*/, std::ostream& err) { return runScan(*parsed, err); };

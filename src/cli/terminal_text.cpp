@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdint>
 
 #include "cli/commands.h"
@@ -10,6 +11,14 @@ std::string terminalText(std::string_view message) {
   for (std::size_t at = text.find("\n\r"); at != std::string::npos; at = text.find("\n\r", at + 1))
     text.erase(at + 1, 1);
   return text;
+}
+
+std::string errorLine(std::string_view messageCp1251) {
+  std::string text = cp1251ToUtf8(messageCp1251);
+  for (std::size_t at = text.find("\n\r"); at != std::string::npos; at = text.find("\n\r", at)) text.erase(at + 1, 1);
+  std::replace_if(
+      text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+  return "melvorin-cli: " + text + "\n";
 }
 
 std::string terminalLine(std::string_view text, bool keepTabs) {

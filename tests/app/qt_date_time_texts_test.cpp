@@ -12,7 +12,7 @@ namespace melvorin {
 namespace {
 
 // The texts are made without QDateTime for speed; they must be what Qt's own conversion gives.
-TEST(QtDateTimeTexts, AreTheLocalesShortDateAndLongTime) {
+TEST(QtDateTimeTexts, AreTheLocalesShortDateAndLongTimeWithoutItsZone) {
   const QtDateTimeTexts texts;
   const std::time_t now = std::time(nullptr);
   for (const std::time_t time : {std::time_t{0}, std::time_t{951'782'400}, std::time_t{1'000'000'000},
@@ -21,9 +21,8 @@ TEST(QtDateTimeTexts, AreTheLocalesShortDateAndLongTime) {
     EXPECT_EQ(texts.date(time),
               utf8ToCp1251(QLocale::system().toString(local.date(), QLocale::ShortFormat).toStdString()))
         << time;
-    EXPECT_EQ(texts.time(time),
-              utf8ToCp1251(QLocale::system().toString(local.time(), QLocale::LongFormat).toStdString()))
-        << time;
+    const QString longTime = withoutTimeZone(QLocale::system().timeFormat(QLocale::LongFormat));
+    EXPECT_EQ(texts.time(time), utf8ToCp1251(QLocale::system().toString(local.time(), longTime).toStdString())) << time;
   }
 }
 

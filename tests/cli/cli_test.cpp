@@ -11,8 +11,12 @@
 #include <sstream>
 
 #include "cli/commands.h"
+#include "cli/manual_page.h"
 #include "platform/cp1251.h"
 #include "platform/failure.h"
+#include "scan/extractor.h"
+#include "scan/midi_head_builder.h"
+#include "store/list_file.h"
 #include "support/generated_tree.h"
 #include "support/temp_folder.h"
 #include "support/unreadable_file.h"
@@ -64,6 +68,32 @@ TEST_F(CliTest, ScanWritesTheListAndShowPrintsItsRows) {
   EXPECT_TRUE(first.starts_with("1\ta.kar\t" + folder + "\tTitle\t\t\t\t22\t")) << first;
   EXPECT_TRUE(second.starts_with("2\tb.KAR\t" + folder + "sub/\t\t\t\t\t7\t")) << second;
   EXPECT_EQ(std::count(first.begin(), first.end(), '\t'), 9);
+}
+
+TEST_F(CliTest, RewriteHeadersWritesTheListsTextsIntoDollarCopies) {
+  const std::string song = test::MidiHeadBuilder().trackName("Old title").text("Old author").build();
+  test::writeBytes(root_ / "songs" / "a.kar", song);
+  test::writeBytes(root_ / "songs" / "b.kar", song);
+  const std::string folder = (root_ / "songs").string() + "/";
+  SongTable table;
+  table.fill({SongRow{RowCells{"1", "a.kar", folder, "New title", "New author"}, {}},
+              SongRow{RowCells{"V 2", "b.kar", folder, "Marked title", "Marked author"}, {}}},
+             FillMarks::FromNumberText);
+  const fs::path list = root_ / "songs.mlv";
+  test::writeBytes(list, encodeListFile(table));
+
+  const CliRun marked = runCli({"rewrite-headers", list.string(), "--marked"});
+  EXPECT_EQ(marked.status, kExitOk) << marked.err;
+  EXPECT_EQ(marked.out, "wrote 1 \"$\" file(s)\n");
+  EXPECT_FALSE(fs::exists(root_ / "songs" / "$a.kar"));
+  EXPECT_EQ(extractTexts(test::readBytes(root_ / "songs" / "$b.kar")).title, "Marked title");
+
+  const CliRun all = runCli({"rewrite-headers", list.string()});
+  EXPECT_EQ(all.out, "wrote 2 \"$\" file(s)\n");
+  EXPECT_EQ(extractTexts(test::readBytes(root_ / "songs" / "$a.kar")),
+            (ExtractedTexts{"New title", "New author", "", ""}));
+  EXPECT_EQ(test::readBytes(root_ / "songs" / "a.kar"), song) << "the source stays as it was";
+  EXPECT_EQ(runCli({"rewrite-headers", (root_ / "absent.mlv").string()}).status, kExitFailure);
 }
 
 TEST_F(CliTest, DatesAndTimesAreDayMonthYearAndHoursMinutesSeconds) {
@@ -143,7 +173,7 @@ TEST_F(CliTest, BadListFilesGiveTheMessageAndStatusOne) {
   test::writeBytes(root_ / "wrong.mlv", "Melvorin file.\r\n1\r\n10\r\n");
   const CliRun wrong = runCli({"show", (root_ / "wrong.mlv").string()});
   EXPECT_EQ(wrong.status, kExitFailure);
-  EXPECT_EQ(wrong.err, "melvorin-cli: Данный файл не является файлом Melvorin.\nЛибо файл поврежден.\n");
+  EXPECT_EQ(wrong.err, "melvorin-cli: Данный файл не является файлом Melvorin. Либо файл поврежден.\n");
   EXPECT_EQ(wrong.out, "");
 
   const CliRun missing = runCli({"show", (root_ / "absent.mlv").string()});
@@ -208,6 +238,26 @@ TEST_F(CliTest, BadArgumentsGiveOneUsageLineAndStatusTwo) {
   EXPECT_FALSE(fs::exists(root_ / "x.mlv"));
 }
 
+TEST_F(CliTest, ExportXlsxAndImportExcelGiveTheListBack) {
+  const fs::path list = root_ / "songs.mlv";
+  test::writeBytes(list,
+                   "Melvorin file..\r\n3\r\n10\r\n1\r\na.kar\r\n/m/\r\nT\r\n\r\n\r\n\r\n1\r\n\r\n\r\n\r\n"
+                   "V 2\r\nb.kar\r\n/m/\r\n\r\n\r\n\r\n\r\n2\r\n\r\n\r\n\r\nRussia\r\n");
+  const fs::path workbook = root_ / "songs.xlsx";
+  const CliRun exported = runCli({"export-xlsx", list.string(), "-o", workbook.string()});
+  ASSERT_EQ(exported.status, kExitOk) << exported.err;
+  const fs::path back = root_ / "back.mlv";
+  const CliRun imported = runCli({"import-excel", workbook.string(), "-o", back.string()});
+  ASSERT_EQ(imported.status, kExitOk) << imported.err;
+  EXPECT_EQ(imported.err, "imported 2 rows\n");
+  const std::string shown = runCli({"show", back.string()}).out;
+  EXPECT_EQ(shown, "1\ta.kar\t/m/\tT\t\t\t\t1\t\t\n2\tb.kar\t/m/\t\t\t\t\t2\t\t\n") << "renumbered, no mark";
+
+  const CliRun foreign = runCli({"import-excel", list.string(), "-o", back.string()});
+  EXPECT_EQ(foreign.status, kExitFailure);
+  EXPECT_EQ(std::count(foreign.err.begin(), foreign.err.end(), '\n'), 1) << foreign.err;
+}
+
 TEST_F(CliTest, HelpListsEveryCommandAndEachCommandHasItsOwn) {
   const CliRun help = runCli({"--help"});
   EXPECT_EQ(help.status, kExitOk);
@@ -225,13 +275,34 @@ TEST_F(CliTest, HelpListsEveryCommandAndEachCommandHasItsOwn) {
   EXPECT_EQ(version.out, "melvorin-cli " MELVORIN_VERSION "\n");
 }
 
+TEST(CliManual, EveryCommandOfTheTableHasItsSectionWithItsArgumentsAndOptions) {
+  const std::string page = manualPage(".TH X 1\n.SH COMMANDS\n@COMMANDS@\n.SH END\n");
+  EXPECT_TRUE(page.starts_with(".TH X 1\n.SH COMMANDS\n.SS ")) << page;
+  EXPECT_TRUE(page.ends_with("\n.SH END\n")) << page;
+  EXPECT_EQ(page.find("@COMMANDS@"), std::string::npos);
+  const auto sectionOf = [&page](std::string name) {
+    for (std::size_t at = name.find('-'); at != std::string::npos; at = name.find('-', at + 2)) name.insert(at, "\\");
+    return page.find(".SS \"" + name + " ");
+  };
+#define MELVORIN_CLI_EXPECT_SECTION(name, function) EXPECT_NE(sectionOf(name), std::string::npos) << name;
+  MELVORIN_CLI_COMMANDS(MELVORIN_CLI_EXPECT_SECTION)
+#undef MELVORIN_CLI_EXPECT_SECTION
+  // Hyphens escaped, as roff wants them; required options bare, the others in brackets.
+  EXPECT_NE(page.find(".SS \"scan \\fIDIR\\fP \\-o \\fILIST.mlv\\fP [\\-\\-many\\-files] [\\-\\-jobs \\fIN\\fP]\"\n"),
+            std::string::npos)
+      << page;
+  EXPECT_NE(page.find(".TP\n\\fB\\-o\\fP, \\fB\\-\\-output\\fP \\fILIST.mlv\\fP\nThe list file to write"),
+            std::string::npos)
+      << page;
+}
+
 TEST(CliDispatch, AFailureOfACommandIsOneLineAndStatusOne) {
   const struct {
     Failure failure;
     std::string line;
   } cases[] = {
       {Failure::system(ENOENT, "/music/a.kar"), "melvorin-cli: /music/a.kar: No such file or directory\n"},
-      {Failure::conversion(utf8ToCp1251("Не число\n\rстрока 2")), "melvorin-cli: Не число  строка 2\n"},
+      {Failure::conversion(utf8ToCp1251("Не число\n\rстрока 2")), "melvorin-cli: Не число строка 2\n"},
   };
   for (const auto& c : cases) {
     std::ostringstream out, err;
