@@ -64,8 +64,7 @@ bool HeadReaderPool::submit() {
   if (!gathering_) return false;
   ++submitted_;
   if (readers_.empty()) {
-    std::array<char, kHeadSize> head{};
-    read(*gathering_, head);
+    read(*gathering_, ownHead_);
     gathering_->done = true;
   }
   bool wake = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -13,6 +14,7 @@
 #include "platform/date_time_texts.h"
 #include "platform/file_system.h"
 #include "platform/folder_listing.h"
+#include "scan/extractor.h"
 
 namespace melvorin {
 
@@ -76,6 +78,7 @@ class HeadReaderPool {
   FileSystem& files_;
   const DateTimeTexts& dateTimeTexts_;
   const std::size_t batchSize_;
+  std::array<char, kHeadSize> ownHead_;  // for reading without threads
   std::unique_ptr<Slot> gathering_;
   std::size_t submitted_ = 0;
   std::size_t taken_ = 0;
