@@ -1,12 +1,8 @@
 #pragma once
 
-namespace melvorin {
+#include "platform/screen_geometry.h"
 
-struct ScreenPoint {
-  int x = 0;
-  int y = 0;
-  bool operator==(const ScreenPoint&) const = default;
-};
+namespace melvorin {
 
 // Where the karaoke pop-up opens: over the wizard's link, kept inside `limits` (twice the centre of its
 // first placement in the middle of the screen, that is the screen's far corner) and away from the
