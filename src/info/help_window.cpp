@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -21,6 +22,16 @@
 namespace melvorin {
 
 namespace {
+
+// The help's hints come sooner than elsewhere in the program, and stay 5 seconds (the tip's own timer).
+class QuickHintStyle final : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* data) const override {
+    if (hint == SH_ToolTip_WakeUpDelay) return 300;
+    return QProxyStyle::styleHint(hint, option, widget, data);
+  }
+};
 
 constexpr int kWidth = 536;
 constexpr int kHeight = 479;
@@ -117,7 +128,12 @@ THelp::THelp(MessageSink& messages, QWidget* parent)
           [this](QListWidgetItem* item) { ListBox1Click(topics_->row(item)); });
   connect(subTopics_, &QListWidget::itemClicked, this,
           [this](QListWidgetItem* item) { ListBox2Click(subTopics_->row(item)); });
-  for (QListWidget* list : {topics_, subTopics_}) list->viewport()->installEventFilter(this);
+  auto* quickHints = new QuickHintStyle;
+  quickHints->setParent(this);
+  for (QListWidget* list : {topics_, subTopics_}) {
+    list->viewport()->installEventFilter(this);
+    list->viewport()->setStyle(quickHints);
+  }
 }
 
 void THelp::showOver(const QWidget& opener) {

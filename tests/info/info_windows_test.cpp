@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPrinter>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <QTextEdit>
 #include <filesystem>
@@ -137,6 +138,8 @@ TEST_F(HelpWindowTest, CutOffItemsShowTheirFullTextOverThem) {
   QListWidget& list = subTopics();
   const QRect item = list.visualItemRect(list.item(wide));
   EXPECT_EQ(position, list.viewport()->mapToGlobal(QPoint(1, item.top() - 1)));
+
+  EXPECT_EQ(list.viewport()->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, list.viewport()), 300);
 
   QEvent leave(QEvent::Leave);
   QApplication::sendEvent(list.viewport(), &leave);
