@@ -152,6 +152,20 @@ void BM_EditCell(benchmark::State& state) {
 }
 BENCHMARK(BM_EditCell)->Unit(benchmark::kMicrosecond);
 
+// The menu's new scan of the 45 002-file tree, the folder chooser answering at once, up to the rows painted.
+void BM_NewScanInWindow(benchmark::State& state) {
+  LoadedProgram& p = loaded();
+  p.dialogs.chosenFolder = bench::ensureTree(bench::kBigTree);
+  for (auto _ : state) {
+    p.main().tableState().modified = false;  // no question before the scan
+    p.main().command(QStringLiteral("N4"))->trigger();
+    p.grid().viewport()->repaint();
+  }
+  state.counters["rows"] = p.main().table().rowCount();
+  p.dialogs.chosenFolder.reset();
+}
+BENCHMARK(BM_NewScanInWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // A command that changes one cell in every row, the grid following the table's notices: in one batch,
 // or (for comparison) one notice per cell.
 void BM_SetCellInEveryRow(benchmark::State& state) {
@@ -170,20 +184,6 @@ void BM_SetCellInEveryRow(benchmark::State& state) {
   state.SetLabel(batched ? "batched" : "one notice per cell");
 }
 BENCHMARK(BM_SetCellInEveryRow)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
-
-// The menu's new scan of the 45 002-file tree, the folder chooser answering at once, up to the rows painted.
-void BM_NewScanInWindow(benchmark::State& state) {
-  LoadedProgram& p = loaded();
-  p.dialogs.chosenFolder = bench::ensureTree(bench::kBigTree);
-  for (auto _ : state) {
-    p.main().tableState().modified = false;  // no question before the scan
-    p.main().command(QStringLiteral("N4"))->trigger();
-    p.grid().viewport()->repaint();
-  }
-  state.counters["rows"] = p.main().table().rowCount();
-  p.dialogs.chosenFolder.reset();
-}
-BENCHMARK(BM_NewScanInWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // From nothing to a shown main window after its first activation, as at program start.
 void BM_StartToShownMainWindow(benchmark::State& state) {

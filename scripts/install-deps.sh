@@ -2,12 +2,13 @@
 # Installs the Debian packages the build, the tests and the benchmarks need; does nothing when all are present.
 set -euo pipefail
 packages=(
-  cmake g++ make pkg-config
+  cmake g++ make pkg-config clang-format
   qt6-base-dev qt6-translations-l10n libgl-dev
   libxlsxwriter-dev libfreexl-dev libzip-dev libexpat1-dev
   libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth x11-utils fonts-dejavu-core
+  xvfb xauth x11-utils fonts-dejavu-core poppler-utils
+  librsvg2-bin desktop-file-utils shared-mime-info libglib2.0-bin dpkg-dev
   xdg-utils
 )
 missing=()

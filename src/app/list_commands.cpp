@@ -23,8 +23,11 @@ bool writeTo(const std::string& path, const SongTable& table, TableState& state,
 
 bool openList(SongTable& table, TableState& state, UserDialogs& dialogs) {
   const auto path = dialogs.chooseFileToOpen(kOpenListFilter);
-  if (!path) return false;
-  ListFileRead read = readListFile(*path);
+  return path && openListFile(table, state, dialogs, *path);
+}
+
+bool openListFile(SongTable& table, TableState& state, UserDialogs& dialogs, const std::string& nativePath) {
+  ListFileRead read = readListFile(nativePath);
   if (read.error) {
     dialogs.message(*read.error);
     return false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "app/song_table/song_table.h"
 #include "app/table_state.h"
 #include "platform/user_dialogs.h"
@@ -15,6 +17,8 @@ inline constexpr const char* kListFileSuffix = "mlv";
 // well-formed list leaves the table as it was. True when the table was replaced; the state then records
 // that it comes from a list file.
 bool openList(SongTable& table, TableState& state, UserDialogs& dialogs);
+// The same for a file already chosen (the one the program was started with).
+bool openListFile(SongTable& table, TableState& state, UserDialogs& dialogs, const std::string& nativePath);
 
 // Asks for a name and writes the table; on success the name becomes the known list name and the
 // modified flag is cleared. True when the file was written.

@@ -19,6 +19,7 @@
 #include <QStylePainter>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <utility>
 
 #include "app/activation_refresh.h"
 #include "app/cell_editor.h"
@@ -36,9 +37,11 @@
 #include "platform/qt_text.h"
 #include "scan/scan_messages.h"
 #include "scan/scan_settings_dialog.h"
+#include "search/duplicate_search_dialog.h"
 #include "store/settings_dialog.h"
 #include "store/settings_store.h"
 #include "table_ops/playback.h"
+#include "text/text_view_window.h"
 
 namespace melvorin {
 
@@ -103,6 +106,12 @@ void TForm4::attach(const LaterWindows& windows) {
   if (windows_.question)
     connect(windows_.question, &TForm12::answered, this,
             [this](QuestionAnswer answer) { runCommand([this, answer] { questionAnswered(answer); }); });
+  if (windows_.duplicateSearch) {
+    connect(command(QStringLiteral("N49")), &QAction::triggered, this,
+            [this] { runCommand([this] { bringToFront(*windows_.duplicateSearch); }); });
+    connect(windows_.duplicateSearch, &TForm16::scanRequested, this,
+            [this](const std::string& folder) { runCommand([this, folder] { scanFolder(folder); }); });
+  }
   if (windows_.wizard)
     connect(windows_.wizard, &TForm1::commandChosen, this, [this](int choice) {
       static const char* const commands[] = {"N4", "N8", "Excel2"};
@@ -137,6 +146,10 @@ void TForm4::activationRefresh() {
   if (settings_.gridHintCount > GridHint::kMaxPersistentShowings) gridHint_.disable();
   if (!firstActivationDone_) {
     firstActivationDone_ = true;
+    // The opened list has been refreshed and shown already.
+    if (!startListPath_.empty() &&
+        showOpenedList([this] { return openListFile(table_, state_, dialogs_, startListPath_); }))
+      return;
     if (windows_.wizard) {
       windows_.wizard->move(screen()->availableGeometry().center() - windows_.wizard->rect().center());
       windows_.wizard->show();
@@ -225,23 +238,27 @@ void TForm4::questionAnswered(QuestionAnswer answer) {
       closeProgram();
       break;
     case FollowUp::NewScan:
-      newScan();
+      scanFolder(std::exchange(pendingScanFolder_, std::nullopt));
       break;
     case FollowUp::None:
+      pendingScanFolder_.reset();
       break;
   }
 }
 
 // ----- Scan and list commands -----
 
-void TForm4::newScan() {
+void TForm4::newScan() { scanFolder(std::nullopt); }
+
+void TForm4::scanFolder(std::optional<std::string> folder) {
   NewScanOutcome outcome = NewScanOutcome::Finished;
   {
     // The command's own dialogs switch the activation; it refreshes at its end.
     const QScopedValueRollback running(commandRunning_, true);
-    outcome = runNewScan({table_, state_, settings_, dialogs_, dateTimeTexts_, *this});
+    outcome = runNewScan({table_, state_, settings_, dialogs_, dateTimeTexts_, *this, folder});
   }
   if (outcome == NewScanOutcome::AskToSaveFirst) {
+    pendingScanFolder_ = std::move(folder);
     if (windows_.question) windows_.question->ask(QuestionMode::BeforeScan);
     return;
   }
@@ -278,14 +295,20 @@ void TForm4::showReadError() {
 }
 
 void TForm4::openList() {
+  showOpenedList([this] { return melvorin::openList(table_, state_, dialogs_); });
+}
+
+template <typename Open>
+bool TForm4::showOpenedList(Open&& open) {
   bool replaced = false;
   {
     const QScopedValueRollback running(commandRunning_, true);
-    replaced = melvorin::openList(table_, state_, dialogs_);
+    replaced = open();
   }
-  if (!replaced) return;
+  if (!replaced) return false;
   activationRefresh();
   grid_->setCurrentIndex(model_.index(0, 0));
+  return true;
 }
 
 bool TForm4::saveList() { return melvorin::saveList(table_, state_, dialogs_); }
@@ -336,6 +359,10 @@ void TForm4::showScanSettings() {
 
 void TForm4::showGeneralSettings() {
   if (windows_.generalSettings) bringToFront(*windows_.generalSettings);
+}
+
+void TForm4::showTextView(TextViewMode mode) {
+  if (windows_.textView) windows_.textView->showInMode(mode);
 }
 
 // ----- Marks and rows -----

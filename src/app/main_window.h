@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "app/grid_hint.h"
 #include "app/new_scan_command.h"
@@ -37,7 +39,10 @@ class SettingsStore;
 class TForm1;
 class TForm10;
 class TForm12;
+class TForm16;
 class TForm3;
+class TForm8;
+enum class TextViewMode;
 class TForm5;
 class THelp;
 class TipWindow;
@@ -63,8 +68,10 @@ class TForm4 : public QMainWindow, private ScanProgressView {
   struct LaterWindows {
     TForm1* wizard = nullptr;
     TForm3* scanSettings = nullptr;
+    TForm8* textView = nullptr;
     TForm10* generalSettings = nullptr;
     TForm12* question = nullptr;
+    TForm16* duplicateSearch = nullptr;
     TForm5* about = nullptr;
     THelp* help = nullptr;
   };
@@ -79,6 +86,10 @@ class TForm4 : public QMainWindow, private ScanProgressView {
   QAction* command(const QString& name) const { return commands_.value(name); }
   QString statusText() const;
   GridHint& gridHint() { return gridHint_; }
+
+  // The list file the program was started with: the first activation opens it in place of the start
+  // wizard (which still comes when the file cannot be opened).
+  void openAtFirstActivation(std::string nativeListPath) { startListPath_ = std::move(nativeListPath); }
 
   void activationRefresh();
   // Writes prop.dat, with the grid's widths while they are the user's own.
@@ -113,7 +124,12 @@ class TForm4 : public QMainWindow, private ScanProgressView {
   template <typename Handler>
   void connectCommand(QAction* action, Handler handler);
   void newScan();
+  // The new scan of `folder` without the chooser, or with it when there is none.
+  void scanFolder(std::optional<std::string> folder);
   void openList();
+  // Replaces the table by the rows `open` reads and shows them; false when it read none.
+  template <typename Open>
+  bool showOpenedList(Open&& open);
   bool saveList();
   bool saveListAs();
   void toggleMarkAll();
@@ -121,6 +137,7 @@ class TForm4 : public QMainWindow, private ScanProgressView {
   void addRow();
   void showScanSettings();
   void showGeneralSettings();
+  void showTextView(TextViewMode mode);
   void showAbout();
   void showHelp();
   void playCurrentFile();
@@ -193,6 +210,9 @@ class TForm4 : public QMainWindow, private ScanProgressView {
   TipWindow* cellTip_ = nullptr;
   TipWindow* hintTip_ = nullptr;
 
+  std::string startListPath_;
+  // The folder of a scan that waits for the answer to the save question.
+  std::optional<std::string> pendingScanFolder_;
   bool firstActivationDone_ = false;
   bool markAllEnabled_ = true;
   bool closeConfirmed_ = false;

@@ -12,18 +12,25 @@
 #include "scan/scan_settings_dialog.h"
 #include "store/settings_dialog.h"
 #include "text/text_format_dialog.h"
+#include "text/text_view_window.h"
 
 namespace melvorin {
 
 Program::Program(std::string settingsPath, UserDialogs& dialogs, const std::string& homeFolder,
-                 DesktopLauncher& launcher)
+                 const OutputDevices& devices)
     : settings_(defaultSettings(homeFolder)), settingsStore_(std::move(settingsPath), clock_, dialogs) {
   qApp->installEventFilter(&toolTips_);
-  mainWindow_ =
-      std::make_unique<TForm4>(TForm4::Services{settings_, settingsStore_, dialogs, dateTimeTexts_, launcher});
+  mainWindow_ = std::make_unique<TForm4>(TForm4::Services{settings_, settingsStore_, dialogs, dateTimeTexts_,
+                                                          devices.launcher ? *devices.launcher : desktopLauncher()});
   wizard_ = std::make_unique<TForm1>(settingsStore_, settings_, mainWindow_.get());
   scanSettings_ = std::make_unique<TForm3>(settings_, mainWindow_.get());
   textFormat_ = std::make_unique<TForm9>(settings_, mainWindow_.get());
+  TForm4& main = *mainWindow_;
+  textView_ = std::make_unique<TForm8>(
+      TForm8::Services{main.table(), main.tableState(), settings_, *textFormat_, dialogs,
+                       devices.printer ? *devices.printer : printer_,
+                       devices.wordProcessor ? *devices.wordProcessor : wordProcessor_, clock_},
+      mainWindow_.get());
   generalSettings_ =
       std::make_unique<TForm10>(settings_, *textFormat_, *scanSettings_, dialogs, homeFolder, mainWindow_.get());
   question_ = std::make_unique<TForm12>(mainWindow_.get());
@@ -31,8 +38,13 @@ Program::Program(std::string settingsPath, UserDialogs& dialogs, const std::stri
   about_ = std::make_unique<TForm5>(settings_, dateTimeTexts_, *splash_, mainWindow_.get());
   help_ = std::make_unique<THelp>(dialogs, mainWindow_.get());
   karaokePopup_ = std::make_unique<TForm22>(mainWindow_.get());
-  mainWindow_->attach(
-      {wizard_.get(), scanSettings_.get(), generalSettings_.get(), question_.get(), about_.get(), help_.get()});
+  mainWindow_->attach({.wizard = wizard_.get(),
+                       .scanSettings = scanSettings_.get(),
+                       .textView = textView_.get(),
+                       .generalSettings = generalSettings_.get(),
+                       .question = question_.get(),
+                       .about = about_.get(),
+                       .help = help_.get()});
   QObject::connect(wizard_.get(), &TForm1::introductionRequested, karaokePopup_.get(),
                    [this] { karaokePopup_->showOver(*wizard_, wizard_->introductionLink()); });
 
@@ -53,6 +65,7 @@ Program::~Program() {
   splash_.reset();
   question_.reset();
   generalSettings_.reset();
+  textView_.reset();
   textFormat_.reset();
   scanSettings_.reset();
   wizard_.reset();

@@ -4,37 +4,27 @@
 
 #include "cli/cli.h"
 #include "cli/commands.h"
-#include "platform/cp1251.h"
 #include "store/list_file.h"
 
 namespace melvorin::cli {
 
 namespace {
 
+// Rows go out as they are read, so that a big list is never held in memory.
 int runShow(const std::string& listPath, std::ostream& out, std::ostream& err) {
-  const ListFileRead read = readListFile(listPath);
-  if (read.error) {
-    err << "melvorin-cli: " << terminalText(*read.error) << "\n";
-    return kExitFailure;
-  }
   std::string line;
-  for (const SongRow& row : read.rows) {
+  const auto printRow = [&out, &line](const ListFileCells& cells) {
     line.clear();
-    for (int column = 0; column < kColumnCount; ++column) {
+    for (std::size_t column = 0; column < cells.size(); ++column) {
       if (column > 0) line += '\t';
-      std::string cell = cp1251ToUtf8(row.cells[static_cast<std::size_t>(column)]);
-      // A tab would split the cell into two fields; other control characters (a lone CR, escape
-      // sequences in file names) would garble the line or the terminal.
-      for (char& c : cell) {
-        if (c == '\t')
-          c = ' ';
-        else if ((c >= 0 && c < ' ') || c == '\x7F')
-          c = '?';
-      }
-      line += cell;
+      line += terminalField(cells[column]);
     }
     line += '\n';
     out << line;
+  };
+  if (const auto error = readListFile(listPath, printRow)) {
+    err << errorLine(*error);
+    return kExitFailure;
   }
   return kExitOk;
 }
@@ -43,6 +33,12 @@ int runShow(const std::string& listPath, std::ostream& out, std::ostream& err) {
 
 CommandAction showCommand(CLI::App& command) {
   command.description("print the rows of a list file as tab-separated UTF-8");
+  command.footer(
+      "One line per row, its ten fields separated by tabs: number (with the mark V when the row is\n"
+      "marked), file name, folder, title and performer, author of the words, composer, made by, size,\n"
+      "date and time. A tab inside a field becomes a space, any other control character a question\n"
+      "mark. A file that is not a list file, or whose counts cannot be right, is refused with one\n"
+      "message, and nothing is printed.");
   auto listPath = std::make_shared<std::string>();
   command.add_option("LIST.mlv", *listPath, "the list file to read")->required();
   return [listPath](std::ostream& out, std::ostream& err) { return runShow(*listPath, out, err); };

@@ -20,6 +20,7 @@ constexpr std::array<std::string_view, 5> kNoTitleNames = {"Soft Karaoke", "Soft
                                                            "untitled"};
 
 constexpr char kEventStart = '\xFF';  // also the letter "я"
+constexpr std::string_view kTrackNameEvent = "\xFF\x03";
 
 // The characters that may stand inside a text; written in UTF-8 here, the head is Windows-1251.
 constexpr std::string_view kTextCharactersUtf8 =
@@ -78,18 +79,26 @@ std::string_view cleaned(std::string_view text, const CharacterSet& set) {
   return text;
 }
 
-// The eight texts cut from the head after the track-name event; see the comment in extractTexts.
-std::array<std::string_view, 8> textRuns(std::string_view head, const CharacterSet& set) {
-  std::array<std::string_view, 8> runs{};
-  std::size_t start = head.find("\xFF\x03");
-  if (start == std::string_view::npos) return runs;
+using TextRuns = std::array<std::string_view, 8>;
+
+// Cuts the eight runs that follow the track-name event at `start` (its FF byte); see the comment in
+// extractTexts. Returns where the cutting stopped.
+std::size_t cutTextRuns(std::string_view bytes, std::size_t start, TextRuns& runs) {
+  const CharacterSet& set = textCharacters();
   for (std::string_view& run : runs) {
     std::size_t cur = start + 1;
-    while (cur < head.size() && set[static_cast<unsigned char>(head[cur])]) ++cur;
-    if (start + 1 < head.size()) run = head.substr(start + 1, cur - start - 1);
+    while (cur < bytes.size() && set[static_cast<unsigned char>(bytes[cur])]) ++cur;
+    if (start + 1 < bytes.size()) run = bytes.substr(start + 1, cur - start - 1);
     // The character right after the one that ended the run (an event's length byte) is skipped unseen.
     start = cur + 1;
   }
+  return start;
+}
+
+TextRuns textRuns(std::string_view head) {
+  TextRuns runs{};
+  const std::size_t start = head.find(kTrackNameEvent);
+  if (start != std::string_view::npos) cutTextRuns(head, start, runs);
   return runs;
 }
 
@@ -112,7 +121,7 @@ class WithoutSecondToLast {
 };
 
 // Moves a recognised credit line of runs 4, 6 or 8 into run 8, the "made by" text.
-void placeCreditLine(std::array<std::string_view, 8>& runs) {
+void placeCreditLine(TextRuns& runs) {
   std::string_view& run4 = runs[3];
   std::string_view& run6 = runs[5];
   std::string_view& run8 = runs[7];
@@ -226,7 +235,7 @@ void applyMarkerFallback(std::string_view head, std::array<std::string_view, 4>&
 ExtractedTexts extractTexts(std::string_view head) {
   head = head.substr(0, std::min(head.size(), kHeadSize));
   const CharacterSet& set = textCharacters();
-  std::array<std::string_view, 8> runs = textRuns(head, set);
+  TextRuns runs = textRuns(head);
   placeCreditLine(runs);
 
   std::array<std::string_view, 4> columns{runs[1], runs[3], runs[5], runs[7]};
@@ -239,6 +248,11 @@ ExtractedTexts extractTexts(std::string_view head) {
 
   if (columns[0].empty() || columns[1].empty()) applyMarkerFallback(head, columns, set);
   return {std::string(columns[0]), std::string(columns[1]), std::string(columns[2]), std::string(columns[3])};
+}
+
+std::size_t textRunsEnd(std::string_view bytes, std::size_t trackNameAt) {
+  TextRuns runs{};
+  return std::min(cutTextRuns(bytes, trackNameAt, runs), bytes.size());
 }
 
 SongRow buildRow(std::string_view folder, const DirectoryEntry& entry, std::string_view head,

@@ -34,6 +34,11 @@ struct DirectoryEntry {
 // The texts found in the first bytes of a file (at most kHeadSize; bytes past that are ignored).
 ExtractedTexts extractTexts(std::string_view head);
 
+// Where the eight text runs that the extractor cuts after a track-name event end, for an event whose FF
+// byte is at `trackNameAt` (0-based) in `bytes`: the bytes from trackNameAt up to the result are the
+// ones the runs looked at. Not limited to the head.
+std::size_t textRunsEnd(std::string_view bytes, std::size_t trackNameAt);
+
 // One table row for a file: name, folder (given without its trailing "/"), the four texts, size, date
 // and time. Column 0 is left to the table's numbering.
 SongRow buildRow(std::string_view folder, const DirectoryEntry& entry, std::string_view head,

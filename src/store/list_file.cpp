@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <variant>
 
 #include "platform/cp1251.h"
 
@@ -39,8 +40,10 @@ void appendCellLine(std::string& out, std::string_view text) {
 // Lines end at LF; a CR right before it belongs to the line end. The last line may lack its end.
 class LineReader {
  public:
-  explicit LineReader(std::string_view bytes) : rest_(bytes) {}
+  explicit LineReader(std::string_view bytes) : rest_(bytes), fileSize_(bytes.size()) {}
   bool atEnd() const { return rest_.empty(); }
+  std::string_view rest() const { return rest_; }
+  std::size_t fileSize() const { return fileSize_; }
   // At the end of the file every further line reads as empty.
   std::string_view next() {
     const std::size_t lf = rest_.find('\n');
@@ -52,6 +55,7 @@ class LineReader {
 
  private:
   std::string_view rest_;
+  std::size_t fileSize_;
 };
 
 std::string quoted(std::string_view line) {
@@ -90,6 +94,76 @@ std::string fileError(std::string_view whatFailed, const std::string& nativePath
 }
 
 ListFileRead failure(std::string error) { return ListFileRead{{}, std::move(error)}; }
+
+std::string readError(const std::string& nativePath, const Failure& refused) {
+  return fileError("Не удается прочитать файл списка", nativePath, refused);
+}
+
+// What the head of a file declares, checked against the rest of the file.
+struct Layout {
+  std::int64_t rows;     // the data rows the file holds: at most the declared ones
+  std::int64_t columns;  // cell lines per row
+};
+using HeadCheck = std::variant<Layout, std::string>;
+
+std::string impossibleCountError(int lineNumber, std::string_view line, std::string_view what) {
+  return utf8ToCp1251("Ошибка в файле списка, строка " + std::to_string(lineNumber) + ": ") + quoted(line) +
+         utf8ToCp1251(" не может быть числом " + std::string(what) + ".");
+}
+
+// Lines left to read, the last one counted even without its line end.
+std::int64_t lineCount(std::string_view rest) {
+  const auto ends = static_cast<std::int64_t>(std::count(rest.begin(), rest.end(), '\n'));
+  return ends + (!rest.empty() && rest.back() != '\n' ? 1 : 0);
+}
+
+// The whole-file check, before a single row is made: the signature, counts that are integers and can
+// be right, and rows that fit in memory. Leaves `lines` at the first data row.
+HeadCheck checkHead(LineReader& lines) {
+  if (lines.next() != kListFileSignature)
+    return utf8ToCp1251("Данный файл не является файлом Melvorin.\n\rЛибо файл поврежден.");
+  const std::string_view rowCountLine = lines.next();
+  const std::optional<std::int64_t> rowCount = parseCount(rowCountLine);
+  if (!rowCount) return notAnIntegerError(2, rowCountLine);
+  // The header row is always counted.
+  if (*rowCount < 1) return impossibleCountError(2, rowCountLine, "строк");
+  const std::string_view columnCountLine = lines.next();
+  const std::optional<std::int64_t> columnCount = parseCount(columnCountLine);
+  if (!columnCount) return notAnIntegerError(3, columnCountLine);
+  // Every row has at least its number; and a file that cannot hold one row of the stated width was not
+  // written with it.
+  const std::int64_t declaredRows = *rowCount - 1;
+  const std::int64_t linesLeft = lineCount(lines.rest());
+  if (*columnCount < 1 || (declaredRows > 0 && *columnCount > linesLeft))
+    return impossibleCountError(3, columnCountLine, "столбцов");
+
+  // A file that ends early holds fewer rows than it declares; the last one may be cut short.
+  std::int64_t rows = 0;
+  if (declaredRows > 0) {
+    const std::int64_t linesPerRow = *columnCount + 1;
+    rows = std::min(declaredRows, (linesLeft + linesPerRow - 1) / linesPerRow);
+  }
+  // A row costs the same memory however short its lines are, so a file of nearly empty lines could make
+  // a table a hundred times its size. Real rows, even of ten empty cells with CR LF, stay below the limit.
+  if (static_cast<std::uint64_t>(rows) * sizeof(SongRow) > kMaxRowMemoryPerFileByte * lines.fileSize())
+    return utf8ToCp1251("Файл списка поврежден: в нем слишком много пустых строк.");
+  return Layout{rows, *columnCount};
+}
+
+// Hands the cells of every row to onRow; a row cut short by the end of the file is completed with
+// empty cells.
+template <typename OnRow>
+void forEachRow(LineReader& lines, const Layout& layout, OnRow&& onRow) {
+  for (std::int64_t row = 0; row < layout.rows; ++row) {
+    ListFileCells cells{};
+    for (std::int64_t column = 0; column < layout.columns && !lines.atEnd(); ++column) {
+      const std::string_view cell = lines.next();
+      if (column < kColumnCount) cells[static_cast<std::size_t>(column)] = cell;
+    }
+    onRow(cells);
+    lines.next();  // the separator line
+  }
+}
 
 }  // namespace
 
@@ -131,32 +205,22 @@ std::optional<std::string> writeListFile(const std::string& nativePath, const So
 
 ListFileRead decodeListFile(std::string_view bytes) {
   LineReader lines(bytes);
-  if (lines.next() != kListFileSignature)
-    return failure(utf8ToCp1251("Данный файл не является файлом Melvorin.\n\rЛибо файл поврежден."));
-  const std::string_view rowCountLine = lines.next();
-  const std::optional<std::int64_t> rowCount = parseCount(rowCountLine);
-  if (!rowCount) return failure(notAnIntegerError(2, rowCountLine));
-  const std::string_view columnCountLine = lines.next();
-  const std::optional<std::int64_t> columnCount = parseCount(columnCountLine);
-  if (!columnCount) return failure(notAnIntegerError(3, columnCountLine));
-
-  // Every row takes at least one line, so the file's length bounds the work, whatever the counts say.
-  const std::int64_t dataRows = *rowCount >= 2 ? *rowCount - 1 : 0;
+  const HeadCheck head = checkHead(lines);
+  if (const auto* error = std::get_if<std::string>(&head)) return failure(*error);
+  const Layout& layout = std::get<Layout>(head);
   ListFileRead read;
-  // Room for the rows the remaining lines can hold, so that the vector does not move them as it grows.
-  const auto lineCount = static_cast<std::int64_t>(std::count(bytes.begin(), bytes.end(), '\n'));
-  read.rows.reserve(
-      static_cast<std::size_t>(std::min(dataRows, lineCount / (std::max<std::int64_t>(*columnCount, 0) + 1) + 1)));
-  for (std::int64_t row = 0; row < dataRows && !lines.atEnd(); ++row) {
-    std::array<std::string_view, kColumnCount> cells{};
-    for (std::int64_t column = 0; column < *columnCount && !lines.atEnd(); ++column) {
-      const std::string_view cell = lines.next();
-      if (column < kColumnCount) cells[static_cast<std::size_t>(column)] = cell;
-    }
-    read.rows.push_back(SongRow{RowCells(cells), {}});
-    lines.next();  // the separator line
-  }
+  // Room for every row, so that the vector does not move them as it grows.
+  read.rows.reserve(static_cast<std::size_t>(layout.rows));
+  forEachRow(lines, layout, [&read](const ListFileCells& cells) { read.rows.push_back(SongRow{RowCells(cells), {}}); });
   return read;
+}
+
+std::optional<std::string> decodeListFile(std::string_view bytes, const ListFileRowHandler& onRow) {
+  LineReader lines(bytes);
+  const HeadCheck head = checkHead(lines);
+  if (const auto* error = std::get_if<std::string>(&head)) return *error;
+  forEachRow(lines, std::get<Layout>(head), onRow);
+  return std::nullopt;
 }
 
 ListFileRead readListFile(const std::string& nativePath, FileSystem& files) {
@@ -164,9 +228,20 @@ ListFileRead readListFile(const std::string& nativePath, FileSystem& files) {
   try {
     bytes = files.readFile(nativePath);
   } catch (const Failure& refused) {
-    return failure(fileError("Не удается прочитать файл списка", nativePath, refused));
+    return failure(readError(nativePath, refused));
   }
   return decodeListFile(bytes.view());
+}
+
+std::optional<std::string> readListFile(const std::string& nativePath, const ListFileRowHandler& onRow,
+                                        FileSystem& files) {
+  FileBytes bytes;
+  try {
+    bytes = files.readFile(nativePath);
+  } catch (const Failure& refused) {
+    return readError(nativePath, refused);
+  }
+  return decodeListFile(bytes.view(), onRow);
 }
 
 }  // namespace melvorin

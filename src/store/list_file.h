@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +30,14 @@ void encodeListFile(const SongTable& table, const PieceWriter& write);
 std::optional<std::string> writeListFile(const std::string& nativePath, const SongTable& table,
                                          FileSystem& files = systemFileSystem());
 
+// The cells of one row as read (pointing into the file's bytes); cells beyond ten are dropped.
+using ListFileCells = std::array<std::string_view, kColumnCount>;
+using ListFileRowHandler = std::function<void(const ListFileCells& cells)>;
+
+// The rows a reader gives cost at most this many bytes of memory per byte of the file, beyond their
+// texts; a file of so many nearly empty rows that they would cost more is refused.
+inline constexpr std::size_t kMaxRowMemoryPerFileByte = 8;
+
 // Either the rows of a whole, well-formed file or an error text to show (Windows-1251); rows are
 // only given when the whole file was read, so that a caller fills its table only on success.
 struct ListFileRead {
@@ -34,8 +45,17 @@ struct ListFileRead {
   std::optional<std::string> error;
 };
 
-// Every row has all ten cells; column 0 is the text as read. Lines end with CR LF or LF.
+// Every row has all ten cells; column 0 is the text as read. Lines end with CR LF or LF. The whole
+// file is checked before the first row is made: the signature, and counts that can be right (a
+// header row, at least one cell per row, a row that fits in the file); a file that ends early gives
+// the rows it holds.
 ListFileRead decodeListFile(std::string_view bytes);
 ListFileRead readListFile(const std::string& nativePath, FileSystem& files = systemFileSystem());
+
+// The same, without holding the rows: after the same check every row is handed to `onRow` in order.
+// Returns the error text, or nothing when every row was handed on.
+std::optional<std::string> decodeListFile(std::string_view bytes, const ListFileRowHandler& onRow);
+std::optional<std::string> readListFile(const std::string& nativePath, const ListFileRowHandler& onRow,
+                                        FileSystem& files = systemFileSystem());
 
 }  // namespace melvorin

@@ -81,7 +81,7 @@ class MainWindowTest : public ::testing::Test {
   std::string settingsPath() const { return (config.path() / "prop.dat").string(); }
 
   void start() {
-    program = std::make_unique<Program>(settingsPath(), dialogs, "/home/test", launcher);
+    program = std::make_unique<Program>(settingsPath(), dialogs, "/home/test", OutputDevices{.launcher = &launcher});
     program->show();
     activateMain();
   }
@@ -140,6 +140,35 @@ TEST_F(MainWindowTest, StartShowsEmptyStateAndTheWizardOnce) {
   activateMain();
   EXPECT_FALSE(program->wizard().isVisible());
   EXPECT_FALSE(fs::exists(settingsPath()));  // "Отмена" saves nothing
+}
+
+TEST_F(MainWindowTest, AListGivenAtStartIsOpenedInPlaceOfTheWizard) {
+  const std::string list = (songs.path() / "given.mlv").string();
+  test::writeBytes(list,
+                   "Melvorin file..\r\n3\r\n10\r\n1\r\na.kar\r\n/m/\r\n\r\n\r\n\r\n\r\n1\r\n\r\n\r\n\r\n"
+                   "V 2\r\nb.kar\r\n/m/\r\n\r\n\r\n\r\n\r\n2\r\n\r\n\r\n\r\nRussia\r\n");
+  program = std::make_unique<Program>(settingsPath(), dialogs, "/home/test");
+  main().openAtFirstActivation(list);
+  program->show();
+  activateMain();
+  EXPECT_FALSE(program->wizard().isVisible());
+  EXPECT_TRUE(dialogs.openFilters.empty());
+  EXPECT_TRUE(grid().isVisible());
+  ASSERT_EQ(grid().model()->rowCount(), 2);
+  EXPECT_EQ(number(2), "V 2");
+  EXPECT_EQ(cell(1, 2), "b.kar");
+  activateMain();
+  EXPECT_FALSE(program->wizard().isVisible());
+
+  // A file that cannot be opened gives its message, and the start goes on as without it.
+  program.reset();
+  program = std::make_unique<Program>(settingsPath(), dialogs, "/home/test");
+  main().openAtFirstActivation((songs.path() / "absent.mlv").string());
+  program->show();
+  activateMain();
+  EXPECT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_TRUE(program->wizard().isVisible());
+  EXPECT_FALSE(grid().isVisible());
 }
 
 TEST_F(MainWindowTest, DamagedSettingsFileIsReportedAtTheFirstActivation) {
@@ -372,14 +401,30 @@ TEST_F(MainWindowTest, SaveAndOpenThroughTheCommands) {
   EXPECT_EQ(main().table().diskName(3), "twinkle.kar");
   EXPECT_EQ(grid().currentIndex().row(), 0);
 
-  // A file that is not a list leaves the table as it was.
+  // A file that is not a list, or whose counts cannot be right, gives its message and leaves the table
+  // as it was.
+  const QString status = main().statusText();
+  const struct {
+    const char* bytes;
+    const char* message;
+  } badFiles[] = {
+      {"Melvorin file.\r\n1\r\n10\r\n", "Данный файл не является файлом Melvorin.\n\rЛибо файл поврежден."},
+      {"Melvorin file..\r\n-5\r\n10\r\n", "Ошибка в файле списка, строка 2: \"-5\" не может быть числом строк."},
+      {"Melvorin file..\r\n3\r\n2000000000\r\nx\r\n",
+       "Ошибка в файле списка, строка 3: \"2000000000\" не может быть числом столбцов."},
+  };
   const fs::path bad = songs.path() / "bad.mlv";
-  std::ofstream(bad) << "Melvorin file.\r\n1\r\n10\r\n";
-  dialogs.openAnswers.push_back(bad.string());
-  run("N8");
-  EXPECT_EQ(dialogs.messages.size(), 1u);
-  EXPECT_EQ(grid().model()->rowCount(), 3);
-  EXPECT_EQ(number(2), "V 2");
+  for (const auto& badFile : badFiles) {
+    std::ofstream(bad, std::ios::binary | std::ios::trunc) << badFile.bytes;
+    dialogs.messages.clear();
+    dialogs.openAnswers.push_back(bad.string());
+    run("N8");
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{utf8ToCp1251(badFile.message)});
+    EXPECT_EQ(grid().model()->rowCount(), 3);
+    EXPECT_FALSE(grid().isHidden());
+    EXPECT_EQ(number(2), "V 2");
+    EXPECT_EQ(main().statusText(), status);
+  }
 }
 
 // Clicks the cell and types `text` into it without Enter: the cell editor stays open.
@@ -692,6 +737,10 @@ TEST_F(MainWindowTest, DISABLED_Screenshot) {
   main().activationRefresh();
   QApplication::processEvents();
   EXPECT_TRUE(main().grab().save(QString::fromLocal8Bit(path)));
+  run("N18");
+  QApplication::processEvents();
+  EXPECT_TRUE(
+      QApplication::activeWindow()->grab().save(QString::fromLocal8Bit(path) + QStringLiteral(".settings.png")));
 }
 
 }  // namespace

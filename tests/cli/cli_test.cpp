@@ -1,14 +1,20 @@
 #include "cli/cli.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <sstream>
 
 #include "cli/commands.h"
+#include "cli/manual_page.h"
 #include "platform/cp1251.h"
 #include "platform/failure.h"
+#include "support/generated_tree.h"
 #include "support/temp_folder.h"
 #include "support/unreadable_file.h"
 
@@ -61,6 +67,37 @@ TEST_F(CliTest, ScanWritesTheListAndShowPrintsItsRows) {
   EXPECT_EQ(std::count(first.begin(), first.end(), '\t'), 9);
 }
 
+TEST_F(CliTest, DatesAndTimesAreDayMonthYearAndHoursMinutesSeconds) {
+  const char* savedZone = std::getenv("TZ");
+  const std::string saved = savedZone ? savedZone : "";
+  ::setenv("TZ", "UTC0", 1);
+  ::tzset();
+  const struct {
+    std::time_t time;
+    const char* date;
+    const char* clock;
+  } cases[] = {
+      {1044072306, "01.02.2003", "04:05:06"},
+      {946684799, "31.12.1999", "23:59:59"},
+      {1794229620, "09.11.2026", "13:07:00"},
+  };
+  for (const auto& c : cases) {
+    const fs::path song = root_ / "songs" / "a.kar";
+    test::writeBytes(song, "x");
+    const timespec times[2] = {{c.time, 0}, {c.time, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, song.c_str(), times, 0), 0);
+    const fs::path list = root_ / "songs.mlv";
+    ASSERT_EQ(runCli({"scan", (root_ / "songs").string(), "-o", list.string()}).status, kExitOk);
+    const std::string line = runCli({"show", list.string()}).out;
+    EXPECT_TRUE(line.ends_with(std::string("\t") + c.date + "\t" + c.clock + "\n")) << line;
+  }
+  if (savedZone)
+    ::setenv("TZ", saved.c_str(), 1);
+  else
+    ::unsetenv("TZ");
+  ::tzset();
+}
+
 TEST_F(CliTest, ScanStoppedByAnUnreadableFileKeepsTheRowsBeforeItAndFails) {
   test::writeBytes(root_ / "songs" / "a.kar", "first");
   fs::create_symlink(test::kUnreadableFile, root_ / "songs" / "b.kar");
@@ -75,11 +112,39 @@ TEST_F(CliTest, ScanStoppedByAnUnreadableFileKeepsTheRowsBeforeItAndFails) {
   EXPECT_EQ(runCli({"show", list.string()}).out.substr(0, 8), "1\ta.kar\t");
 }
 
+TEST_F(CliTest, ScansWithManyReadersWriteTheListOfTheSequentialScanByteForByte) {
+  struct Case {
+    const char* title;
+    test::TreeRecipe recipe;
+    int status;
+  };
+  const Case cases[] = {
+      {"a whole tree", {11, 60, 20, {}}, kExitOk},
+      {"a tree with an unreadable file", {12, 60, 20, {90}}, kExitFailure},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    const test::TempFolder tree;
+    test::makeGeneratedTree(tree.path().string(), c.recipe);
+    const auto scanned = [&](const std::string& jobs) {
+      const fs::path list = root_ / ("jobs " + jobs + ".mlv");
+      const CliRun scan = runCli({"scan", tree.path().string(), "-o", list.string(), "--jobs", jobs});
+      EXPECT_EQ(scan.status, c.status) << jobs << " " << scan.err;
+      return std::pair{test::readBytes(list), scan.err};
+    };
+    const auto sequential = scanned("1");
+    EXPECT_GT(sequential.first.size(), 1000u);
+    for (const char* jobs : {"2", "8", "32"}) {
+      EXPECT_EQ(scanned(jobs), sequential) << jobs;
+    }
+  }
+}
+
 TEST_F(CliTest, BadListFilesGiveTheMessageAndStatusOne) {
   test::writeBytes(root_ / "wrong.mlv", "Melvorin file.\r\n1\r\n10\r\n");
   const CliRun wrong = runCli({"show", (root_ / "wrong.mlv").string()});
   EXPECT_EQ(wrong.status, kExitFailure);
-  EXPECT_EQ(wrong.err, "melvorin-cli: Данный файл не является файлом Melvorin.\nЛибо файл поврежден.\n");
+  EXPECT_EQ(wrong.err, "melvorin-cli: Данный файл не является файлом Melvorin. Либо файл поврежден.\n");
   EXPECT_EQ(wrong.out, "");
 
   const CliRun missing = runCli({"show", (root_ / "absent.mlv").string()});
@@ -88,12 +153,13 @@ TEST_F(CliTest, BadListFilesGiveTheMessageAndStatusOne) {
 }
 
 TEST_F(CliTest, ShowKeepsEveryRowOnOneLineOfTenFields) {
-  test::writeBytes(
-      root_ / "odd.mlv",
-      "Melvorin file..\r\n2\r\n10\r\n1\r\ntab\there\r\nlone\rCR\r\n\x1B[31mred\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n");
+  test::writeBytes(root_ / "odd.mlv",
+                   "Melvorin file..\r\n2\r\n10\r\n1\r\ntab\there\r\nlone\rCR\r\n\x1B[31mred\r\nC1\x98x\r\n\x7F\r\n"
+                   "\xC0\xFF\x88\xB9\r\n\r\n\r\n\r\n\r\n");
   const CliRun show = runCli({"show", (root_ / "odd.mlv").string()});
   EXPECT_EQ(show.status, kExitOk);
-  EXPECT_EQ(show.out, "1\ttab here\tlone?CR\t?[31mred\t\t\t\t\t\t\n");
+  // 0x98 is the one byte that becomes a C1 control; the other high bytes are letters and signs.
+  EXPECT_EQ(show.out, "1\ttab here\tlone?CR\t?[31mred\tC1?x\t?\tАя€№\t\t\t\n");
 }
 
 TEST_F(CliTest, HostileListFilesNeverCrash) {
@@ -125,6 +191,10 @@ TEST_F(CliTest, BadArgumentsGiveOneUsageLineAndStatusTwo) {
       {"scan", root_.string(), "-o"},
       {"scan", root_.string(), "-o", "x.mlv", "--fast"},
       {"scan", "a", "b", "-o", "x.mlv"},
+      {"scan", root_.string(), "-o", "x.mlv", "--jobs"},
+      {"scan", root_.string(), "-o", "x.mlv", "--jobs", "0"},
+      {"scan", root_.string(), "-o", "x.mlv", "--jobs", "4x"},
+      {"scan", root_.string(), "-o", "x.mlv", "--jobs", "257"},
       {"show"},
       {"show", "a.mlv", "b.mlv"},
       {"show", "--all", "a.mlv"},
@@ -156,13 +226,34 @@ TEST_F(CliTest, HelpListsEveryCommandAndEachCommandHasItsOwn) {
   EXPECT_EQ(version.out, "melvorin-cli " MELVORIN_VERSION "\n");
 }
 
+TEST(CliManual, EveryCommandOfTheTableHasItsSectionWithItsArgumentsAndOptions) {
+  const std::string page = manualPage(".TH X 1\n.SH COMMANDS\n@COMMANDS@\n.SH END\n");
+  EXPECT_TRUE(page.starts_with(".TH X 1\n.SH COMMANDS\n.SS ")) << page;
+  EXPECT_TRUE(page.ends_with("\n.SH END\n")) << page;
+  EXPECT_EQ(page.find("@COMMANDS@"), std::string::npos);
+  const auto sectionOf = [&page](std::string name) {
+    for (std::size_t at = name.find('-'); at != std::string::npos; at = name.find('-', at + 2)) name.insert(at, "\\");
+    return page.find(".SS \"" + name + " ");
+  };
+#define MELVORIN_CLI_EXPECT_SECTION(name, function) EXPECT_NE(sectionOf(name), std::string::npos) << name;
+  MELVORIN_CLI_COMMANDS(MELVORIN_CLI_EXPECT_SECTION)
+#undef MELVORIN_CLI_EXPECT_SECTION
+  // Hyphens escaped, as roff wants them; required options bare, the others in brackets.
+  EXPECT_NE(page.find(".SS \"scan \\fIDIR\\fP \\-o \\fILIST.mlv\\fP [\\-\\-many\\-files] [\\-\\-jobs \\fIN\\fP]\"\n"),
+            std::string::npos)
+      << page;
+  EXPECT_NE(page.find(".TP\n\\fB\\-o\\fP, \\fB\\-\\-output\\fP \\fILIST.mlv\\fP\nThe list file to write"),
+            std::string::npos)
+      << page;
+}
+
 TEST(CliDispatch, AFailureOfACommandIsOneLineAndStatusOne) {
   const struct {
     Failure failure;
     std::string line;
   } cases[] = {
       {Failure::system(ENOENT, "/music/a.kar"), "melvorin-cli: /music/a.kar: No such file or directory\n"},
-      {Failure::conversion(utf8ToCp1251("Не число\n\rстрока 2")), "melvorin-cli: Не число  строка 2\n"},
+      {Failure::conversion(utf8ToCp1251("Не число\n\rстрока 2")), "melvorin-cli: Не число строка 2\n"},
   };
   for (const auto& c : cases) {
     std::ostringstream out, err;

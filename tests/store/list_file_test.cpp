@@ -81,6 +81,10 @@ TEST(ListFileDecode, RefusedFilesGiveTheirMessageAndNoRows) {
     std::string error;
   };
   const std::string notInteger = utf8ToCp1251(" не является целым числом.");
+  const auto impossible = [](const char* head, const char* what) {
+    return utf8ToCp1251(std::string("Ошибка в файле списка, ") + head + " не может быть числом " + what + ".");
+  };
+  const std::string tooManyEmptyRows = utf8ToCp1251("Файл списка поврежден: в нем слишком много пустых строк.");
   const std::vector<Case> cases = {
       {"", kSignatureError},
       {"Melvorin file.\r\n2\r\n10\r\n", kSignatureError},
@@ -96,6 +100,18 @@ TEST(ListFileDecode, RefusedFilesGiveTheirMessageAndNoRows) {
       {"Melvorin file..\r\n2\r\n", utf8ToCp1251("Ошибка в файле списка, строка 3: \"\"") + notInteger},
       {"Melvorin file..\r\n" + std::string(100, '7') + "x\r\n",
        utf8ToCp1251("Ошибка в файле списка, строка 2: \"") + std::string(60, '7') + "...\"" + notInteger},
+      // Counts that no table has: no header row, no cell per row, a row longer than the whole file.
+      {"Melvorin file..\r\n-5\r\n10\r\nx\r\n", impossible("строка 2: \"-5\"", "строк")},
+      {"Melvorin file..\r\n0\r\n10\r\n", impossible("строка 2: \"0\"", "строк")},
+      {"Melvorin file..\r\n-99999999999999999999\r\n10\r\n",
+       impossible("строка 2: \"-99999999999999999999\"", "строк")},
+      {"Melvorin file..\r\n3\r\n0\r\nx\r\ny\r\n", impossible("строка 3: \"0\"", "столбцов")},
+      {"Melvorin file..\r\n1\r\n-2\r\n", impossible("строка 3: \"-2\"", "столбцов")},
+      {"Melvorin file..\r\n3\r\n2000000000\r\nx\r\n", impossible("строка 3: \"2000000000\"", "столбцов")},
+      {"Melvorin file..\r\n2\r\n3\r\na\r\nb\r\n", impossible("строка 3: \"3\"", "столбцов")},
+      // Rows so short that they would cost far more memory than the file: LF lines of empty cells.
+      {"Melvorin file..\n2000000000\n1\n" + std::string(4000, '\n'), tooManyEmptyRows},
+      {"Melvorin file..\n2000000000\n10\n" + std::string(11000, '\n'), tooManyEmptyRows},
   };
   for (const Case& c : cases) {
     const ListFileRead read = decodeListFile(c.bytes);
@@ -114,14 +130,15 @@ TEST(ListFileDecode, ReadsFilesTheProgramDoesNotWrite) {
       {"LF line ends, no trailer, last line without end",
        "Melvorin file..\n2\n3\na\nb\nc\n\nRUSSIA",
        {{"a", "b", "c"}}},
-      {"row count 1 or below gives no rows", "Melvorin file..\r\n1\r\n10\r\nx\r\n", {}},
-      {"negative row count", "Melvorin file..\r\n-4\r\n10\r\nx\r\n", {}},
+      {"row count 1 gives no rows", "Melvorin file..\r\n1\r\n10\r\nx\r\n", {}},
+      {"no rows: the column count need not fit", "Melvorin file..\r\n1\r\n10\r\nRussia\r\n", {}},
       {"cells beyond ten are dropped",
        "Melvorin file..\r\n2\r\n12\r\n0\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n11\r\n\r\n",
        {{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}}},
-      {"no cell lines: one separator line per row", "Melvorin file..\r\n3\r\n0\r\nx\r\ny\r\n", {{}, {}}},
-      {"negative column count", "Melvorin file..\r\n+3\r\n-2\r\nx\r\ny\r\nz\r\n", {{}, {}}},
-      {"a row cut short is completed", "Melvorin file..\r\n3\r\n10\r\n1\r\na\r\n", {{"1", "a"}}},
+      {"one cell per row", "Melvorin file..\r\n+3\r\n1\r\nx\r\n\r\ny\r\n\r\n", {{"x"}, {"y"}}},
+      {"a row cut short is completed",
+       "Melvorin file..\r\n4\r\n3\r\n1\r\na\r\nb\r\n\r\n2\r\n",
+       {{"1", "a", "b"}, {"2"}}},
       {"the trailer read as a row when rows are missing",
        "Melvorin file..\r\n9\r\n2\r\na\r\nb\r\n\r\nRussia\r\n",
        {{"a", "b"}, {"Russia"}}},
@@ -137,13 +154,41 @@ TEST(ListFileDecode, ReadsFilesTheProgramDoesNotWrite) {
   }
 }
 
-TEST(ListFileDecode, HugeDeclaredCountsCostNoMoreThanTheFile) {
-  for (const char* counts :
-       {"2000000000\r\n2000000000\r\n", "9223372036854775807\r\n10\r\n", "2000000000\r\n-2000000000\r\n"}) {
-    const ListFileRead read = decodeListFile(std::string("Melvorin file..\r\n") + counts + "a\r\nb\r\nc\r\n");
-    ASSERT_FALSE(read.error) << counts;
-    EXPECT_LE(read.rows.size(), 3u) << counts;
+TEST(ListFileDecode, RowsCostAtMostEightBytesPerByteOfTheFileBeyondTheirTexts) {
+  // Empty rows as the program writes them (ten empty cells, CR LF) are the smallest real rows.
+  std::string emptyRows;
+  for (int row = 0; row < 1000; ++row)
+    for (int line = 0; line < 11; ++line) emptyRows += "\r\n";
+  const std::string programsOwn = "Melvorin file..\r\n1001\r\n10\r\n" + emptyRows + "Russia\r\n";
+  const ListFileRead read = decodeListFile(programsOwn);
+  ASSERT_FALSE(read.error);
+  EXPECT_EQ(read.rows.size(), 1000u);
+
+  for (const std::string& bytes :
+       {programsOwn, "Melvorin file..\r\n2000000000\r\n10\r\n" + emptyRows,
+        "Melvorin file..\n2000000000\n10\n" + std::string(11'000, '\n'),
+        "Melvorin file..\n2000000000\n1\n" + std::string(4'000, '\n'),
+        "Melvorin file..\n9223372036854775807\n1\n" + std::string(2'000, 'x') + std::string(2'000, '\n')}) {
+    const ListFileRead hostile = decodeListFile(bytes);
+    EXPECT_LE(hostile.rows.size() * sizeof(SongRow), kMaxRowMemoryPerFileByte * bytes.size());
   }
+}
+
+TEST(ListFileDecode, TheRowHandlerSeesTheRowsTheVectorGets) {
+  // Eleven cells per row, and the third row cut short by the end of the file.
+  std::string bytes = "Melvorin file..\r\n9\r\n11\r\n";
+  for (int line = 0; line < 30; ++line) bytes += "L" + std::to_string(line) + "\r\n";
+  const ListFileRead read = decodeListFile(bytes);
+  std::vector<RowCells> handed;
+  EXPECT_FALSE(decodeListFile(bytes, [&handed](const ListFileCells& cells) { handed.emplace_back(cells); }));
+  EXPECT_EQ(handed, cellsOf(read.rows));
+  ASSERT_EQ(handed.size(), 3u);
+  EXPECT_EQ(handed[2], (RowCells{"L24", "L25", "L26", "L27", "L28", "L29"}));
+
+  int calls = 0;
+  EXPECT_EQ(decodeListFile("Melvorin file..\r\n-5\r\n10\r\n", [&calls](const ListFileCells&) { ++calls; }),
+            decodeListFile("Melvorin file..\r\n-5\r\n10\r\n").error);
+  EXPECT_EQ(calls, 0);
 }
 
 TEST(ListFileDecode, RandomBytesAfterAGoodSignatureNeitherCrashNorOverreach) {

@@ -1,0 +1,142 @@
+#include "file_ops/complex_rename.h"
+
+#include <ctime>
+
+#include "file_ops/row_files.h"
+#include "platform/cp1251.h"
+
+namespace melvorin {
+
+namespace {
+
+// A name on disk holds at most 255 bytes; ".kar" takes four of them.
+constexpr std::size_t kMaxNameBytes = 255 - 4;
+constexpr std::string_view kExtension = ".kar";
+constexpr std::string_view kCharactersNotInNames = "\\/:*?\"<>|";
+
+std::string_view partText(const SongTable& table, int row, NamePart part, const ComplexRenameRequest& request,
+                          std::string_view dateTimeText) {
+  switch (part) {
+    case NamePart::DiskName:
+      return table.diskName(row);
+    case NamePart::Title:
+      return table.cell(kTitleColumn, row);
+    case NamePart::WordsAuthor:
+      return table.cell(kWordsAuthorColumn, row);
+    case NamePart::Composer:
+      return table.cell(kComposerColumn, row);
+    case NamePart::MadeBy:
+      return table.cell(kMadeByColumn, row);
+    case NamePart::OwnText:
+      return request.ownText;
+    case NamePart::ListText:
+      return request.listText;
+    case NamePart::DateTime:
+      return dateTimeText;
+  }
+  return {};
+}
+
+std::size_t utf8Length(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  if (byte < 0x80) return 1;
+  return cp1251ToUtf8(std::string_view(&c, 1)).size();
+}
+
+// Drops characters from the end until the name's UTF-8 form fits.
+void cutToFit(std::string& name) {
+  if (name.size() * 3 <= kMaxNameBytes) return;  // no character takes more than three bytes
+  std::size_t bytes = 0;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    bytes += utf8Length(name[i]);
+    if (bytes > kMaxNameBytes) {
+      name.resize(i);
+      return;
+    }
+  }
+}
+
+bool shouldBlank(char c, bool fromListFile) {
+  return kCharactersNotInNames.find(c) != std::string_view::npos || (fromListFile && c == '\x01');
+}
+
+std::string emptyNameMessage(const SongTable& table, int row, bool fromListFile) {
+  return renameFailureStart(table, row) + utf8ToCp1251(fromListFile
+                                                           ? ". Новое имя должно являться не пустой строкой. :)"
+                                                           : ". Новое имя должно являться не пустой строкой.");
+}
+
+std::string renameFailedMessage(const SongTable& table, int row) {
+  return renameFailureStart(table, row) +
+         utf8ToCp1251(
+             ". Недопустимое новое имя файла или файл с таким именем, как новое имя файла, уже существует. Или "
+             "Файл занят другим приложением");
+}
+
+}  // namespace
+
+const std::array<std::string_view, 8>& complexRenameSeparators() {
+  static const std::array<std::string_view, 8> separators = {" ", "  ", "; ", "-", "--", " -- ", "_", ".. "};
+  return separators;
+}
+
+std::string dateTimePartText(std::time_t time, DateTimeChoice choice) {
+  std::tm local{};
+  localtime_r(&time, &local);
+  const char* const format = choice == DateTimeChoice::Date   ? "%d.%m.%Y"
+                             : choice == DateTimeChoice::Time ? "%H.%M.%S"
+                                                              : "%d.%m.%Y  %H.%M.%S";
+  char text[32];
+  return std::string(text, std::strftime(text, sizeof text, format, &local));
+}
+
+std::string complexRenameName(const SongTable& table, int row, const ComplexRenameRequest& request,
+                              std::string_view dateTimeText, bool fromListFile) {
+  std::string name;
+  for (const NamePart part : request.parts) {
+    if (part == NamePart::OwnText && request.ownText.empty()) continue;
+    name += partText(table, row, part, request, dateTimeText);
+    name += request.separator;
+  }
+  name.resize(name.size() - std::min(name.size(), request.separator.size()));
+  cutToFit(name);
+  for (char& c : name) {
+    if (shouldBlank(c, fromListFile)) c = ' ';
+  }
+  return name;
+}
+
+ComplexRenameOutcome runComplexRename(const RenameContext& context, const ComplexRenameRequest& request,
+                                      const Clock& clock) {
+  if (request.parts.empty()) {
+    context.messages.message(utf8ToCp1251("Должен быть отмечен хотя бы один пункт из списка."));
+    return ComplexRenameOutcome::NoPartTicked;
+  }
+  SongTable& table = context.table;
+  TableState& state = context.state;
+  const bool fromListFile = state.openedFromListFile;
+  state.renamedCount = 0;
+  state.renameReport = true;
+  for (int row = 1; row <= table.rowCount(); ++row) {
+    if (!context.files.exists(table.filePath(row))) continue;
+    if (request.markedOnly && !table.isMarked(row)) continue;
+    const std::string name =
+        complexRenameName(table, row, request, dateTimePartText(clock.now(), request.dateTime), fromListFile);
+    if (name.empty()) {
+      if (context.reportFailures) context.messages.message(emptyNameMessage(table, row, fromListFile));
+      continue;
+    }
+    const std::string newName = name + std::string(kExtension);
+    if (renameRowFile(table, context.files, row, newName)) {
+      table.setCell(kFileNameColumn, row, newName);
+      ++state.renamedCount;
+    } else if (context.reportFailures) {
+      context.messages.message(renameFailedMessage(table, row));
+    }
+  }
+  if (state.renamedCount > 0) state.modified = true;
+  state.keepRowsRequest = true;
+  return ComplexRenameOutcome::Finished;
+}
+
+}  // namespace melvorin

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "app/song_table/song_table.h"
+#include "platform/file_system.h"
+
+namespace melvorin {
+
+// The texts of columns 3 to 6 (Windows-1251) that go into a file.
+using HeaderTexts = std::array<std::string_view, 4>;
+
+// A karaoke file with the texts in place of its old ones: the first track-name event and the text
+// events right after it that the extractor's runs covered give way to four meta events (track name,
+// track name, copyright, text) with true lengths; the replaced events' delta times go into the next
+// event's, the track's chunk length is corrected, every other byte is kept in order. A file that is no
+// Standard MIDI File or has no track-name event comes back unchanged.
+std::string rewriteHeader(std::string_view file, const HeaderTexts& texts);
+
+// Writes, for every row (or every marked row) whose file exists, a copy of the file named with "$" in
+// front and holding the row's texts; an earlier "$" file is replaced. A file that cannot be read or
+// written throws Failure, and the copies written before stay. Returns how many copies were written.
+int rewriteHeaders(const SongTable& table, FileSystem& files, bool markedOnly);
+
+// Why "Начать" does nothing for a table opened from a list file.
+std::string headerRewriteListTableMessage();
+
+}  // namespace melvorin

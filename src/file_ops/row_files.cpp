@@ -1,0 +1,42 @@
+#include "file_ops/row_files.h"
+
+#include "platform/cp1251.h"
+
+namespace melvorin {
+
+bool staysInFolder(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
+         name.find('\0') == std::string_view::npos;
+}
+
+std::string nativeFolderOf(const SongTable& table, int row) {
+  std::string path = table.filePath(row);
+  const std::size_t slash = path.rfind('/');
+  path.resize(slash == std::string::npos ? 0 : slash + 1);
+  return path;
+}
+
+std::string nativePathFor(const SongTable& table, int row, std::string_view nameCp1251) {
+  return nativeFolderOf(table, row) + cp1251ToUtf8(nameCp1251);
+}
+
+bool renameRowFile(SongTable& table, FileSystem& files, int row, const std::string& newName) {
+  if (!staysInFolder(newName)) return false;
+  const std::string from = table.filePath(row);
+  const std::string to = nativePathFor(table, row, newName);
+  if (from != to) {
+    try {
+      files.renameNoReplace(from, to);
+    } catch (const Failure&) {
+      return false;
+    }
+  }
+  table.setDiskName(row, newName);
+  return true;
+}
+
+std::string renameFailureStart(const SongTable& table, int row) {
+  return utf8ToCp1251("Не удалось переименовать ") + table.storedFolder(row) + table.diskName(row);
+}
+
+}  // namespace melvorin

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "app/song_table/song_table.h"
+#include "platform/file_system.h"
+
+namespace melvorin {
+
+// A new file name that keeps the file in its folder: not empty, no "/", not "." or "..", and no byte 0
+// (which would end the name early on its way to the system).
+bool staysInFolder(std::string_view name);
+
+// The folder of a row's file on disk, native, ending with "/".
+std::string nativeFolderOf(const SongTable& table, int row);
+
+// The native path of a new name (Windows-1251) for a row's file, in the file's own folder.
+std::string nativePathFor(const SongTable& table, int row, std::string_view nameCp1251);
+
+// Renames a row's file within its folder and makes `newName` its disk name; false when the name would
+// leave the folder or the system refused (an existing file is never replaced). A name the file has
+// already succeeds without touching it.
+bool renameRowFile(SongTable& table, FileSystem& files, int row, const std::string& newName);
+
+// "Не удалось переименовать " and the row's file as the table knows it; each rename message goes on
+// with its own reason.
+std::string renameFailureStart(const SongTable& table, int row);
+
+}  // namespace melvorin

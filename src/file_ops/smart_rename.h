@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+#include "file_ops/rename_pass.h"
+
+namespace melvorin {
+
+// When the word goes in front of a matching row's file name.
+enum class SmartRenameCondition {
+  NotInName = 0,             // the word does not occur in the file name
+  NotInFirstHalfOfName = 1,  // the word does not occur in the first half of the file name
+  Always = 2,
+};
+
+// Puts the word (Windows-1251, as typed) and " -- " in front of the file-name cell of every row that
+// mentions the word and meets the condition. Returns how many cells changed.
+int prefixMatchingNames(SongTable& table, const std::string& word, SmartRenameCondition condition, bool matchCase);
+
+// The smart rename: the prefixes, then the rename pass over the whole table. Returns the pass's count.
+int runSmartRename(const RenameContext& context, const std::string& word, SmartRenameCondition condition,
+                   bool matchCase);
+
+}  // namespace melvorin
