@@ -6,7 +6,6 @@
 #include "app/program.h"
 #include "app/qt_user_dialogs.h"
 #include "app/russian_translations.h"
-#include "info/program_picture.h"
 #include "info/splash_window.h"
 #include "platform/cp1251.h"
 #include "store/settings_store.h"
@@ -14,7 +13,6 @@
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
   melvorin::installRussianTranslations(application);
-  QApplication::setWindowIcon(melvorin::programIcon());
 
   auto splash = std::make_unique<melvorin::TSplashForm>();
   splash->show();
