@@ -36,7 +36,7 @@ Program::Program(std::string settingsPath, UserDialogs& dialogs, const std::stri
   question_ = std::make_unique<TForm12>(mainWindow_.get());
   splash_ = std::make_unique<TSplashForm>();
   about_ = std::make_unique<TForm5>(settings_, dateTimeTexts_, *splash_, mainWindow_.get());
-  help_ = std::make_unique<THelp>(dialogs, mainWindow_.get());
+  help_ = std::make_unique<THelp>(devices.printer ? *devices.printer : printer_, dialogs, mainWindow_.get());
   karaokePopup_ = std::make_unique<TForm22>(mainWindow_.get());
   mainWindow_->attach({.wizard = wizard_.get(),
                        .scanSettings = scanSettings_.get(),

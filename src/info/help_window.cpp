@@ -5,8 +5,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QTextCursor>
@@ -16,8 +14,9 @@
 #include "app/tip_window.h"
 #include "info/help_topics.h"
 #include "info/popup_placement.h"
-#include "platform/cp1251.h"
+#include "platform/failure.h"
 #include "platform/message_sink.h"
+#include "platform/page_printer.h"
 
 namespace melvorin {
 
@@ -80,8 +79,9 @@ QTextCharFormat printFormat(int pixelSize, bool bold, bool underlined) {
 
 }  // namespace
 
-THelp::THelp(MessageSink& messages, QWidget* parent)
+THelp::THelp(PagePrinter& printer, MessageSink& messages, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      printer_(printer),
       messages_(messages),
       itemTip_(new TipWindow(this)) {
   setObjectName(QStringLiteral("THelp"));
@@ -170,7 +170,7 @@ void THelp::showAnswer(const QString& question, const QString& caption, const QS
   answer_->setPlainText(withPlainLineBreaks(answer));
 }
 
-void THelp::print(QPrinter& printer) const {
+void THelp::Button2Click() {
   // s: the answer font's size in points.
   const int s = qRound(kAnswerFontPixels * 72.0 / 96);
   QTextDocument document;
@@ -190,16 +190,11 @@ void THelp::print(QPrinter& printer) const {
   left.setAlignment(Qt::AlignLeft);
   cursor.insertBlock(left, printFormat(s, false, false));
   cursor.insertText(answer_->toPlainText());
-  document.print(&printer);
-}
-
-void THelp::Button2Click() {
-  if (QPrinterInfo::defaultPrinter().isNull()) {
-    messages_.message(utf8ToCp1251("Не найден принтер по умолчанию: установите принтер и повторите печать."));
-    return;
+  try {
+    printer_.print(document);
+  } catch (const Failure& failure) {
+    messages_.message(failure.text());
   }
-  QPrinter printer(QPrinterInfo::defaultPrinter());
-  print(printer);
 }
 
 bool THelp::eventFilter(QObject* watched, QEvent* event) {
