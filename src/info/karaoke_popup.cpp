@@ -59,7 +59,7 @@ void TForm22::showOver(const QWidget& window, const QWidget& link) {
     limits_ = doubledCentre({centred.x(), centred.y()}, width(), height());
   }
   const QPoint linkTopLeft = window.geometry().topLeft() + link.pos();
-  const ScreenPoint position = karaokePopupPosition(*limits_, {linkTopLeft.x(), linkTopLeft.y()}, width(), height());
+  const ScreenPoint position = popupOverLink(*limits_, {linkTopLeft.x(), linkTopLeft.y()}, width(), height());
   move(position.x, position.y);
   show();
   raise();
