@@ -81,7 +81,9 @@ TForm4::TForm4(const Services& services)
   createBottomControls();
   enableTableCommands(false);
   cellTip_ = new TipWindow(this);
+  cellTip_->setObjectName(QStringLiteral("CellTip"));
   hintTip_ = new TipWindow(this);
+  hintTip_->setObjectName(QStringLiteral("GridHintTip"));
   hintTip_->setBackground(QColor(0, 255, 255));
   hintTip_->setWordWrap(true);
   hintTip_->setMaximumWidth(120);
@@ -97,6 +99,7 @@ TForm4::TForm4(const Services& services)
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
     if (now == grid_ && old && old->window() == this && !grid_->isAncestorOf(old)) gridFocusedFromAnotherControl();
   });
+  createFileOpWindows();
 }
 
 TForm4::~TForm4() = default;
@@ -106,6 +109,15 @@ void TForm4::attach(const LaterWindows& windows) {
   if (windows_.question)
     connect(windows_.question, &TForm12::answered, this,
             [this](QuestionAnswer answer) { runCommand([this, answer] { questionAnswered(answer); }); });
+  if (windows_.find) {
+    connect(windows_.find, &TForm19::searchTextPresent, this, [this](bool present) {
+      command(QStringLiteral("N53"))->setEnabled(present);
+      command(QStringLiteral("N55"))->setEnabled(present);
+    });
+    // The find dialog keeps folded texts of the cells; it must hear of every change of them.
+    connect(&model_, &QAbstractItemModel::dataChanged, windows_.find, &TForm19::tableChanged);
+    connect(&model_, &QAbstractItemModel::modelReset, windows_.find, &TForm19::tableChanged);
+  }
   if (windows_.duplicateSearch) {
     connect(command(QStringLiteral("N49")), &QAction::triggered, this,
             [this] { runCommand([this] { bringToFront(*windows_.duplicateSearch); }); });
@@ -133,6 +145,8 @@ bool TForm4::event(QEvent* event) {
 }
 
 void TForm4::runCommand(const std::function<void()>& command) {
+  // The error label tells of the last command only.
+  errorLabel_->clear();
   commitOpenEditor(*grid_);
   try {
     command();
@@ -403,6 +417,24 @@ void TForm4::addRow() {
 
 void TForm4::removeSortIndicators() { table_.removeSortIndicators(); }
 
+void TForm4::headerPressed(const QPoint& position) {
+  const QHeaderView& header = *grid_->horizontalHeader();
+  const int section = header.logicalIndexAt(position);
+  // A press on the border between two headers starts resizing a column, not a sort.
+  const int grip = header.style()->pixelMetric(QStyle::PM_HeaderGripMargin, nullptr, &header);
+  if (section < 0) return;
+  const int left = header.sectionViewportPosition(section);
+  const bool onLeftBorder = header.visualIndex(section) > 0 && position.x() - left < grip;
+  if (onLeftBorder || left + header.sectionSize(section) - position.x() <= grip) return;
+  removeSortIndicators();
+  if (const std::optional<SortKey> key = sortKeyOfColumn(SongTableModel::tableColumn(section))) sortBy(*key);
+}
+
+void TForm4::sortBy(SortKey key) {
+  sortTable(table_, state_, key);
+  activationRefresh();
+}
+
 void TForm4::gridFocusedFromAnotherControl() {
   // The refresh takes its row count from the store: rows added since the last write-back must not go.
   table_.writeBack();
@@ -411,11 +443,48 @@ void TForm4::gridFocusedFromAnotherControl() {
   activationRefresh();
 }
 
+// ----- The find dialog's view of the grid -----
+
+TableCell TForm4::currentCell() const {
+  const QModelIndex current = grid_->currentIndex();
+  if (!current.isValid()) return {};
+  return {SongTableModel::tableRow(current.row()), SongTableModel::tableColumn(current.column())};
+}
+
+void TForm4::setCurrentCell(TableCell cell) {
+  const QModelIndex index = model_.index(cell.row - 1, cell.column - 1);
+  grid_->setCurrentIndex(index);
+  grid_->scrollTo(index);
+}
+
+ScreenRect TForm4::currentCellOnScreen() const {
+  const QRect cell = grid_->visualRect(grid_->currentIndex());
+  const QPoint topLeft = grid_->viewport()->mapToGlobal(cell.topLeft());
+  return {topLeft.x(), topLeft.y(), topLeft.x() + cell.width(), topLeft.y() + cell.height()};
+}
+
+void TForm4::refreshAfterFind() {
+  // The refresh takes its row count from the store; F3 in the grid comes without a write-back first.
+  table_.writeBack();
+  activationRefresh();
+}
+
 // ----- Hints, tips, layout -----
 
 bool TForm4::eventFilter(QObject* watched, QEvent* event) {
   if (watched == cornerButton_ && event->type() == QEvent::Paint) {
     paintCorner();
+    return true;
+  }
+  const bool leftPress =
+      event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+  if (leftPress && watched == grid_->horizontalHeader()->viewport()) {
+    const QPoint position = static_cast<QMouseEvent*>(event)->position().toPoint();
+    runCommand([this, position] { headerPressed(position); });
+  }
+  if (leftPress && watched == cornerButton_) {
+    // The header of column 0 only takes the indicators off; it selects nothing.
+    runCommand([this] { removeSortIndicators(); });
     return true;
   }
   const bool onGrid = watched == grid_ || watched == grid_->viewport();
@@ -432,7 +501,8 @@ bool TForm4::eventFilter(QObject* watched, QEvent* event) {
 bool TForm4::showGridHint(const QPoint& globalPosition) {
   if (!gridHint_.enabled()) return true;
   const std::string text = gridHint_.nextShowing(random_, settings_.gridHintCount);
-  hintTip_->showAt(fromCp1251(text), globalPosition + QPoint(grid_->width() / 2, 0), GridHint::kShowMilliseconds);
+  hintTip_->showAt(fromCp1251(text), globalPosition + QPoint(grid_->width() / 2, 0), GridHint::kShowMilliseconds,
+                   QRect(mapToGlobal(QPoint(0, 0)), size()));
   return true;
 }
 
@@ -450,7 +520,14 @@ void TForm4::updateCellTip(const QPoint& position) {
   const QRect needed =
       fontMetrics().boundingRect(QRect(0, 0, std::max(1, area.width() - 4), 100000), Qt::TextWordWrap, text);
   if (area.height() >= needed.height() - 2 && area.width() >= needed.width() - 2) return;
-  cellTip_->showAt(text, grid_->viewport()->mapToGlobal(area.topLeft()) + QPoint(2, 2));
+  // The cell's corner in the grid's own coordinates, taken as coordinates of the client area under the
+  // menu bar: the tip stands the tool bar's height above its cell, clear of the pointer.
+  const QPoint clientOrigin = mapToGlobal(QPoint(0, menuWidget() ? menuWidget()->geometry().bottom() + 1 : 0));
+  const QPoint cornerInGrid = grid_->viewport()->mapTo(grid_, area.topLeft());
+  cellTip_->showAt(text, clientOrigin + cornerInGrid + QPoint(2, 2));
+  // A tip of several lines could still reach down to the pointer: then it goes up above it.
+  const QPoint pointer = grid_->viewport()->mapToGlobal(position);
+  if (cellTip_->geometry().contains(pointer)) cellTip_->move(cellTip_->x(), pointer.y() - cellTip_->height() - 2);
 }
 
 void TForm4::paintCorner() {

@@ -18,6 +18,9 @@
 #include "app/song_table/song_table.h"
 #include "app/song_table_model.h"
 #include "app/table_state.h"
+#include "platform/clock.h"
+#include "search/find_dialog.h"
+#include "table_ops/sort_table.h"
 
 class QAbstractButton;
 class QAction;
@@ -40,11 +43,17 @@ class TForm1;
 class TForm10;
 class TForm12;
 class TForm16;
+class TForm19;
 class TForm3;
 class TForm8;
 enum class TextViewMode;
 class TForm5;
 class THelp;
+class TForm14;
+class TForm15;
+class TForm18;
+class TForm6;
+class TForm7;
 class TipWindow;
 class UserDialogs;
 struct PlaybackContext;
@@ -53,7 +62,7 @@ struct TableCell;
 
 // "Melvorin": the song table in StringGrid1 and every command of the program. Each activation rebuilds
 // the grid from the store; each deactivation writes it back.
-class TForm4 : public QMainWindow, private ScanProgressView {
+class TForm4 : public QMainWindow, private ScanProgressView, private FindHost {
   Q_OBJECT
 
  public:
@@ -74,11 +83,14 @@ class TForm4 : public QMainWindow, private ScanProgressView {
     TForm16* duplicateSearch = nullptr;
     TForm5* about = nullptr;
     THelp* help = nullptr;
+    TForm19* find = nullptr;
   };
 
   explicit TForm4(const Services& services);
   ~TForm4() override;
   void attach(const LaterWindows& windows);
+  // What the find dialog reads and moves: the grid's current cell.
+  FindHost& findHost() { return *this; }
 
   SongTable& table() { return table_; }
   TableState& tableState() { return state_; }
@@ -147,12 +159,19 @@ class TForm4 : public QMainWindow, private ScanProgressView {
   PlaybackContext playbackContext();
   // The table's context menu, made ready for the cell under the pointer.
   void openPlayMenu(std::optional<TableCell> underPointer, const QPoint& globalPosition);
+  // The file operations (main_window_file_ops.cpp).
+  void createFileOpWindows();
+  void renameFromNames();
+  void showInformation(const std::string& cp1251Text);
 
   // Grid events.
   void markAllChanged(bool ticked);
   void toggleMarkOfRow(int tableRow);
   void gridFocusedFromAnotherControl();
   void removeSortIndicators();
+  // A press on the header row: the indicators off, then the sort of the pressed column.
+  void headerPressed(const QPoint& position);
+  void sortBy(SortKey key);
   bool showGridHint(const QPoint& globalPosition);
   void updateCellTip(const QPoint& position);
   void hideCellTip();
@@ -166,6 +185,12 @@ class TForm4 : public QMainWindow, private ScanProgressView {
   void enableTableCommands(bool enabled);
   void setStatusText(const std::string& cp1251Text);
   int currentTableRow() const;
+
+  // FindHost.
+  TableCell currentCell() const override;
+  void setCurrentCell(TableCell cell) override;
+  ScreenRect currentCellOnScreen() const override;
+  void refreshAfterFind() override;
 
   // ScanProgressView.
   void prepareProgress() override;
@@ -186,6 +211,7 @@ class TForm4 : public QMainWindow, private ScanProgressView {
   SongTableModel model_;
   GridHint gridHint_;
   SystemRandomSource random_;
+  SystemClock clock_;
   std::optional<CharAdvanceMeasure> measure_;
   // The grid's width of a column before any width mode was applied.
   int columnZeroWidth_ = 64;
@@ -209,6 +235,11 @@ class TForm4 : public QMainWindow, private ScanProgressView {
   GridKeyWatcher* keyWatcher_ = nullptr;
   TipWindow* cellTip_ = nullptr;
   TipWindow* hintTip_ = nullptr;
+  TForm18* renameChooser_ = nullptr;
+  TForm6* complexRename_ = nullptr;
+  TForm14* smartRename_ = nullptr;
+  TForm15* copyFiles_ = nullptr;
+  TForm7* headerRewrite_ = nullptr;
 
   std::string startListPath_;
   // The folder of a scan that waits for the answer to the save question.

@@ -10,6 +10,7 @@
 #include "info/karaoke_popup.h"
 #include "info/splash_window.h"
 #include "scan/scan_settings_dialog.h"
+#include "search/find_dialog.h"
 #include "store/settings_dialog.h"
 #include "text/text_format_dialog.h"
 #include "text/text_view_window.h"
@@ -38,19 +39,24 @@ Program::Program(std::string settingsPath, UserDialogs& dialogs, const std::stri
   about_ = std::make_unique<TForm5>(settings_, dateTimeTexts_, *splash_, mainWindow_.get());
   help_ = std::make_unique<THelp>(devices.printer ? *devices.printer : printer_, dialogs, mainWindow_.get());
   karaokePopup_ = std::make_unique<TForm22>(mainWindow_.get());
+  find_ = std::make_unique<TForm19>(
+      TForm19::Services{mainWindow_->table(), mainWindow_->tableState(), dialogs, mainWindow_->findHost()},
+      mainWindow_.get());
   mainWindow_->attach({.wizard = wizard_.get(),
                        .scanSettings = scanSettings_.get(),
                        .textView = textView_.get(),
                        .generalSettings = generalSettings_.get(),
                        .question = question_.get(),
                        .about = about_.get(),
-                       .help = help_.get()});
+                       .help = help_.get(),
+                       .find = find_.get()});
   QObject::connect(wizard_.get(), &TForm1::introductionRequested, karaokePopup_.get(),
                    [this] { karaokePopup_->showOver(*wizard_, wizard_->introductionLink()); });
 
-  QObject::connect(wizard_.get(), &TForm1::settingsLoaded, mainWindow_.get(), [this] {
+  QObject::connect(wizard_.get(), &TForm1::settingsLoaded, mainWindow_.get(), [this](bool wholeFile) {
     toolTips_.setEnabled(settings_.showHints);
-    generalSettings_->showLoadedSettings();
+    // A stored "no item" empties the caption boxes; without a file they keep their built-in texts.
+    if (wholeFile) generalSettings_->showLoadedSettings();
   });
   QObject::connect(wizard_.get(), &TForm1::closeBoxUsed, mainWindow_.get(), &TForm4::saveSettings);
   QObject::connect(generalSettings_.get(), &TForm10::showHintsChanged, &toolTips_, &ToolTipSwitch::setEnabled);
@@ -59,6 +65,7 @@ Program::Program(std::string settingsPath, UserDialogs& dialogs, const std::stri
 Program::~Program() {
   qApp->removeEventFilter(&toolTips_);
   // The dialogs are children of the main window: they go first, so that it does not delete them again.
+  find_.reset();
   karaokePopup_.reset();
   help_.reset();
   about_.reset();

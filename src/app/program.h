@@ -18,6 +18,7 @@ class TForm1;
 class TForm10;
 class TForm12;
 class TForm22;
+class TForm19;
 class TForm3;
 class TForm4;
 class TForm5;
@@ -58,6 +59,7 @@ class Program {
   THelp& help() { return *help_; }
   TForm22& karaokePopup() { return *karaokePopup_; }
   TSplashForm& splash() { return *splash_; }
+  TForm19& find() { return *find_; }
   ProgramSettings& settings() { return settings_; }
   ToolTipSwitch& toolTips() { return toolTips_; }
 
@@ -81,6 +83,7 @@ class Program {
   std::unique_ptr<TForm5> about_;
   std::unique_ptr<THelp> help_;
   std::unique_ptr<TForm22> karaokePopup_;
+  std::unique_ptr<TForm19> find_;
 };
 
 }  // namespace melvorin

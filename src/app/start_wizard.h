@@ -35,7 +35,8 @@ class TForm1 : public QDialog {
 
  signals:
   void commandChosen(int choice);
-  void settingsLoaded();
+  // The first load has run; `wholeFile` when prop.dat was there and read to its end.
+  void settingsLoaded(bool wholeFile);
   void closeBoxUsed();
   void introductionRequested();
 

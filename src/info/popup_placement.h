@@ -1,12 +1,8 @@
 #pragma once
 
-namespace melvorin {
+#include "platform/screen_geometry.h"
 
-struct ScreenPoint {
-  int x = 0;
-  int y = 0;
-  bool operator==(const ScreenPoint&) const = default;
-};
+namespace melvorin {
 
 // Where a pop-up of `width` x `height` opens over the link of another window whose corner on the
 // screen is `link` (the karaoke pop-up over the wizard's, the duplicate search's explanation over its

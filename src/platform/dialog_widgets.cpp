@@ -9,6 +9,13 @@ QPushButton* addButton(QBoxLayout& row, const char* objectName, const char* capt
   return button;
 }
 
+QLabel* wrappedLabel(const char* objectName, const char* text, QWidget* parent) {
+  auto* label = new QLabel(QString::fromUtf8(text), parent);
+  label->setObjectName(QString::fromLatin1(objectName));
+  label->setWordWrap(true);
+  return label;
+}
+
 void addOkAndCancel(QBoxLayout& row, QWidget* dialog, const char* okName, const char* cancelName,
                     const std::function<void()>& ok, const std::function<void()>& cancel) {
   QPushButton* okButton = addButton(row, okName, "OK", dialog);
@@ -18,7 +25,11 @@ void addOkAndCancel(QBoxLayout& row, QWidget* dialog, const char* okName, const 
 }
 
 void bringToFront(QWidget& window) {
+  // Shown again, a window would come back lower by its frame: it returns to where its frame was.
+  const bool shownBefore = window.testAttribute(Qt::WA_WState_ExplicitShowHide) && window.isHidden();
+  const QPoint framePosition = window.pos();
   window.show();
+  if (shownBefore) window.move(framePosition);
   window.raise();
   window.activateWindow();
 }

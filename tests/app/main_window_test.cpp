@@ -7,11 +7,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QProxyStyle>
 #include <QRadioButton>
 #include <QSet>
@@ -26,9 +29,12 @@
 
 #include "app/fake_user_dialogs.h"
 #include "app/program.h"
+#include "app/qt_date_time_texts.h"
 #include "app/question_dialog.h"
 #include "app/russian_translations.h"
 #include "app/start_wizard.h"
+#include "file_ops/copy_dialog.h"
+#include "file_ops/rename_chooser_dialog.h"
 #include "info/about_window.h"
 #include "info/help_window.h"
 #include "info/karaoke_popup.h"
@@ -36,9 +42,11 @@
 #include "platform/failure.h"
 #include "platform/xdg_desktop_launcher.h"
 #include "store/list_file.h"
+#include "store/settings_dialog.h"
 #include "support/fake_desktop_launcher.h"
 #include "support/temp_folder.h"
 #include "support/unreadable_file.h"
+#include "text/text_format_dialog.h"
 
 inline void PrintTo(const QString& text, std::ostream* out) { *out << text.toStdString(); }
 
@@ -140,6 +148,23 @@ TEST_F(MainWindowTest, StartShowsEmptyStateAndTheWizardOnce) {
   activateMain();
   EXPECT_FALSE(program->wizard().isVisible());
   EXPECT_FALSE(fs::exists(settingsPath()));  // "Отмена" saves nothing
+}
+
+TEST_F(MainWindowTest, CaptionBoxesShowTheirBuiltInTextsUntilAFileSaysNoItem) {
+  auto captions = [this] {
+    auto text = [](QWidget& window) {
+      return window.findChild<QComboBox*>(QStringLiteral("ComboBox1"))->currentText();
+    };
+    TForm10& general = *main().findChild<TForm10*>();
+    return QStringList{text(general), general.findChild<QComboBox*>(QStringLiteral("ComboBox2"))->currentText(),
+                       text(*main().findChild<TForm9*>())};
+  };
+  start();  // no prop.dat
+  EXPECT_EQ(captions(), (QStringList{q("Коллекция"), q("Made in Earth"), q("Made in Earth")}));
+  run("N16");
+  program.reset();
+  start();  // the saved file holds "no item" for each
+  EXPECT_EQ(captions(), (QStringList{QString(), QString(), QString()}));
 }
 
 TEST_F(MainWindowTest, AListGivenAtStartIsOpenedInPlaceOfTheWizard) {
@@ -310,6 +335,47 @@ TEST_F(MainWindowTest, ColumnWidthsFollowTheWidthMode) {
   const QFontMetrics metrics = grid().fontMetrics();
   EXPECT_GE(columns.sectionSize(2), metrics.horizontalAdvance(q("Исполнитель и/или название песни")));
   EXPECT_EQ(grid().verticalHeader()->width(), 30);  // column 0 stays as it is
+
+  // A fresh profile has stored no widths: the fixed ones, and column 0 keeps its width afterwards.
+  program->settings().columnWidthMode = 1;
+  program->settings().storedColumnWidths = {};
+  main().activationRefresh();
+  EXPECT_EQ(columns.sectionSize(2), 190);
+  EXPECT_EQ(grid().verticalHeader()->width(), 40);
+  program->settings().columnWidthMode = 2;
+  main().activationRefresh();
+  EXPECT_EQ(grid().verticalHeader()->width(), 40);
+}
+
+TEST_F(MainWindowTest, HeadersWiderThanTheirColumnEndInAnEllipsis) {
+  startAndScan();
+  program->settings().columnWidthMode = 0;
+  main().activationRefresh();
+  QHeaderView& columns = *grid().horizontalHeader();
+  columns.resizeSection(kTitleColumn - 1, 80);
+  DrawnHeaderTexts drawn;
+  columns.setStyle(&drawn);
+  columns.viewport()->repaint();
+  columns.setStyle(nullptr);
+  ASSERT_GE(drawn.texts.size(), kTitleColumn);
+  EXPECT_EQ(drawn.texts[kFileNameColumn - 1], q("Имя файла"));
+  const QString title = drawn.texts[kTitleColumn - 1];
+  EXPECT_TRUE(title.startsWith(q("Исп")) && title.endsWith(QChar(0x2026))) << title.toStdString();
+  EXPECT_LE(columns.fontMetrics().horizontalAdvance(title), 80);
+}
+
+TEST(QtDateTimeTexts, LongTimeGoesWithoutItsZone) {
+  struct Case {
+    const char* format;
+    const char* expected;
+  };
+  for (const Case& c :
+       {Case{"HH:mm:ss t", "HH:mm:ss"}, Case{"h:mm:ss AP tttt", "h:mm:ss AP"}, Case{"t HH:mm:ss", "HH:mm:ss"},
+        Case{"HH 'h' mm 'min' ss 's' t", "HH 'h' mm 'min' ss 's'"}, Case{"HH:mm:ss", "HH:mm:ss"}})
+    EXPECT_EQ(withoutTimeZone(q(c.format)), q(c.expected)) << c.format;
+  const std::string shown = QtDateTimeTexts().time(std::time(nullptr));
+  EXPECT_EQ(shown.find("UTC"), std::string::npos) << shown;
+  EXPECT_FALSE(shown.empty());
 }
 
 TEST_F(MainWindowTest, ClosingAHiddenTableEndsWithoutQuestion) {
@@ -625,6 +691,10 @@ TEST_F(MainWindowTest, GridHintCountsShowingsAndStopsForGood) {
     QApplication::sendEvent(grid().viewport(), &help);
   }
   EXPECT_EQ(program->settings().gridHintCount, before + 1);
+  // Moved right by half the grid's width, but never out of the window.
+  const auto* hint = main().findChild<QWidget*>(QStringLiteral("GridHintTip"));
+  ASSERT_TRUE(hint->isVisible());
+  EXPECT_TRUE(QRect(main().mapToGlobal(QPoint(0, 0)), main().size()).contains(hint->geometry()));
 
   program->settings().gridHintCount = 6;
   main().activationRefresh();
@@ -655,6 +725,38 @@ TEST_F(MainWindowTest, ReadFailureStopsTheScanAndShowsTheErrorLabel) {
   EXPECT_EQ(grid().model()->rowCount(), 2);  // the rows before the failure stay
   EXPECT_EQ(main().findChild<QLabel*>(QStringLiteral("Label1"))->text(), q("Ошибка!!!!"));
   EXPECT_TRUE(dialogs.messages.empty());
+
+  fs::remove(songs.path() / "A" / "zz.kar");
+  main().tableState().modified = false;
+  dialogs.folderAnswers.push_back(songs.path().string());
+  run("N4");
+  EXPECT_EQ(grid().model()->rowCount(), 3);
+  EXPECT_EQ(main().findChild<QLabel*>(QStringLiteral("Label1"))->text(), QString());
+}
+
+TEST_F(MainWindowTest, FileOperationsRunFromTheMenusAndACopyRescansItsFolder) {
+  startAndScan();
+  EXPECT_TRUE(main().command(QStringLiteral("N14"))->isVisible()) << "the header rewrite is reachable";
+  main().table().setCell(kFileNameColumn, 1, "renamed.kar");
+  run("N12");
+  EXPECT_TRUE(fs::exists(songs.path() / "renamed.kar"));
+  EXPECT_EQ(main().findChild<QLabel*>(QStringLiteral("Label3"))->text(), q("Переименовано 1 файла(ов)"));
+  run("ToolButton10");
+  EXPECT_TRUE(main().findChild<TForm18*>()->isVisible());
+  main().findChild<TForm18*>()->hide();
+
+  auto* copy = main().findChild<TForm15*>();
+  run("N47");
+  ASSERT_TRUE(copy->isVisible());
+  copy->findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(q("negra"));
+  const fs::path copies = songs.path() / "copies";
+  copy->findChild<QLineEdit*>(QStringLiteral("Edit2"))->setText(QString::fromStdString(copies.string()));
+  main().tableState().modified = false;
+  button(*copy, "Button2")->click();
+  EXPECT_TRUE(fs::exists(copies / "negra.kar"));
+  EXPECT_FALSE(copy->isVisible());
+  ASSERT_EQ(main().table().rowCount(), 1) << "the copies were scanned";
+  EXPECT_EQ(cell(kFolderColumn, 1).toStdString(), copies.string() + "/");
 }
 
 TEST_F(MainWindowTest, InformationLabelStaysRightAligned) {
@@ -686,6 +788,13 @@ TEST_F(MainWindowTest, CellTipShowsTextsThatDoNotFit) {
   EXPECT_EQ(tipShown(), QString());
   QTest::mouseMove(grid().viewport(), grid().visualRect(wide).center());
   EXPECT_EQ(tipShown(), QString(200, QLatin1Char('W')));
+  // Placed from the client area under the menu bar, so it stands above its cell, clear of the pointer,
+  // and the pointer passes through it.
+  const auto* tip = main().findChild<QWidget*>(QStringLiteral("CellTip"));
+  const QPoint cellInGrid = grid().viewport()->mapTo(&grid(), grid().visualRect(wide).topLeft());
+  EXPECT_EQ(tip->pos(), main().mapToGlobal(QPoint(0, main().menuBar()->height())) + cellInGrid + QPoint(2, 2));
+  EXPECT_FALSE(tip->geometry().contains(grid().viewport()->mapToGlobal(grid().visualRect(wide).center())));
+  EXPECT_TRUE(tip->testAttribute(Qt::WA_TransparentForMouseEvents));
   QEvent leave(QEvent::Leave);
   QApplication::sendEvent(grid().viewport(), &leave);
   EXPECT_EQ(tipShown(), QString());

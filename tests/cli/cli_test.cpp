@@ -14,6 +14,9 @@
 #include "cli/manual_page.h"
 #include "platform/cp1251.h"
 #include "platform/failure.h"
+#include "scan/extractor.h"
+#include "scan/midi_head_builder.h"
+#include "store/list_file.h"
 #include "support/generated_tree.h"
 #include "support/temp_folder.h"
 #include "support/unreadable_file.h"
@@ -65,6 +68,32 @@ TEST_F(CliTest, ScanWritesTheListAndShowPrintsItsRows) {
   EXPECT_TRUE(first.starts_with("1\ta.kar\t" + folder + "\tTitle\t\t\t\t22\t")) << first;
   EXPECT_TRUE(second.starts_with("2\tb.KAR\t" + folder + "sub/\t\t\t\t\t7\t")) << second;
   EXPECT_EQ(std::count(first.begin(), first.end(), '\t'), 9);
+}
+
+TEST_F(CliTest, RewriteHeadersWritesTheListsTextsIntoDollarCopies) {
+  const std::string song = test::MidiHeadBuilder().trackName("Old title").text("Old author").build();
+  test::writeBytes(root_ / "songs" / "a.kar", song);
+  test::writeBytes(root_ / "songs" / "b.kar", song);
+  const std::string folder = (root_ / "songs").string() + "/";
+  SongTable table;
+  table.fill({SongRow{RowCells{"1", "a.kar", folder, "New title", "New author"}, {}},
+              SongRow{RowCells{"V 2", "b.kar", folder, "Marked title", "Marked author"}, {}}},
+             FillMarks::FromNumberText);
+  const fs::path list = root_ / "songs.mlv";
+  test::writeBytes(list, encodeListFile(table));
+
+  const CliRun marked = runCli({"rewrite-headers", list.string(), "--marked"});
+  EXPECT_EQ(marked.status, kExitOk) << marked.err;
+  EXPECT_EQ(marked.out, "wrote 1 \"$\" file(s)\n");
+  EXPECT_FALSE(fs::exists(root_ / "songs" / "$a.kar"));
+  EXPECT_EQ(extractTexts(test::readBytes(root_ / "songs" / "$b.kar")).title, "Marked title");
+
+  const CliRun all = runCli({"rewrite-headers", list.string()});
+  EXPECT_EQ(all.out, "wrote 2 \"$\" file(s)\n");
+  EXPECT_EQ(extractTexts(test::readBytes(root_ / "songs" / "$a.kar")),
+            (ExtractedTexts{"New title", "New author", "", ""}));
+  EXPECT_EQ(test::readBytes(root_ / "songs" / "a.kar"), song) << "the source stays as it was";
+  EXPECT_EQ(runCli({"rewrite-headers", (root_ / "absent.mlv").string()}).status, kExitFailure);
 }
 
 TEST_F(CliTest, DatesAndTimesAreDayMonthYearAndHoursMinutesSeconds) {
@@ -207,6 +236,26 @@ TEST_F(CliTest, BadArgumentsGiveOneUsageLineAndStatusTwo) {
   }
   EXPECT_EQ(runCli({"scan", (root_ / "absent").string(), "-o", (root_ / "x.mlv").string()}).status, kExitFailure);
   EXPECT_FALSE(fs::exists(root_ / "x.mlv"));
+}
+
+TEST_F(CliTest, ExportXlsxAndImportExcelGiveTheListBack) {
+  const fs::path list = root_ / "songs.mlv";
+  test::writeBytes(list,
+                   "Melvorin file..\r\n3\r\n10\r\n1\r\na.kar\r\n/m/\r\nT\r\n\r\n\r\n\r\n1\r\n\r\n\r\n\r\n"
+                   "V 2\r\nb.kar\r\n/m/\r\n\r\n\r\n\r\n\r\n2\r\n\r\n\r\n\r\nRussia\r\n");
+  const fs::path workbook = root_ / "songs.xlsx";
+  const CliRun exported = runCli({"export-xlsx", list.string(), "-o", workbook.string()});
+  ASSERT_EQ(exported.status, kExitOk) << exported.err;
+  const fs::path back = root_ / "back.mlv";
+  const CliRun imported = runCli({"import-excel", workbook.string(), "-o", back.string()});
+  ASSERT_EQ(imported.status, kExitOk) << imported.err;
+  EXPECT_EQ(imported.err, "imported 2 rows\n");
+  const std::string shown = runCli({"show", back.string()}).out;
+  EXPECT_EQ(shown, "1\ta.kar\t/m/\tT\t\t\t\t1\t\t\n2\tb.kar\t/m/\t\t\t\t\t2\t\t\n") << "renumbered, no mark";
+
+  const CliRun foreign = runCli({"import-excel", list.string(), "-o", back.string()});
+  EXPECT_EQ(foreign.status, kExitFailure);
+  EXPECT_EQ(std::count(foreign.err.begin(), foreign.err.end(), '\n'), 1) << foreign.err;
 }
 
 TEST_F(CliTest, HelpListsEveryCommandAndEachCommandHasItsOwn) {
