@@ -40,7 +40,7 @@ Program::Program(std::string settingsPath, UserDialogs& dialogs, const std::stri
   question_ = std::make_unique<TForm12>(mainWindow_.get());
   splash_ = std::make_unique<TSplashForm>();
   about_ = std::make_unique<TForm5>(settings_, dateTimeTexts_, *splash_, mainWindow_.get());
-  help_ = std::make_unique<THelp>(dialogs, printer, mainWindow_.get());
+  help_ = std::make_unique<THelp>(printer, dialogs, mainWindow_.get());
   karaokePopup_ = std::make_unique<TForm22>(mainWindow_.get());
   find_ = std::make_unique<TForm19>(
       TForm19::Services{mainWindow_->table(), mainWindow_->tableState(), dialogs, mainWindow_->findHost()},
