@@ -31,6 +31,7 @@ class QToolBar;
 namespace melvorin {
 
 class DateTimeTexts;
+class DesktopLauncher;
 class GridKeyWatcher;
 class SettingsStore;
 class TForm1;
@@ -52,6 +53,7 @@ class TForm4 : public QMainWindow, private ScanProgressView {
     SettingsStore& settingsStore;
     UserDialogs& dialogs;
     const DateTimeTexts& dateTimeTexts;
+    DesktopLauncher& launcher;
   };
   // The windows created after this one, which its commands show.
   struct LaterWindows {
@@ -120,6 +122,8 @@ class TForm4 : public QMainWindow, private ScanProgressView {
   void addRow();
   void showScanSettings();
   void showGeneralSettings();
+  void exportToExcel();
+  void importExcel();
 
   // Grid events.
   void markAllChanged(bool ticked);
@@ -151,6 +155,7 @@ class TForm4 : public QMainWindow, private ScanProgressView {
   SettingsStore& settingsStore_;
   UserDialogs& dialogs_;
   const DateTimeTexts& dateTimeTexts_;
+  DesktopLauncher& launcher_;
   LaterWindows windows_;
 
   SongTable table_;
@@ -180,6 +185,8 @@ class TForm4 : public QMainWindow, private ScanProgressView {
   TipWindow* hintTip_ = nullptr;
 
   std::string startListPath_;
+  // As the last refresh (or import) measured them; the Excel export reads them.
+  std::array<int, kColumnCount> widestTextLengths_{};
   bool firstActivationDone_ = false;
   bool markAllEnabled_ = true;
   bool closeConfirmed_ = false;

@@ -11,10 +11,12 @@
 
 namespace melvorin {
 
-Program::Program(std::string settingsPath, UserDialogs& dialogs, const std::string& homeFolder)
+Program::Program(std::string settingsPath, UserDialogs& dialogs, const std::string& homeFolder,
+                 DesktopLauncher* launcher)
     : settings_(defaultSettings(homeFolder)), settingsStore_(std::move(settingsPath), clock_, dialogs) {
   qApp->installEventFilter(&toolTips_);
-  mainWindow_ = std::make_unique<TForm4>(TForm4::Services{settings_, settingsStore_, dialogs, dateTimeTexts_});
+  mainWindow_ = std::make_unique<TForm4>(
+      TForm4::Services{settings_, settingsStore_, dialogs, dateTimeTexts_, launcher ? *launcher : desktopLauncher_});
   wizard_ = std::make_unique<TForm1>(settingsStore_, settings_, mainWindow_.get());
   scanSettings_ = std::make_unique<TForm3>(settings_, mainWindow_.get());
   textFormat_ = std::make_unique<TForm9>(settings_, mainWindow_.get());

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/qt_date_time_texts.h"
+#include "app/qt_desktop_launcher.h"
 #include "app/tool_tip_switch.h"
 #include "platform/clock.h"
 #include "store/program_settings.h"
@@ -25,7 +26,9 @@ class UserDialogs;
 class Program {
  public:
   // `settingsPath` is prop.dat; `homeFolder` is Windows-1251, without a trailing "/".
-  Program(std::string settingsPath, UserDialogs& dialogs, const std::string& homeFolder);
+  // `launcher` opens what the program shows in other applications; by default the desktop's own.
+  Program(std::string settingsPath, UserDialogs& dialogs, const std::string& homeFolder,
+          DesktopLauncher* launcher = nullptr);
   ~Program();
 
   // Shows the main window; its first activation loads the settings and shows the start wizard.
@@ -40,6 +43,7 @@ class Program {
  private:
   SystemClock clock_;
   QtDateTimeTexts dateTimeTexts_;
+  QtDesktopLauncher desktopLauncher_;
   ProgramSettings settings_;
   SettingsStore settingsStore_;
   ToolTipSwitch toolTips_;
