@@ -15,8 +15,8 @@
 namespace melvorin::test {
 
 // The file-system layer over the real disk for the tests of the file operations, with steps that a test
-// can make fail. Stands in for systemFileSystem() until that lands; the semantics are the interface's:
-// a rename or copy never replaces a file.
+// can make fail; reads go to systemFileSystem(). The semantics are the interface's: a rename or copy
+// never replaces a file.
 class TestFileSystem final : public FileSystem {
  public:
   // Paths whose rename, copy target, replace or folder creation fails with EIO.
@@ -35,9 +35,11 @@ class TestFileSystem final : public FileSystem {
     struct stat status;
     return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
   }
-  std::string readFile(const std::string& path, std::size_t limit) override {
-    if (!isFile(path)) throw Failure::system(ENOENT, path);
-    return readBytes(path).substr(0, limit);
+  FileBytes readFile(const std::string& path, std::size_t limit) override {
+    return systemFileSystem().readFile(path, limit);
+  }
+  FileHead readFileHead(int folderFd, const char* name, std::span<char> buffer) override {
+    return systemFileSystem().readFileHead(folderFd, name, buffer);
   }
   void replaceFile(const std::string& path, const std::function<void(const PieceWriter&)>& produce) override {
     failIfChosen(path);
@@ -62,9 +64,10 @@ class TestFileSystem final : public FileSystem {
     if (!written) throw Failure::system(EIO, to);
     std::filesystem::last_write_time(to, std::filesystem::last_write_time(from));
   }
-  void createFolder(const std::string& path) override {
+  void createFolder(const std::string& path, mode_t permissions) override {
     failIfChosen(path);
-    if (::mkdir(path.c_str(), 0755) != 0 && !(errno == EEXIST && isFolder(path))) throw Failure::system(errno, path);
+    if (::mkdir(path.c_str(), permissions) != 0 && !(errno == EEXIST && isFolder(path)))
+      throw Failure::system(errno, path);
   }
 
  private:
