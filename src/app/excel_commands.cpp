@@ -11,13 +11,14 @@ namespace melvorin {
 void exportToSpreadsheet(const ExportInputs& inputs, DesktopLauncher& launcher) {
   if (inputs.table.rowCount() == 0 || inputs.table.cell(kNumberColumn, 1).empty()) return;
   const std::string path = createTemporaryWorkbook();
+  // Nobody but the spreadsheet application would ever look at the file: it goes when that cannot start.
   try {
     exportXlsx(inputs, path);
+    launcher.open(path);
   } catch (...) {
     ::unlink(path.c_str());
     throw;
   }
-  launcher.open(path);
 }
 
 int importWorkbook(SongTable& table, TableState& state, const std::string& nativePath, const CellTextForms& forms) {

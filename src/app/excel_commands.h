@@ -15,7 +15,7 @@ inline constexpr const char* kExcelFilesFilter = "Файлы Excel (*.xls *.xlsx
 
 // The export shown: the workbook is written to a new temporary file, which the desktop's spreadsheet
 // application opens. Nothing at all for a table without rows. Throws Failure when the file cannot be
-// written or no application opens it.
+// written or no application opens it; the temporary file is then removed.
 void exportToSpreadsheet(const ExportInputs& inputs, DesktopLauncher& launcher);
 
 // Replaces the table by the first sheet of the workbook: rows renumbered, no marks, the headers of

@@ -751,7 +751,7 @@ TEST_F(MainWindowTest, ExcelExportWritesAWorkbookAndOpensIt) {
   run("Excel3");
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0], "no application");
-  fs::remove(launcher.opened.at(1));
+  EXPECT_FALSE(fs::exists(launcher.opened.at(1)));
 }
 
 TEST_F(MainWindowTest, ExcelImportReplacesTheTableWithTheSheetsHeadersUntilTheRefresh) {
