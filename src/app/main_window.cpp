@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QProgressBar>
 #include <QScopedValueRollback>
 #include <QScreen>
@@ -17,6 +18,7 @@
 #include <QStyleOptionHeader>
 #include <QStylePainter>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <utility>
 
 #include "app/activation_refresh.h"
@@ -27,6 +29,8 @@
 #include "app/question_dialog.h"
 #include "app/start_wizard.h"
 #include "app/tip_window.h"
+#include "info/about_window.h"
+#include "info/help_window.h"
 #include "platform/cp1251.h"
 #include "platform/dialog_widgets.h"
 #include "platform/failure.h"
@@ -36,6 +40,7 @@
 #include "search/duplicate_search_dialog.h"
 #include "store/settings_dialog.h"
 #include "store/settings_store.h"
+#include "table_ops/playback.h"
 #include "text/text_view_window.h"
 
 namespace melvorin {
@@ -60,6 +65,7 @@ TForm4::TForm4(const Services& services)
       settingsStore_(services.settingsStore),
       dialogs_(services.dialogs),
       dateTimeTexts_(services.dateTimeTexts),
+      launcher_(services.launcher),
       model_(table_),
       gridHint_(utf8ToCp1251("Чтобы ометить какой-то файл (строку), кликните два раза на нужной строке")),
       keyWatcher_(new GridKeyWatcher(this)) {
@@ -75,7 +81,9 @@ TForm4::TForm4(const Services& services)
   createBottomControls();
   enableTableCommands(false);
   cellTip_ = new TipWindow(this);
+  cellTip_->setObjectName(QStringLiteral("CellTip"));
   hintTip_ = new TipWindow(this);
+  hintTip_->setObjectName(QStringLiteral("GridHintTip"));
   hintTip_->setBackground(QColor(0, 255, 255));
   hintTip_->setWordWrap(true);
   hintTip_->setMaximumWidth(120);
@@ -136,6 +144,8 @@ bool TForm4::event(QEvent* event) {
 }
 
 void TForm4::runCommand(const std::function<void()>& command) {
+  // The error label tells of the last command only.
+  errorLabel_->clear();
   commitOpenEditor(*grid_);
   try {
     command();
@@ -318,6 +328,44 @@ bool TForm4::saveList() { return melvorin::saveList(table_, state_, dialogs_); }
 
 bool TForm4::saveListAs() { return melvorin::saveListAs(table_, state_, dialogs_); }
 
+// ----- Playback -----
+
+PlaybackContext TForm4::playbackContext() {
+  if (!playlistFolder_) playlistFolder_ = std::make_unique<QTemporaryDir>();
+  const std::string playlist = playlistFolder_->filePath(QStringLiteral("play-all.m3u")).toStdString();
+  return {table_, launcher_, dialogs_, systemFileSystem(), playlist};
+}
+
+void TForm4::playCurrentFile() {
+  const QModelIndex current = grid_->currentIndex();
+  if (current.isValid()) playFile(playbackContext(), SongTableModel::tableRow(current.row()));
+}
+
+void TForm4::playFromToolButton() {
+  if (state_.tableShown && table_.rowCount() > 0) playCurrentFile();
+}
+
+void TForm4::playAll() { playAllFiles(playbackContext()); }
+
+void TForm4::openPlayMenu(std::optional<TableCell> underPointer, const QPoint& globalPosition) {
+  const PlayMenu menu = preparePlayMenu(table_, underPointer);
+  if (menu.playFileEnabled) grid_->setCurrentIndex(model_.index(underPointer->row - 1, underPointer->column - 1));
+  QAction* playFile = command(QStringLiteral("N35"));
+  playFile->setEnabled(menu.playFileEnabled);
+  // A "&" in a file name is shown, not taken for a shortcut letter.
+  playFile->setText(fromCp1251(menu.playFileCaption).replace(QLatin1Char('&'), QStringLiteral("&&")));
+  command(QStringLiteral("N36"))->setEnabled(menu.playAllEnabled);
+  playMenu_->popup(globalPosition);
+}
+
+void TForm4::showAbout() {
+  if (windows_.about) bringToFront(*windows_.about);
+}
+
+void TForm4::showHelp() {
+  if (windows_.help) windows_.help->showOver(*this);
+}
+
 void TForm4::showScanSettings() {
   if (windows_.scanSettings) bringToFront(*windows_.scanSettings);
 }
@@ -399,7 +447,7 @@ void TForm4::gridFocusedFromAnotherControl() {
 TableCell TForm4::currentCell() const {
   const QModelIndex current = grid_->currentIndex();
   if (!current.isValid()) return {};
-  return {SongTableModel::tableRow(current.row()), SongTableModel::tableColumn(current.column())};
+  return {SongTableModel::tableColumn(current.column()), SongTableModel::tableRow(current.row())};
 }
 
 void TForm4::setCurrentCell(TableCell cell) {
@@ -452,7 +500,8 @@ bool TForm4::eventFilter(QObject* watched, QEvent* event) {
 bool TForm4::showGridHint(const QPoint& globalPosition) {
   if (!gridHint_.enabled()) return true;
   const std::string text = gridHint_.nextShowing(random_, settings_.gridHintCount);
-  hintTip_->showAt(fromCp1251(text), globalPosition + QPoint(grid_->width() / 2, 0), GridHint::kShowMilliseconds);
+  hintTip_->showAt(fromCp1251(text), globalPosition + QPoint(grid_->width() / 2, 0), GridHint::kShowMilliseconds,
+                   QRect(mapToGlobal(QPoint(0, 0)), size()));
   return true;
 }
 
@@ -470,7 +519,14 @@ void TForm4::updateCellTip(const QPoint& position) {
   const QRect needed =
       fontMetrics().boundingRect(QRect(0, 0, std::max(1, area.width() - 4), 100000), Qt::TextWordWrap, text);
   if (area.height() >= needed.height() - 2 && area.width() >= needed.width() - 2) return;
-  cellTip_->showAt(text, grid_->viewport()->mapToGlobal(area.topLeft()) + QPoint(2, 2));
+  // The cell's corner in the grid's own coordinates, taken as coordinates of the client area under the
+  // menu bar: the tip stands the tool bar's height above its cell, clear of the pointer.
+  const QPoint clientOrigin = mapToGlobal(QPoint(0, menuWidget() ? menuWidget()->geometry().bottom() + 1 : 0));
+  const QPoint cornerInGrid = grid_->viewport()->mapTo(grid_, area.topLeft());
+  cellTip_->showAt(text, clientOrigin + cornerInGrid + QPoint(2, 2));
+  // A tip of several lines could still reach down to the pointer: then it goes up above it.
+  const QPoint pointer = grid_->viewport()->mapToGlobal(position);
+  if (cellTip_->geometry().contains(pointer)) cellTip_->move(cellTip_->x(), pointer.y() - cellTip_->height() - 2);
 }
 
 void TForm4::paintCorner() {

@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <QVector>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -28,11 +29,13 @@ class QMenu;
 class QProgressBar;
 class QStatusBar;
 class QTableView;
+class QTemporaryDir;
 class QToolBar;
 
 namespace melvorin {
 
 class DateTimeTexts;
+class DesktopLauncher;
 class GridKeyWatcher;
 class SettingsStore;
 class TForm1;
@@ -43,9 +46,13 @@ class TForm19;
 class TForm3;
 class TForm8;
 enum class TextViewMode;
+class TForm5;
+class THelp;
 class TipWindow;
 class UserDialogs;
+struct PlaybackContext;
 struct ProgramSettings;
+struct TableCell;
 
 // "Melvorin": the song table in StringGrid1 and every command of the program. Each activation rebuilds
 // the grid from the store; each deactivation writes it back.
@@ -58,6 +65,7 @@ class TForm4 : public QMainWindow, private ScanProgressView, private FindHost {
     SettingsStore& settingsStore;
     UserDialogs& dialogs;
     const DateTimeTexts& dateTimeTexts;
+    DesktopLauncher& launcher;
   };
   // The windows created after this one, which its commands show.
   struct LaterWindows {
@@ -67,6 +75,8 @@ class TForm4 : public QMainWindow, private ScanProgressView, private FindHost {
     TForm10* generalSettings = nullptr;
     TForm12* question = nullptr;
     TForm16* duplicateSearch = nullptr;
+    TForm5* about = nullptr;
+    THelp* help = nullptr;
     TForm19* find = nullptr;
   };
 
@@ -134,6 +144,15 @@ class TForm4 : public QMainWindow, private ScanProgressView, private FindHost {
   void showScanSettings();
   void showGeneralSettings();
   void showTextView(TextViewMode mode);
+  void showAbout();
+  void showHelp();
+  void playCurrentFile();
+  // ToolButton17 (and N58 through it): plays only for a shown table with a current data row.
+  void playFromToolButton();
+  void playAll();
+  PlaybackContext playbackContext();
+  // The table's context menu, made ready for the cell under the pointer.
+  void openPlayMenu(std::optional<TableCell> underPointer, const QPoint& globalPosition);
 
   // Grid events.
   void markAllChanged(bool ticked);
@@ -174,6 +193,7 @@ class TForm4 : public QMainWindow, private ScanProgressView, private FindHost {
   SettingsStore& settingsStore_;
   UserDialogs& dialogs_;
   const DateTimeTexts& dateTimeTexts_;
+  DesktopLauncher& launcher_;
   LaterWindows windows_;
 
   SongTable table_;
@@ -188,6 +208,9 @@ class TForm4 : public QMainWindow, private ScanProgressView, private FindHost {
   QHash<QString, QAction*> commands_;
   QVector<QAction*> tableCommands_;
   QToolBar* toolBar_ = nullptr;
+  QMenu* playMenu_ = nullptr;
+  // Holds the playlist of play all while the program runs: the player reads it after we return.
+  std::unique_ptr<QTemporaryDir> playlistFolder_;
   QTableView* grid_ = nullptr;
   QAbstractButton* cornerButton_ = nullptr;
   QStatusBar* statusBar_ = nullptr;

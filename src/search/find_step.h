@@ -3,19 +3,13 @@
 #include <optional>
 #include <string_view>
 
+#include "app/song_table/table_cell.h"
 #include "search/searchable_cells.h"
 
 namespace melvorin {
 
 // The items of the direction group, in their order.
 enum class FindDirection { Forward = 0, Backward = 1, FromFirstCell = 2 };
-
-// A cell of the table's data area: row 1.. and column 1 to 9.
-struct TableCell {
-  int row = 1;
-  int column = 1;
-  bool operator==(const TableCell&) const = default;
-};
 
 // What the find dialog keeps between searches.
 struct FindState {
