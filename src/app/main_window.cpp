@@ -447,7 +447,7 @@ void TForm4::gridFocusedFromAnotherControl() {
 TableCell TForm4::currentCell() const {
   const QModelIndex current = grid_->currentIndex();
   if (!current.isValid()) return {};
-  return {SongTableModel::tableColumn(current.column()), SongTableModel::tableRow(current.row())};
+  return {.column = SongTableModel::tableColumn(current.column()), .row = SongTableModel::tableRow(current.row())};
 }
 
 void TForm4::setCurrentCell(TableCell cell) {

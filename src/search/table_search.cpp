@@ -48,7 +48,7 @@ FindStepResult TableSearch::continueFromFirstCell(SongTable& table, TableState& 
 
 FindStepResult TableSearch::continueFromLastCell(SongTable& table, TableState& tableState) {
   state_.continueBackward = true;
-  return step(table, tableState, {SearchableCells::kSearchedColumns, table.rowCount()});
+  return step(table, tableState, {.column = SearchableCells::kSearchedColumns, .row = table.rowCount()});
 }
 
 void TableSearch::markFoundRow(SongTable& table, TableState& tableState, int row) {
