@@ -28,7 +28,7 @@ void BM_FindPreviousWithoutMatch(benchmark::State& state) {
   TableSearch search;
   search.setDirection(FindDirection::Backward);
   search.setText(utf8ToCp1251("Нет такой песни"));
-  const TableCell last{.column = 9, .row = table.rowCount()};
+  const TableCell last{table.rowCount(), 9};
   search.step(table, tableState, last);
   for (auto _ : state) benchmark::DoNotOptimize(search.step(table, tableState, last));
 }

@@ -99,6 +99,7 @@ TForm4::TForm4(const Services& services)
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
     if (now == grid_ && old && old->window() == this && !grid_->isAncestorOf(old)) gridFocusedFromAnotherControl();
   });
+  createFileOpWindows();
 }
 
 TForm4::~TForm4() = default;
@@ -447,7 +448,7 @@ void TForm4::gridFocusedFromAnotherControl() {
 TableCell TForm4::currentCell() const {
   const QModelIndex current = grid_->currentIndex();
   if (!current.isValid()) return {};
-  return {.column = SongTableModel::tableColumn(current.column()), .row = SongTableModel::tableRow(current.row())};
+  return {SongTableModel::tableRow(current.row()), SongTableModel::tableColumn(current.column())};
 }
 
 void TForm4::setCurrentCell(TableCell cell) {

@@ -18,6 +18,7 @@
 #include "app/song_table/song_table.h"
 #include "app/song_table_model.h"
 #include "app/table_state.h"
+#include "platform/clock.h"
 #include "search/find_dialog.h"
 #include "table_ops/sort_table.h"
 
@@ -48,6 +49,11 @@ class TForm8;
 enum class TextViewMode;
 class TForm5;
 class THelp;
+class TForm14;
+class TForm15;
+class TForm18;
+class TForm6;
+class TForm7;
 class TipWindow;
 class UserDialogs;
 struct PlaybackContext;
@@ -153,6 +159,10 @@ class TForm4 : public QMainWindow, private ScanProgressView, private FindHost {
   PlaybackContext playbackContext();
   // The table's context menu, made ready for the cell under the pointer.
   void openPlayMenu(std::optional<TableCell> underPointer, const QPoint& globalPosition);
+  // The file operations (main_window_file_ops.cpp).
+  void createFileOpWindows();
+  void renameFromNames();
+  void showInformation(const std::string& cp1251Text);
 
   // Grid events.
   void markAllChanged(bool ticked);
@@ -201,6 +211,7 @@ class TForm4 : public QMainWindow, private ScanProgressView, private FindHost {
   SongTableModel model_;
   GridHint gridHint_;
   SystemRandomSource random_;
+  SystemClock clock_;
   std::optional<CharAdvanceMeasure> measure_;
   // The grid's width of a column before any width mode was applied.
   int columnZeroWidth_ = 64;
@@ -224,6 +235,11 @@ class TForm4 : public QMainWindow, private ScanProgressView, private FindHost {
   GridKeyWatcher* keyWatcher_ = nullptr;
   TipWindow* cellTip_ = nullptr;
   TipWindow* hintTip_ = nullptr;
+  TForm18* renameChooser_ = nullptr;
+  TForm6* complexRename_ = nullptr;
+  TForm14* smartRename_ = nullptr;
+  TForm15* copyFiles_ = nullptr;
+  TForm7* headerRewrite_ = nullptr;
 
   std::string startListPath_;
   // The folder of a scan that waits for the answer to the save question.

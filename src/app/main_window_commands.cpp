@@ -298,21 +298,21 @@ void TForm4::createGrid() {
     const QModelIndex cell = grid_->indexAt(position);
     std::optional<TableCell> underPointer;
     if (cell.isValid())
-      underPointer = TableCell{SongTableModel::tableColumn(cell.column()), SongTableModel::tableRow(cell.row())};
+      underPointer = TableCell{SongTableModel::tableRow(cell.row()), SongTableModel::tableColumn(cell.column())};
     openPlayMenu(underPointer, grid_->viewport()->mapToGlobal(position));
   });
   columns->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(columns, &QWidget::customContextMenuRequested, this, [this, columns](const QPoint& position) {
     const int section = columns->logicalIndexAt(position);
     std::optional<TableCell> underPointer;
-    if (section >= 0) underPointer = TableCell{SongTableModel::tableColumn(section), 0};
+    if (section >= 0) underPointer = TableCell{0, SongTableModel::tableColumn(section)};
     openPlayMenu(underPointer, columns->mapToGlobal(position));
   });
   rows->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(rows, &QWidget::customContextMenuRequested, this, [this, rows](const QPoint& position) {
     const int section = rows->logicalIndexAt(position);
     std::optional<TableCell> underPointer;
-    if (section >= 0) underPointer = TableCell{kNumberColumn, SongTableModel::tableRow(section)};
+    if (section >= 0) underPointer = TableCell{SongTableModel::tableRow(section), kNumberColumn};
     openPlayMenu(underPointer, rows->mapToGlobal(position));
   });
 

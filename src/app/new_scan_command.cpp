@@ -1,5 +1,6 @@
 #include "app/new_scan_command.h"
 
+#include <optional>
 #include <utility>
 
 #include "platform/cp1251.h"

@@ -17,8 +17,8 @@ namespace melvorin {
 class TForm1;
 class TForm10;
 class TForm12;
-class TForm19;
 class TForm22;
+class TForm19;
 class TForm3;
 class TForm4;
 class TForm5;
@@ -55,11 +55,11 @@ class Program {
   TForm12& question() { return *question_; }
   TForm8& textView() { return *textView_; }
   TForm9& textFormat() { return *textFormat_; }
-  TForm19& find() { return *find_; }
   TForm5& about() { return *about_; }
   THelp& help() { return *help_; }
   TForm22& karaokePopup() { return *karaokePopup_; }
   TSplashForm& splash() { return *splash_; }
+  TForm19& find() { return *find_; }
   ProgramSettings& settings() { return settings_; }
   ToolTipSwitch& toolTips() { return toolTips_; }
 

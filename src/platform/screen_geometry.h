@@ -1,8 +1,8 @@
 #pragma once
 
-// Points and rectangles on the screen, for the placing rules that core computes without a window.
 namespace melvorin {
 
+// Screen points and rectangles as the placing rules of windows and pop-ups see them, without Qt.
 struct ScreenPoint {
   int x = 0;
   int y = 0;

@@ -158,7 +158,7 @@ void TForm19::promptAnswered(bool goOn, bool fromFirstCell) {
     hide();
     return;
   }
-  host_.setCurrentCell(fromFirstCell ? TableCell{1, 1} : TableCell{.column = 9, .row = table_.rowCount()});
+  host_.setCurrentCell(fromFirstCell ? TableCell{1, 1} : TableCell{table_.rowCount(), 9});
   showOutcome(fromFirstCell ? search_.continueFromFirstCell(table_, tableState_)
                             : search_.continueFromLastCell(table_, tableState_),
               true);

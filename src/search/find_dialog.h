@@ -22,7 +22,7 @@ class TForm21;
 class FindHost {
  public:
   virtual ~FindHost() = default;
-  // The grid's current cell (a data cell); none is taken as row 1, column 1.
+  // The grid's current cell; row 1, column 1 when there is none.
   virtual TableCell currentCell() const = 0;
   // Makes `cell` current and scrolls the grid to it.
   virtual void setCurrentCell(TableCell cell) = 0;

@@ -8,21 +8,19 @@ namespace {
 
 constexpr int kLastColumn = SearchableCells::kSearchedColumns;
 
-TableCell cellAt(std::size_t index) {
-  return {.column = SearchableCells::columnOf(index), .row = SearchableCells::rowOf(index)};
-}
+TableCell cellAt(std::size_t index) { return {SearchableCells::rowOf(index), SearchableCells::columnOf(index)}; }
 
 std::size_t indexOf(TableCell cell) { return SearchableCells::cellIndex(cell.row, cell.column); }
 
 // The first cell the walk examines, or none when the search already stands on the walk's last cell.
 std::optional<TableCell> nextCell(TableCell at, bool backward, int lastRow) {
   if (!backward) {
-    if (at.column < kLastColumn) return TableCell{.column = at.column + 1, .row = at.row};
-    if (at.row < lastRow) return TableCell{.column = 1, .row = at.row + 1};
+    if (at.column < kLastColumn) return TableCell{at.row, at.column + 1};
+    if (at.row < lastRow) return TableCell{at.row + 1, 1};
     return std::nullopt;
   }
-  if (at.column >= 2) return TableCell{.column = at.column - 1, .row = at.row};
-  if (at.row >= 2) return TableCell{.column = kLastColumn, .row = at.row - 1};
+  if (at.column >= 2) return TableCell{at.row, at.column - 1};
+  if (at.row >= 2) return TableCell{at.row - 1, kLastColumn};
   return std::nullopt;
 }
 
@@ -44,7 +42,7 @@ FindStepResult searchStep(const SearchableCells& cells, std::string_view foldedT
                           TableCell current, FindState& state) {
   const int lastRow = cells.rowCount();
   if (lastRow == 0) return {FindOutcome::NotFound, current};
-  current = {.column = std::clamp(current.column, 1, kLastColumn), .row = std::clamp(current.row, 1, lastRow)};
+  current = {std::clamp(current.row, 1, lastRow), std::clamp(current.column, 1, kLastColumn)};
   if (!state.startCell) {
     if (direction == FindDirection::FromFirstCell) current = {1, 1};
     state.startCell = current;

@@ -3,7 +3,6 @@
 #include <optional>
 #include <string_view>
 
-#include "app/song_table/table_cell.h"
 #include "search/searchable_cells.h"
 
 namespace melvorin {
@@ -11,6 +10,7 @@ namespace melvorin {
 // The items of the direction group, in their order.
 enum class FindDirection { Forward = 0, Backward = 1, FromFirstCell = 2 };
 
+// A cell of the table's data area: row 1.. and column 1 to 9.
 // What the find dialog keeps between searches.
 struct FindState {
   // Where the searches since the last reset began; none until the next search takes it.

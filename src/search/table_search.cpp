@@ -48,7 +48,7 @@ FindStepResult TableSearch::continueFromFirstCell(SongTable& table, TableState& 
 
 FindStepResult TableSearch::continueFromLastCell(SongTable& table, TableState& tableState) {
   state_.continueBackward = true;
-  return step(table, tableState, {.column = SearchableCells::kSearchedColumns, .row = table.rowCount()});
+  return step(table, tableState, {table.rowCount(), SearchableCells::kSearchedColumns});
 }
 
 void TableSearch::markFoundRow(SongTable& table, TableState& tableState, int row) {

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "app/song_table/song_table.h"
-#include "app/song_table/table_cell.h"
 #include "platform/desktop_launcher.h"
 #include "platform/file_system.h"
 #include "platform/message_sink.h"

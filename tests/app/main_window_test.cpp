@@ -12,6 +12,7 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProxyStyle>
@@ -32,6 +33,8 @@
 #include "app/question_dialog.h"
 #include "app/russian_translations.h"
 #include "app/start_wizard.h"
+#include "file_ops/copy_dialog.h"
+#include "file_ops/rename_chooser_dialog.h"
 #include "info/about_window.h"
 #include "info/help_window.h"
 #include "info/karaoke_popup.h"
@@ -729,6 +732,31 @@ TEST_F(MainWindowTest, ReadFailureStopsTheScanAndShowsTheErrorLabel) {
   run("N4");
   EXPECT_EQ(grid().model()->rowCount(), 3);
   EXPECT_EQ(main().findChild<QLabel*>(QStringLiteral("Label1"))->text(), QString());
+}
+
+TEST_F(MainWindowTest, FileOperationsRunFromTheMenusAndACopyRescansItsFolder) {
+  startAndScan();
+  EXPECT_TRUE(main().command(QStringLiteral("N14"))->isVisible()) << "the header rewrite is reachable";
+  main().table().setCell(kFileNameColumn, 1, "renamed.kar");
+  run("N12");
+  EXPECT_TRUE(fs::exists(songs.path() / "renamed.kar"));
+  EXPECT_EQ(main().findChild<QLabel*>(QStringLiteral("Label3"))->text(), q("Переименовано 1 файла(ов)"));
+  run("ToolButton10");
+  EXPECT_TRUE(main().findChild<TForm18*>()->isVisible());
+  main().findChild<TForm18*>()->hide();
+
+  auto* copy = main().findChild<TForm15*>();
+  run("N47");
+  ASSERT_TRUE(copy->isVisible());
+  copy->findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(q("negra"));
+  const fs::path copies = songs.path() / "copies";
+  copy->findChild<QLineEdit*>(QStringLiteral("Edit2"))->setText(QString::fromStdString(copies.string()));
+  main().tableState().modified = false;
+  button(*copy, "Button2")->click();
+  EXPECT_TRUE(fs::exists(copies / "negra.kar"));
+  EXPECT_FALSE(copy->isVisible());
+  ASSERT_EQ(main().table().rowCount(), 1) << "the copies were scanned";
+  EXPECT_EQ(cell(kFolderColumn, 1).toStdString(), copies.string() + "/");
 }
 
 TEST_F(MainWindowTest, InformationLabelStaysRightAligned) {

@@ -14,6 +14,9 @@
 #include "cli/manual_page.h"
 #include "platform/cp1251.h"
 #include "platform/failure.h"
+#include "scan/extractor.h"
+#include "scan/midi_head_builder.h"
+#include "store/list_file.h"
 #include "support/generated_tree.h"
 #include "support/temp_folder.h"
 #include "support/unreadable_file.h"
@@ -65,6 +68,32 @@ TEST_F(CliTest, ScanWritesTheListAndShowPrintsItsRows) {
   EXPECT_TRUE(first.starts_with("1\ta.kar\t" + folder + "\tTitle\t\t\t\t22\t")) << first;
   EXPECT_TRUE(second.starts_with("2\tb.KAR\t" + folder + "sub/\t\t\t\t\t7\t")) << second;
   EXPECT_EQ(std::count(first.begin(), first.end(), '\t'), 9);
+}
+
+TEST_F(CliTest, RewriteHeadersWritesTheListsTextsIntoDollarCopies) {
+  const std::string song = test::MidiHeadBuilder().trackName("Old title").text("Old author").build();
+  test::writeBytes(root_ / "songs" / "a.kar", song);
+  test::writeBytes(root_ / "songs" / "b.kar", song);
+  const std::string folder = (root_ / "songs").string() + "/";
+  SongTable table;
+  table.fill({SongRow{RowCells{"1", "a.kar", folder, "New title", "New author"}, {}},
+              SongRow{RowCells{"V 2", "b.kar", folder, "Marked title", "Marked author"}, {}}},
+             FillMarks::FromNumberText);
+  const fs::path list = root_ / "songs.mlv";
+  test::writeBytes(list, encodeListFile(table));
+
+  const CliRun marked = runCli({"rewrite-headers", list.string(), "--marked"});
+  EXPECT_EQ(marked.status, kExitOk) << marked.err;
+  EXPECT_EQ(marked.out, "wrote 1 \"$\" file(s)\n");
+  EXPECT_FALSE(fs::exists(root_ / "songs" / "$a.kar"));
+  EXPECT_EQ(extractTexts(test::readBytes(root_ / "songs" / "$b.kar")).title, "Marked title");
+
+  const CliRun all = runCli({"rewrite-headers", list.string()});
+  EXPECT_EQ(all.out, "wrote 2 \"$\" file(s)\n");
+  EXPECT_EQ(extractTexts(test::readBytes(root_ / "songs" / "$a.kar")),
+            (ExtractedTexts{"New title", "New author", "", ""}));
+  EXPECT_EQ(test::readBytes(root_ / "songs" / "a.kar"), song) << "the source stays as it was";
+  EXPECT_EQ(runCli({"rewrite-headers", (root_ / "absent.mlv").string()}).status, kExitFailure);
 }
 
 TEST_F(CliTest, DatesAndTimesAreDayMonthYearAndHoursMinutesSeconds) {

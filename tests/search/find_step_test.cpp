@@ -12,9 +12,7 @@
 
 namespace melvorin {
 
-void PrintTo(const TableCell& cell, std::ostream* out) {
-  *out << "(column " << cell.column << ", row " << cell.row << ")";
-}
+void PrintTo(const TableCell& cell, std::ostream* out) { *out << "(" << cell.row << ", " << cell.column << ")"; }
 void PrintTo(FindOutcome outcome, std::ostream* out) {
   static const char* const names[] = {"Found", "EndOfTable", "StartOfTable", "NotFound", "BackAtStart"};
   *out << names[static_cast<int>(outcome)];
@@ -64,25 +62,25 @@ using enum FindDirection;
 using enum FindOutcome;
 
 const StepCase kCases[] = {
-    {"FirstSearchExaminesTheCurrentCellItself", "маша", false, Forward, {3, 1}, fresh(), Found, {3, 1}},
-    {"FirstSearchFromTheCurrentCellGoesOnToTheNextMatch", "маша", false, Forward, {4, 1}, fresh(), Found, {3, 2}},
-    {"NextSearchFindsTheNextMatchInTheSameRow", "a", false, Forward, {1, 1}, searched({1, 1}), Found, {4, 1}},
-    {"NextSearchStartsAfterTheCurrentCell", "маша", false, Forward, {3, 2}, searched({3, 1}), Found, {5, 3}},
+    {"FirstSearchExaminesTheCurrentCellItself", "маша", false, Forward, {1, 3}, fresh(), Found, {1, 3}},
+    {"FirstSearchFromTheCurrentCellGoesOnToTheNextMatch", "маша", false, Forward, {1, 4}, fresh(), Found, {2, 3}},
+    {"NextSearchFindsTheNextMatchInTheSameRow", "a", false, Forward, {1, 1}, searched({1, 1}), Found, {1, 4}},
+    {"NextSearchStartsAfterTheCurrentCell", "маша", false, Forward, {2, 3}, searched({1, 3}), Found, {3, 5}},
     {"ForwardWithoutMatchAfterTheCurrentCellAsksAtTheEnd",
      "beta",
      false,
      Forward,
-     {1, 2},
-     searched({1, 2}),
+     {2, 1},
+     searched({2, 1}),
      EndOfTable,
-     {1, 2}},
-    {"ForwardOnTheLastCellAsksAtOnce", "y", false, Forward, {9, 3}, searched({9, 3}), EndOfTable, {9, 3}},
+     {2, 1}},
+    {"ForwardOnTheLastCellAsksAtOnce", "y", false, Forward, {3, 9}, searched({3, 9}), EndOfTable, {3, 9}},
     {"ContinueFromTheFirstCellExaminesItItself",
      "alpha",
      false,
      Forward,
      {1, 1},
-     continuing({5, 2}, true),
+     continuing({2, 5}, true),
      Found,
      {1, 1}},
     {"ContinueComingBackToTheStartCellRestoresIt",
@@ -90,9 +88,9 @@ const StepCase kCases[] = {
      false,
      Forward,
      {1, 1},
-     continuing({5, 2}, true),
+     continuing({2, 5}, true),
      BackAtStart,
-     {5, 2}},
+     {2, 5}},
     {"ContinueFromAStartCellOnTheFirstCellEndsAtOnce",
      "alpha",
      false,
@@ -106,48 +104,48 @@ const StepCase kCases[] = {
      false,
      Forward,
      {1, 1},
-     continuing({5, 2}, true),
+     continuing({2, 5}, true),
      Found,
-     {1, 2}},
+     {2, 1}},
     {"FromTheFirstCellTheFirstSearchMovesThereAndExaminesIt",
      "alpha",
      false,
      FromFirstCell,
-     {4, 3},
+     {3, 4},
      fresh(),
      Found,
      {1, 1}},
-    {"FromTheFirstCellFindsALaterMatch", "x", false, FromFirstCell, {4, 3}, fresh(), Found, {9, 2}},
-    {"FromTheFirstCellReachingTheEndHasNoPrompt", "zzz", false, FromFirstCell, {4, 3}, fresh(), NotFound, {1, 1}},
-    {"FromTheFirstCellOnTheLastCellHasNoPrompt", "y", false, FromFirstCell, {9, 3}, searched({1, 1}), NotFound, {9, 3}},
+    {"FromTheFirstCellFindsALaterMatch", "x", false, FromFirstCell, {3, 4}, fresh(), Found, {2, 9}},
+    {"FromTheFirstCellReachingTheEndHasNoPrompt", "zzz", false, FromFirstCell, {3, 4}, fresh(), NotFound, {1, 1}},
+    {"FromTheFirstCellOnTheLastCellHasNoPrompt", "y", false, FromFirstCell, {3, 9}, searched({1, 1}), NotFound, {3, 9}},
     {"BackwardFromColumnOneGoesOnAtColumnNineOfTheRowAbove",
      "x",
      false,
      Backward,
-     {1, 3},
-     searched({1, 3}),
+     {3, 1},
+     searched({3, 1}),
      Found,
-     {9, 2}},
+     {2, 9}},
     {"BackwardFindsTheNearestMatchBeforeTheCurrentCell",
      "маша",
      false,
      Backward,
-     {9, 3},
-     searched({9, 3}),
+     {3, 9},
+     searched({3, 9}),
      Found,
-     {5, 3}},
+     {3, 5}},
     {"BackwardOnTheFirstCellAsksAtOnce", "alpha", false, Backward, {1, 1}, searched({1, 1}), StartOfTable, {1, 1}},
-    {"BackwardWithoutMatchAsksAtTheStart", "y", false, Backward, {5, 3}, searched({5, 3}), StartOfTable, {5, 3}},
+    {"BackwardWithoutMatchAsksAtTheStart", "y", false, Backward, {3, 5}, searched({3, 5}), StartOfTable, {3, 5}},
     {"BackwardContinueComingBackToTheStartCellRestoresIt",
      "zzz",
      false,
      Backward,
-     {9, 3},
-     continuing({5, 2}, false),
+     {3, 9},
+     continuing({2, 5}, false),
      BackAtStart,
-     {5, 2}},
-    {"WithoutCaseAllSpellingsMatch", "МаШа", false, Forward, {1, 2}, fresh(), Found, {3, 2}},
-    {"WithCaseOnlyTheSameSpellingMatches", "маша", true, Forward, {1, 1}, fresh(), Found, {5, 3}},
+     {2, 5}},
+    {"WithoutCaseAllSpellingsMatch", "МаШа", false, Forward, {2, 1}, fresh(), Found, {2, 3}},
+    {"WithCaseOnlyTheSameSpellingMatches", "маша", true, Forward, {1, 1}, fresh(), Found, {3, 5}},
     {"ATextThatFoldsToNothingFindsNothing", "№", false, Forward, {1, 1}, fresh(), EndOfTable, {1, 1}},
     {"TheNumberColumnIsNeverSearched", "3", false, Forward, {1, 1}, fresh(), EndOfTable, {1, 1}},
 };
@@ -177,17 +175,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, SearchStepTest, ::testing::ValuesIn(kCases), tes
 
 TEST(SearchStep, ReachingTheEndAtOnceExaminesNoCell) {
   const SearchableCells cells(smallTable(), false);
-  FindState state = searched({9, 3}, false);
-  EXPECT_EQ(searchStep(cells, "Y", Forward, {9, 3}, state).outcome, EndOfTable);
+  FindState state = searched({3, 9}, false);
+  EXPECT_EQ(searchStep(cells, "Y", Forward, {3, 9}, state).outcome, EndOfTable);
   EXPECT_FALSE(state.visited);
-  EXPECT_EQ(searchStep(cells, "Y", Forward, {8, 3}, state).outcome, Found);
+  EXPECT_EQ(searchStep(cells, "Y", Forward, {3, 8}, state).outcome, Found);
   EXPECT_TRUE(state.visited);
 }
 
 TEST(SearchStep, AStartCellBeyondTheTableDoesNotEndTheWalk) {
   const SearchableCells cells(smallTable(), false);
-  FindState state = searched({2, 7});
-  EXPECT_EQ(searchStep(cells, "ZZZ", Forward, {2, 3}, state).outcome, EndOfTable);
+  FindState state = searched({7, 2});
+  EXPECT_EQ(searchStep(cells, "ZZZ", Forward, {3, 2}, state).outcome, EndOfTable);
 }
 
 TEST(SearchStep, AnEmptyTableFindsNothing) {

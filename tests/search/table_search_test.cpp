@@ -29,10 +29,10 @@ TEST(TableSearch, FindAndMarkMarksARowOnceAndNeverUnmarksItInTheSameRow) {
   search.setMode(FindMode::FindAndMark);
   search.setUnmark(true);
   search.setText("song");
-  EXPECT_EQ(search.step(table, state, {1, 1}).current, (TableCell{1, 2}));
+  EXPECT_EQ(search.step(table, state, {1, 1}).current, (TableCell{2, 1}));
   EXPECT_TRUE(table.isMarked(2));
   EXPECT_TRUE(state.modified);
-  EXPECT_EQ(search.step(table, state, {1, 2}).current, (TableCell{3, 2}));
+  EXPECT_EQ(search.step(table, state, {2, 1}).current, (TableCell{2, 3}));
   EXPECT_TRUE(table.isMarked(2));
   EXPECT_EQ(search.state().lastMarkedRow, 2);
 }
@@ -90,17 +90,17 @@ TEST(TableSearch, ThePromptsContinueFromTheFirstAndTheLastCell) {
   TableState state;
   TableSearch search;
   search.setText("a");
-  EXPECT_EQ(search.step(table, state, {1, 2}).outcome, FindOutcome::EndOfTable);
+  EXPECT_EQ(search.step(table, state, {2, 1}).outcome, FindOutcome::EndOfTable);
   EXPECT_EQ(search.continueFromFirstCell(table, state).current, (TableCell{1, 1}));
   // After the wrap the walk ends where the searches began.
   const FindStepResult back = search.step(table, state, {1, 1});
   EXPECT_EQ(back.outcome, FindOutcome::BackAtStart);
-  EXPECT_EQ(back.current, (TableCell{1, 2}));
+  EXPECT_EQ(back.current, (TableCell{2, 1}));
 
   search.setDirection(FindDirection::Backward);
   search.setText("c");
-  EXPECT_EQ(search.step(table, state, {1, 2}).outcome, FindOutcome::StartOfTable);
-  EXPECT_EQ(search.continueFromLastCell(table, state).current, (TableCell{1, 3}));
+  EXPECT_EQ(search.step(table, state, {2, 1}).outcome, FindOutcome::StartOfTable);
+  EXPECT_EQ(search.continueFromLastCell(table, state).current, (TableCell{3, 1}));
 }
 
 TEST(TableSearch, SettingsChangesResetTheSearchAsTheyShould) {
