@@ -26,6 +26,7 @@
 #include "app/close_query.h"
 #include "app/grid_key_watcher.h"
 #include "app/list_commands.h"
+#include "app/live_run.h"
 #include "app/question_dialog.h"
 #include "app/start_wizard.h"
 #include "app/tip_window.h"
@@ -48,6 +49,8 @@ namespace melvorin {
 namespace {
 
 constexpr int kProgressStep = 10;
+// Often enough to look smooth; a repaint per step would cost more than the walk itself.
+constexpr std::chrono::milliseconds kProgressRepaintInterval{30};
 constexpr int kGridLineWidth = 1;
 
 // One advance per Windows-1251 character in `metrics`.
@@ -291,10 +294,21 @@ void TForm4::showProgress() {
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-void TForm4::stepProgress() {
-  const int next = progressBar_->value() + kProgressStep;
-  progressBar_->setValue(next > progressBar_->maximum() ? 0 : next);
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+void TForm4::stepProgress() { progressSteps_.fetch_add(1, std::memory_order_relaxed); }
+
+void TForm4::runWalk(const std::function<void()>& walk) {
+  runWithLiveWindows(
+      walk, [this] { showProgressSteps(); }, kProgressRepaintInterval);
+}
+
+// The bar moves by the steps the walk made since the last time, as it would step by step.
+void TForm4::showProgressSteps() {
+  int value = progressBar_->value();
+  for (int steps = progressSteps_.exchange(0, std::memory_order_relaxed); steps > 0; --steps) {
+    value += kProgressStep;
+    if (value > progressBar_->maximum()) value = 0;
+  }
+  progressBar_->setValue(value);
 }
 
 void TForm4::finishProgress() {

@@ -5,6 +5,7 @@
 #include <QModelIndex>
 #include <QPoint>
 #include <QVector>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -196,7 +197,9 @@ class TForm4 : public QMainWindow, private ScanProgressView, private FindHost {
   void prepareProgress() override;
   void showProgress() override;
   void stepProgress() override;
+  void runWalk(const std::function<void()>& walk) override;
   void finishProgress() override;
+  void showProgressSteps();
   void showReadError() override;
 
   ProgramSettings& settings_;
@@ -248,6 +251,8 @@ class TForm4 : public QMainWindow, private ScanProgressView, private FindHost {
   bool markAllEnabled_ = true;
   bool closeConfirmed_ = false;
   bool commandRunning_ = false;
+  // Progress steps of the walk not yet shown; the walk counts them on its own thread.
+  std::atomic<int> progressSteps_ = 0;
   QPoint lastMousePosition_{-1, -1};
   QModelIndex lastHintCell_;
 };

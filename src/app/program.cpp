@@ -9,7 +9,9 @@
 #include "info/help_window.h"
 #include "info/karaoke_popup.h"
 #include "info/splash_window.h"
+#include "platform/file_system.h"
 #include "scan/scan_settings_dialog.h"
+#include "search/duplicate_search_dialog.h"
 #include "search/find_dialog.h"
 #include "store/settings_dialog.h"
 #include "text/text_format_dialog.h"
@@ -20,6 +22,7 @@ namespace melvorin {
 Program::Program(std::string settingsPath, UserDialogs& dialogs, const std::string& homeFolder,
                  const OutputDevices& devices)
     : settings_(defaultSettings(homeFolder)), settingsStore_(std::move(settingsPath), clock_, dialogs) {
+  PagePrinter& printer = devices.printer ? *devices.printer : printer_;
   qApp->installEventFilter(&toolTips_);
   mainWindow_ = std::make_unique<TForm4>(TForm4::Services{settings_, settingsStore_, dialogs, dateTimeTexts_,
                                                           devices.launcher ? *devices.launcher : desktopLauncher()});
@@ -28,25 +31,28 @@ Program::Program(std::string settingsPath, UserDialogs& dialogs, const std::stri
   textFormat_ = std::make_unique<TForm9>(settings_, mainWindow_.get());
   TForm4& main = *mainWindow_;
   textView_ = std::make_unique<TForm8>(
-      TForm8::Services{main.table(), main.tableState(), settings_, *textFormat_, dialogs,
-                       devices.printer ? *devices.printer : printer_,
-                       devices.wordProcessor ? *devices.wordProcessor : wordProcessor_, clock_},
+      TForm8::Services{main.table(), main.tableState(), settings_, *textFormat_, dialogs, printer,
+                       devices.wordProcessor ? *devices.wordProcessor : wordProcessor_, clock_,
+                       devices.files ? *devices.files : systemFileSystem()},
       mainWindow_.get());
   generalSettings_ =
       std::make_unique<TForm10>(settings_, *textFormat_, *scanSettings_, dialogs, homeFolder, mainWindow_.get());
   question_ = std::make_unique<TForm12>(mainWindow_.get());
   splash_ = std::make_unique<TSplashForm>();
   about_ = std::make_unique<TForm5>(settings_, dateTimeTexts_, *splash_, mainWindow_.get());
-  help_ = std::make_unique<THelp>(dialogs, mainWindow_.get());
+  help_ = std::make_unique<THelp>(printer, dialogs, mainWindow_.get());
   karaokePopup_ = std::make_unique<TForm22>(mainWindow_.get());
   find_ = std::make_unique<TForm19>(
       TForm19::Services{mainWindow_->table(), mainWindow_->tableState(), dialogs, mainWindow_->findHost()},
       mainWindow_.get());
+  duplicateSearch_ = std::make_unique<TForm16>(
+      TForm16::Services{mainWindow_->table(), settings_, dialogs, systemFileSystem(), random_}, mainWindow_.get());
   mainWindow_->attach({.wizard = wizard_.get(),
                        .scanSettings = scanSettings_.get(),
                        .textView = textView_.get(),
                        .generalSettings = generalSettings_.get(),
                        .question = question_.get(),
+                       .duplicateSearch = duplicateSearch_.get(),
                        .about = about_.get(),
                        .help = help_.get(),
                        .find = find_.get()});
@@ -66,6 +72,7 @@ Program::~Program() {
   qApp->removeEventFilter(&toolTips_);
   // The dialogs are children of the main window: they go first, so that it does not delete them again.
   find_.reset();
+  duplicateSearch_.reset();
   karaokePopup_.reset();
   help_.reset();
   about_.reset();

@@ -40,7 +40,8 @@ using CommandAction = std::function<int(std::ostream& out, std::ostream& err)>;
   COMMAND("import-excel", importExcelCommand)       \
   COMMAND("rewrite-headers", rewriteHeadersCommand) \
   COMMAND("sort", sortCommand)                      \
-  COMMAND("find", findCommand)
+  COMMAND("find", findCommand)                      \
+  COMMAND("duplicates", duplicatesCommand)
 
 #define MELVORIN_CLI_DECLARE_COMMAND(name, function) CommandAction function(CLI::App& command);
 MELVORIN_CLI_COMMANDS(MELVORIN_CLI_DECLARE_COMMAND)
