@@ -26,6 +26,7 @@
 #include "app/close_query.h"
 #include "app/grid_key_watcher.h"
 #include "app/list_commands.h"
+#include "app/live_run.h"
 #include "app/question_dialog.h"
 #include "app/start_wizard.h"
 #include "app/tip_window.h"
@@ -48,6 +49,8 @@ namespace melvorin {
 namespace {
 
 constexpr int kProgressStep = 10;
+// Often enough to look smooth; a repaint per step would cost more than the walk itself.
+constexpr std::chrono::milliseconds kProgressRepaintInterval{30};
 constexpr int kGridLineWidth = 1;
 
 // One advance per Windows-1251 character in `metrics`.
@@ -109,6 +112,15 @@ void TForm4::attach(const LaterWindows& windows) {
   if (windows_.question)
     connect(windows_.question, &TForm12::answered, this,
             [this](QuestionAnswer answer) { runCommand([this, answer] { questionAnswered(answer); }); });
+  if (windows_.find) {
+    connect(windows_.find, &TForm19::searchTextPresent, this, [this](bool present) {
+      command(QStringLiteral("N53"))->setEnabled(present);
+      command(QStringLiteral("N55"))->setEnabled(present);
+    });
+    // The find dialog keeps folded texts of the cells; it must hear of every change of them.
+    connect(&model_, &QAbstractItemModel::dataChanged, windows_.find, &TForm19::tableChanged);
+    connect(&model_, &QAbstractItemModel::modelReset, windows_.find, &TForm19::tableChanged);
+  }
   if (windows_.duplicateSearch) {
     connect(command(QStringLiteral("N49")), &QAction::triggered, this,
             [this] { runCommand([this] { bringToFront(*windows_.duplicateSearch); }); });
@@ -282,10 +294,21 @@ void TForm4::showProgress() {
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-void TForm4::stepProgress() {
-  const int next = progressBar_->value() + kProgressStep;
-  progressBar_->setValue(next > progressBar_->maximum() ? 0 : next);
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+void TForm4::stepProgress() { progressSteps_.fetch_add(1, std::memory_order_relaxed); }
+
+void TForm4::runWalk(const std::function<void()>& walk) {
+  runWithLiveWindows(
+      walk, [this] { showProgressSteps(); }, kProgressRepaintInterval);
+}
+
+// The bar moves by the steps the walk made since the last time, as it would step by step.
+void TForm4::showProgressSteps() {
+  int value = progressBar_->value();
+  for (int steps = progressSteps_.exchange(0, std::memory_order_relaxed); steps > 0; --steps) {
+    value += kProgressStep;
+    if (value > progressBar_->maximum()) value = 0;
+  }
+  progressBar_->setValue(value);
 }
 
 void TForm4::finishProgress() {
@@ -408,6 +431,24 @@ void TForm4::addRow() {
 
 void TForm4::removeSortIndicators() { table_.removeSortIndicators(); }
 
+void TForm4::headerPressed(const QPoint& position) {
+  const QHeaderView& header = *grid_->horizontalHeader();
+  const int section = header.logicalIndexAt(position);
+  // A press on the border between two headers starts resizing a column, not a sort.
+  const int grip = header.style()->pixelMetric(QStyle::PM_HeaderGripMargin, nullptr, &header);
+  if (section < 0) return;
+  const int left = header.sectionViewportPosition(section);
+  const bool onLeftBorder = header.visualIndex(section) > 0 && position.x() - left < grip;
+  if (onLeftBorder || left + header.sectionSize(section) - position.x() <= grip) return;
+  removeSortIndicators();
+  if (const std::optional<SortKey> key = sortKeyOfColumn(SongTableModel::tableColumn(section))) sortBy(*key);
+}
+
+void TForm4::sortBy(SortKey key) {
+  sortTable(table_, state_, key);
+  activationRefresh();
+}
+
 void TForm4::gridFocusedFromAnotherControl() {
   // The refresh takes its row count from the store: rows added since the last write-back must not go.
   table_.writeBack();
@@ -416,11 +457,48 @@ void TForm4::gridFocusedFromAnotherControl() {
   activationRefresh();
 }
 
+// ----- The find dialog's view of the grid -----
+
+TableCell TForm4::currentCell() const {
+  const QModelIndex current = grid_->currentIndex();
+  if (!current.isValid()) return {};
+  return {SongTableModel::tableRow(current.row()), SongTableModel::tableColumn(current.column())};
+}
+
+void TForm4::setCurrentCell(TableCell cell) {
+  const QModelIndex index = model_.index(cell.row - 1, cell.column - 1);
+  grid_->setCurrentIndex(index);
+  grid_->scrollTo(index);
+}
+
+ScreenRect TForm4::currentCellOnScreen() const {
+  const QRect cell = grid_->visualRect(grid_->currentIndex());
+  const QPoint topLeft = grid_->viewport()->mapToGlobal(cell.topLeft());
+  return {topLeft.x(), topLeft.y(), topLeft.x() + cell.width(), topLeft.y() + cell.height()};
+}
+
+void TForm4::refreshAfterFind() {
+  // The refresh takes its row count from the store; F3 in the grid comes without a write-back first.
+  table_.writeBack();
+  activationRefresh();
+}
+
 // ----- Hints, tips, layout -----
 
 bool TForm4::eventFilter(QObject* watched, QEvent* event) {
   if (watched == cornerButton_ && event->type() == QEvent::Paint) {
     paintCorner();
+    return true;
+  }
+  const bool leftPress =
+      event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+  if (leftPress && watched == grid_->horizontalHeader()->viewport()) {
+    const QPoint position = static_cast<QMouseEvent*>(event)->position().toPoint();
+    runCommand([this, position] { headerPressed(position); });
+  }
+  if (leftPress && watched == cornerButton_) {
+    // The header of column 0 only takes the indicators off; it selects nothing.
+    runCommand([this] { removeSortIndicators(); });
     return true;
   }
   const bool onGrid = watched == grid_ || watched == grid_->viewport();

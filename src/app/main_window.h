@@ -5,6 +5,7 @@
 #include <QModelIndex>
 #include <QPoint>
 #include <QVector>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -19,6 +20,8 @@
 #include "app/song_table_model.h"
 #include "app/table_state.h"
 #include "platform/clock.h"
+#include "search/find_dialog.h"
+#include "table_ops/sort_table.h"
 
 class QAbstractButton;
 class QAction;
@@ -41,6 +44,7 @@ class TForm1;
 class TForm10;
 class TForm12;
 class TForm16;
+class TForm19;
 class TForm3;
 class TForm8;
 enum class TextViewMode;
@@ -59,7 +63,7 @@ struct TableCell;
 
 // "Melvorin": the song table in StringGrid1 and every command of the program. Each activation rebuilds
 // the grid from the store; each deactivation writes it back.
-class TForm4 : public QMainWindow, private ScanProgressView {
+class TForm4 : public QMainWindow, private ScanProgressView, private FindHost {
   Q_OBJECT
 
  public:
@@ -80,11 +84,14 @@ class TForm4 : public QMainWindow, private ScanProgressView {
     TForm16* duplicateSearch = nullptr;
     TForm5* about = nullptr;
     THelp* help = nullptr;
+    TForm19* find = nullptr;
   };
 
   explicit TForm4(const Services& services);
   ~TForm4() override;
   void attach(const LaterWindows& windows);
+  // What the find dialog reads and moves: the grid's current cell.
+  FindHost& findHost() { return *this; }
 
   SongTable& table() { return table_; }
   TableState& tableState() { return state_; }
@@ -163,6 +170,9 @@ class TForm4 : public QMainWindow, private ScanProgressView {
   void toggleMarkOfRow(int tableRow);
   void gridFocusedFromAnotherControl();
   void removeSortIndicators();
+  // A press on the header row: the indicators off, then the sort of the pressed column.
+  void headerPressed(const QPoint& position);
+  void sortBy(SortKey key);
   bool showGridHint(const QPoint& globalPosition);
   void updateCellTip(const QPoint& position);
   void hideCellTip();
@@ -177,11 +187,19 @@ class TForm4 : public QMainWindow, private ScanProgressView {
   void setStatusText(const std::string& cp1251Text);
   int currentTableRow() const;
 
+  // FindHost.
+  TableCell currentCell() const override;
+  void setCurrentCell(TableCell cell) override;
+  ScreenRect currentCellOnScreen() const override;
+  void refreshAfterFind() override;
+
   // ScanProgressView.
   void prepareProgress() override;
   void showProgress() override;
   void stepProgress() override;
+  void runWalk(const std::function<void()>& walk) override;
   void finishProgress() override;
+  void showProgressSteps();
   void showReadError() override;
 
   ProgramSettings& settings_;
@@ -233,6 +251,8 @@ class TForm4 : public QMainWindow, private ScanProgressView {
   bool markAllEnabled_ = true;
   bool closeConfirmed_ = false;
   bool commandRunning_ = false;
+  // Progress steps of the walk not yet shown; the walk counts them on its own thread.
+  std::atomic<int> progressSteps_ = 0;
   QPoint lastMousePosition_{-1, -1};
   QModelIndex lastHintCell_;
 };

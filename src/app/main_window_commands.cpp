@@ -133,10 +133,23 @@ void TForm4::createCommands() {
   connectCommand(addMenuItem(*file, "N16", "&Выход"), &QWidget::close);
 
   QMenu* search = bar->addMenu(utf8("Поиск"));
-  addMenuItem(*search, "N52", "Найти...", QKeySequence(Qt::CTRL | Qt::Key_F));
-  addMenuItem(*search, "N53", "Найти далее", QKeySequence(Qt::Key_F3))->setEnabled(false);
-  addMenuItem(*search, "N54", "Найти и отметить...", QKeySequence(Qt::CTRL | Qt::Key_C));
-  addMenuItem(*search, "N55", "Найти и отметить далее", QKeySequence(Qt::CTRL | Qt::Key_F3))->setEnabled(false);
+  const auto addFindItem = [&](const char* name, const char* caption, const QKeySequence& shortcut, FindMode mode,
+                               bool next) {
+    QAction* item = addMenuItem(*search, name, caption, shortcut);
+    connectCommand(item, [mode, next](TForm4* window) {
+      if (!window->windows_.find) return;
+      if (next)
+        window->windows_.find->findNextFor(mode);
+      else
+        window->windows_.find->showFor(mode);
+    });
+    // The find-next items wait for a search text.
+    item->setEnabled(!next);
+  };
+  addFindItem("N52", "Найти...", QKeySequence(Qt::CTRL | Qt::Key_F), FindMode::Find, false);
+  addFindItem("N53", "Найти далее", QKeySequence(Qt::Key_F3), FindMode::Find, true);
+  addFindItem("N54", "Найти и отметить...", QKeySequence(Qt::CTRL | Qt::Key_C), FindMode::FindAndMark, false);
+  addFindItem("N55", "Найти и отметить далее", QKeySequence(Qt::CTRL | Qt::Key_F3), FindMode::FindAndMark, true);
   search->addSeparator();
   addMenuItem(*search, "N49", "Поиск разных файлов...", QKeySequence(Qt::CTRL | Qt::Key_R));
 
@@ -159,14 +172,17 @@ void TForm4::createCommands() {
       ->setText(withShownShortcut("Воспроизвести &файл", QKeySequence(Qt::CTRL | Qt::Key_P)));
 
   QMenu* order = bar->addMenu(utf8("Упорядочить"));
-  addMenuItem(*order, "N38", "По имени");
-  addMenuItem(*order, "N39", "По расположению (пути)");
-  addMenuItem(*order, "N45", "По имени испонителя и/или названию песни");
-  addMenuItem(*order, "N40", "По столбцу \"Автор слов\"");
-  addMenuItem(*order, "N41", "По столбцу \"Композитор\"");
-  addMenuItem(*order, "N42", "По столбцу \"Сделана...\"");
-  addMenuItem(*order, "N43", "По размеру");
-  addMenuItem(*order, "N44", "По дате и времени изменения", QKeySequence(Qt::Key_F12));
+  const auto addSortItem = [&](const char* name, const char* caption, SortKey key, const QKeySequence& shortcut = {}) {
+    connectCommand(addMenuItem(*order, name, caption, shortcut), [key](TForm4* window) { window->sortBy(key); });
+  };
+  addSortItem("N38", "По имени", SortKey::FileName);
+  addSortItem("N39", "По расположению (пути)", SortKey::Folder);
+  addSortItem("N45", "По имени испонителя и/или названию песни", SortKey::Title);
+  addSortItem("N40", "По столбцу \"Автор слов\"", SortKey::WordsAuthor);
+  addSortItem("N41", "По столбцу \"Композитор\"", SortKey::Composer);
+  addSortItem("N42", "По столбцу \"Сделана...\"", SortKey::MadeBy);
+  addSortItem("N43", "По размеру", SortKey::Size);
+  addSortItem("N44", "По дате и времени изменения", SortKey::DateTime, QKeySequence(Qt::Key_F12));
 
   QMenu* help = bar->addMenu(utf8("&Помощь"));
   connectCommand(addMenuItem(*help, "N5", "&О программе"), &TForm4::showAbout);
@@ -259,6 +275,9 @@ void TForm4::createGrid() {
   columns->setMinimumSectionSize(0);
   columns->setSectionsClickable(true);
   columns->setHighlightSections(false);
+  // A press on a header sorts (see eventFilter); it does not select the column.
+  columns->setSectionsClickable(false);
+  columns->viewport()->installEventFilter(this);
   rows->setHighlightSections(false);
   grid_->viewport()->installEventFilter(this);
   grid_->installEventFilter(this);
@@ -279,21 +298,21 @@ void TForm4::createGrid() {
     const QModelIndex cell = grid_->indexAt(position);
     std::optional<TableCell> underPointer;
     if (cell.isValid())
-      underPointer = TableCell{SongTableModel::tableColumn(cell.column()), SongTableModel::tableRow(cell.row())};
+      underPointer = TableCell{SongTableModel::tableRow(cell.row()), SongTableModel::tableColumn(cell.column())};
     openPlayMenu(underPointer, grid_->viewport()->mapToGlobal(position));
   });
   columns->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(columns, &QWidget::customContextMenuRequested, this, [this, columns](const QPoint& position) {
     const int section = columns->logicalIndexAt(position);
     std::optional<TableCell> underPointer;
-    if (section >= 0) underPointer = TableCell{SongTableModel::tableColumn(section), 0};
+    if (section >= 0) underPointer = TableCell{0, SongTableModel::tableColumn(section)};
     openPlayMenu(underPointer, columns->mapToGlobal(position));
   });
   rows->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(rows, &QWidget::customContextMenuRequested, this, [this, rows](const QPoint& position) {
     const int section = rows->logicalIndexAt(position);
     std::optional<TableCell> underPointer;
-    if (section >= 0) underPointer = TableCell{kNumberColumn, SongTableModel::tableRow(section)};
+    if (section >= 0) underPointer = TableCell{SongTableModel::tableRow(section), kNumberColumn};
     openPlayMenu(underPointer, rows->mapToGlobal(position));
   });
 

@@ -11,6 +11,8 @@
 #include "info/splash_window.h"
 #include "platform/file_system.h"
 #include "scan/scan_settings_dialog.h"
+#include "search/duplicate_search_dialog.h"
+#include "search/find_dialog.h"
 #include "store/settings_dialog.h"
 #include "text/text_format_dialog.h"
 #include "text/text_view_window.h"
@@ -38,15 +40,22 @@ Program::Program(std::string settingsPath, UserDialogs& dialogs, const std::stri
   question_ = std::make_unique<TForm12>(mainWindow_.get());
   splash_ = std::make_unique<TSplashForm>();
   about_ = std::make_unique<TForm5>(settings_, dateTimeTexts_, *splash_, mainWindow_.get());
-  help_ = std::make_unique<THelp>(dialogs, printer, mainWindow_.get());
+  help_ = std::make_unique<THelp>(printer, dialogs, mainWindow_.get());
   karaokePopup_ = std::make_unique<TForm22>(mainWindow_.get());
+  find_ = std::make_unique<TForm19>(
+      TForm19::Services{mainWindow_->table(), mainWindow_->tableState(), dialogs, mainWindow_->findHost()},
+      mainWindow_.get());
+  duplicateSearch_ = std::make_unique<TForm16>(
+      TForm16::Services{mainWindow_->table(), settings_, dialogs, systemFileSystem(), random_}, mainWindow_.get());
   mainWindow_->attach({.wizard = wizard_.get(),
                        .scanSettings = scanSettings_.get(),
                        .textView = textView_.get(),
                        .generalSettings = generalSettings_.get(),
                        .question = question_.get(),
+                       .duplicateSearch = duplicateSearch_.get(),
                        .about = about_.get(),
-                       .help = help_.get()});
+                       .help = help_.get(),
+                       .find = find_.get()});
   QObject::connect(wizard_.get(), &TForm1::introductionRequested, karaokePopup_.get(),
                    [this] { karaokePopup_->showOver(*wizard_, wizard_->introductionLink()); });
 
@@ -62,6 +71,8 @@ Program::Program(std::string settingsPath, UserDialogs& dialogs, const std::stri
 Program::~Program() {
   qApp->removeEventFilter(&toolTips_);
   // The dialogs are children of the main window: they go first, so that it does not delete them again.
+  find_.reset();
+  duplicateSearch_.reset();
   karaokePopup_.reset();
   help_.reset();
   about_.reset();

@@ -7,6 +7,7 @@
 #include "app/tool_tip_switch.h"
 #include "platform/clock.h"
 #include "platform/page_printer.h"
+#include "platform/random_source.h"
 #include "platform/xdg_desktop_launcher.h"
 #include "store/program_settings.h"
 #include "store/settings_store.h"
@@ -17,7 +18,9 @@ namespace melvorin {
 class TForm1;
 class TForm10;
 class TForm12;
+class TForm16;
 class TForm22;
+class TForm19;
 class TForm3;
 class TForm4;
 class TForm5;
@@ -60,6 +63,8 @@ class Program {
   THelp& help() { return *help_; }
   TForm22& karaokePopup() { return *karaokePopup_; }
   TSplashForm& splash() { return *splash_; }
+  TForm19& find() { return *find_; }
+  TForm16& duplicateSearch() { return *duplicateSearch_; }
   ProgramSettings& settings() { return settings_; }
   ToolTipSwitch& toolTips() { return toolTips_; }
 
@@ -78,11 +83,14 @@ class Program {
   std::unique_ptr<TForm8> textView_;
   std::unique_ptr<TForm10> generalSettings_;
   std::unique_ptr<TForm12> question_;
+  SystemRandomSource random_;
+  std::unique_ptr<TForm16> duplicateSearch_;
   // Shown again from About; the one of the start is the caller's.
   std::unique_ptr<TSplashForm> splash_;
   std::unique_ptr<TForm5> about_;
   std::unique_ptr<THelp> help_;
   std::unique_ptr<TForm22> karaokePopup_;
+  std::unique_ptr<TForm19> find_;
 };
 
 }  // namespace melvorin

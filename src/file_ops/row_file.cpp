@@ -1,17 +1,10 @@
 #include "file_ops/row_file.h"
 
 #include "app/song_table/song_table.h"
+#include "file_ops/row_files.h"
 #include "platform/cp1251.h"
 
 namespace melvorin {
-
-namespace {
-
-bool namesAFileOfTheFolder(const std::string& name) {
-  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
-}
-
-}  // namespace
 
 RowFile rowFile(const SongTable& table, int row) {
   const std::string_view nameCell = table.cell(kFileNameColumn, row);
@@ -24,7 +17,7 @@ RowFile rowFile(const SongTable& table, int row) {
     file.name = cp1251ToUtf8(nameCell);
     file.path = cp1251ToUtf8(folderCell) + file.name;
   }
-  if (!namesAFileOfTheFolder(file.name)) file.name.clear();
+  if (!staysInFolder(file.name)) file.name.clear();
   return file;
 }
 

@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
-#include <QPrinter>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -14,7 +14,6 @@
 #include "app/tip_window.h"
 #include "info/help_topics.h"
 #include "info/popup_placement.h"
-#include "platform/cp1251.h"
 #include "platform/failure.h"
 #include "platform/message_sink.h"
 #include "platform/page_printer.h"
@@ -22,6 +21,16 @@
 namespace melvorin {
 
 namespace {
+
+// The help's hints come sooner than elsewhere in the program, and stay 5 seconds (the tip's own timer).
+class QuickHintStyle final : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* data) const override {
+    if (hint == SH_ToolTip_WakeUpDelay) return 300;
+    return QProxyStyle::styleHint(hint, option, widget, data);
+  }
+};
 
 constexpr int kWidth = 536;
 constexpr int kHeight = 479;
@@ -70,10 +79,10 @@ QTextCharFormat printFormat(int pixelSize, bool bold, bool underlined) {
 
 }  // namespace
 
-THelp::THelp(MessageSink& messages, PagePrinter& printer, QWidget* parent)
+THelp::THelp(PagePrinter& printer, MessageSink& messages, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      messages_(messages),
       printer_(printer),
+      messages_(messages),
       itemTip_(new TipWindow(this)) {
   setObjectName(QStringLiteral("THelp"));
   setWindowTitle(QString::fromUtf8("Помощь"));
@@ -119,7 +128,12 @@ THelp::THelp(MessageSink& messages, PagePrinter& printer, QWidget* parent)
           [this](QListWidgetItem* item) { ListBox1Click(topics_->row(item)); });
   connect(subTopics_, &QListWidget::itemClicked, this,
           [this](QListWidgetItem* item) { ListBox2Click(subTopics_->row(item)); });
-  for (QListWidget* list : {topics_, subTopics_}) list->viewport()->installEventFilter(this);
+  auto* quickHints = new QuickHintStyle;
+  quickHints->setParent(this);
+  for (QListWidget* list : {topics_, subTopics_}) {
+    list->viewport()->installEventFilter(this);
+    list->viewport()->setStyle(quickHints);
+  }
 }
 
 void THelp::showOver(const QWidget& opener) {
@@ -156,15 +170,10 @@ void THelp::showAnswer(const QString& question, const QString& caption, const QS
   answer_->setPlainText(withPlainLineBreaks(answer));
 }
 
-void THelp::print(QPrinter& printer) const {
-  QTextDocument document;
-  fillPrintDocument(document);
-  document.print(&printer);
-}
-
-void THelp::fillPrintDocument(QTextDocument& document) const {
+void THelp::Button2Click() {
   // s: the answer font's size in points.
   const int s = qRound(kAnswerFontPixels * 72.0 / 96);
+  QTextDocument document;
   QTextCursor cursor(&document);
   QTextBlockFormat centred;
   centred.setLeftMargin(pointsToPixels(20));
@@ -181,11 +190,6 @@ void THelp::fillPrintDocument(QTextDocument& document) const {
   left.setAlignment(Qt::AlignLeft);
   cursor.insertBlock(left, printFormat(s, false, false));
   cursor.insertText(answer_->toPlainText());
-}
-
-void THelp::Button2Click() {
-  QTextDocument document;
-  fillPrintDocument(document);
   try {
     printer_.print(document);
   } catch (const Failure& failure) {

@@ -5,9 +5,7 @@
 
 class QLabel;
 class QListWidget;
-class QPrinter;
 class QPushButton;
-class QTextDocument;
 class QTextEdit;
 
 namespace melvorin {
@@ -24,14 +22,11 @@ class THelp : public QDialog {
   Q_OBJECT
 
  public:
-  // "Печать" prints on `printer`, the program's one way to the default printer.
-  THelp(MessageSink& messages, PagePrinter& printer, QWidget* parent = nullptr);
+  // `printer` takes the printed answers; `messages` shows why printing failed.
+  THelp(PagePrinter& printer, MessageSink& messages, QWidget* parent = nullptr);
 
   // Shows the window centred on `opener`.
   void showOver(const QWidget& opener);
-  // The print document: the program's heading, the question line and the answer.
-  void print(QPrinter& printer) const;
-  void fillPrintDocument(QTextDocument& document) const;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -40,12 +35,13 @@ class THelp : public QDialog {
   void ListBox1Click(int topic);
   void ListBox2Click(int subTopic);
   void showAnswer(const QString& question, const QString& caption, const QString& answer);
+  // The print document: the program's heading, the question line and the answer.
   void Button2Click();
   // The full text of a cut-off list item, over the item; false when it fits.
   bool showCutOffItem(QListWidget& list, const QPoint& position);
 
-  MessageSink& messages_;
   PagePrinter& printer_;
+  MessageSink& messages_;
   QListWidget* topics_;
   QLabel* subTopicsCaption_;
   QListWidget* subTopics_;

@@ -36,10 +36,6 @@ struct PlayMenu {
   bool playAllEnabled = false;
   std::string playFileCaption;  // Windows-1251
 };
-struct TableCell {
-  int column = 0;
-  int row = 0;
-};
 // `underPointer`: the table's cell under the pointer (row 0 the headers, column 0 the numbers), nullopt
 // when there is none. A data cell there becomes the current cell (the caller's part).
 PlayMenu preparePlayMenu(const SongTable& table, std::optional<TableCell> underPointer);

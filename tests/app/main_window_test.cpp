@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QSet>
 #include <QSignalSpy>
+#include <QSlider>
 #include <QStyleOptionHeader>
 #include <QTableView>
 #include <QTest>
@@ -41,6 +42,7 @@
 #include "platform/cp1251.h"
 #include "platform/failure.h"
 #include "platform/xdg_desktop_launcher.h"
+#include "search/duplicate_search_dialog.h"
 #include "store/list_file.h"
 #include "store/settings_dialog.h"
 #include "support/fake_desktop_launcher.h"
@@ -440,6 +442,31 @@ TEST_F(MainWindowTest, NewScanOverAModifiedTableAsksFirst) {
   EXPECT_FALSE(grid().isVisible());
   EXPECT_EQ(main().statusText(), q("В таблицу не помешено ни одного файла."));
   EXPECT_FALSE(main().command("N29")->isEnabled());
+}
+
+TEST_F(MainWindowTest, DuplicateSearchCopiesAndRescansTheDestinationAfterTheQuestion) {
+  startAndScan();
+  const fs::path destination = songs.path() / "Разные";
+  program->settings().duplicatesTargetFolder = fileNameToCp1251(destination.string());
+  run("N49");
+  TForm16& search = program->duplicateSearch();
+  ASSERT_TRUE(search.isVisible());
+  search.findChild<QSlider*>(QStringLiteral("TrackBar1"))->setValue(0);  // every file is different
+  button(search, "Button2")->click();
+  EXPECT_FALSE(search.isVisible());
+  EXPECT_TRUE(fs::exists(destination / "root.kar"));
+  EXPECT_TRUE(fs::exists(destination / "negra.kar"));
+  EXPECT_TRUE(fs::exists(destination / "twinkle.kar"));
+
+  // The scanned table holds changes: the question comes first; "Нет" scans the destination at once.
+  TForm12& question = program->question();
+  ASSERT_TRUE(question.isVisible());
+  EXPECT_EQ(question.mode(), QuestionMode::BeforeScan);
+  button(question, "Button2")->click();
+  EXPECT_EQ(dialogs.folderStarts.size(), 1u) << "no folder chooser for the rescan";
+  ASSERT_EQ(grid().model()->rowCount(), 3);
+  EXPECT_EQ(cell(2, 1), QString::fromStdString(destination.string() + "/"));
+  EXPECT_EQ(program->settings().lastScanFolder, fileNameToCp1251(destination.string()));
 }
 
 TEST_F(MainWindowTest, SaveAndOpenThroughTheCommands) {

@@ -294,6 +294,7 @@ TEST(CliManual, EveryCommandOfTheTableHasItsSectionWithItsArgumentsAndOptions) {
   EXPECT_NE(page.find(".TP\n\\fB\\-o\\fP, \\fB\\-\\-output\\fP \\fILIST.mlv\\fP\nThe list file to write"),
             std::string::npos)
       << page;
+  EXPECT_EQ(page.find("Exit status"), std::string::npos) << "the tool's footer repeated in a command's section";
 }
 
 TEST(CliDispatch, AFailureOfACommandIsOneLineAndStatusOne) {

@@ -104,9 +104,9 @@ TEST(Playback, ContextMenuFollowsTheCellUnderThePointer) {
     std::string caption;
   };
   const Case cases[] = {
-      {"data cell", TableCell{kTitleColumn, 2}, true, cp("Воспроизвести \"") + "b&c.kar\""},
-      {"header row", TableCell{kTitleColumn, 0}, false, cp("Воспроизвести файл")},
-      {"number column", TableCell{kNumberColumn, 1}, false, cp("Воспроизвести файл")},
+      {"data cell", TableCell{2, kTitleColumn}, true, cp("Воспроизвести \"") + "b&c.kar\""},
+      {"header row", TableCell{0, kTitleColumn}, false, cp("Воспроизвести файл")},
+      {"number column", TableCell{1, kNumberColumn}, false, cp("Воспроизвести файл")},
       {"no cell", std::nullopt, false, cp("Воспроизвести файл")},
   };
   for (const Case& c : cases) {

@@ -23,6 +23,13 @@ enum Column : int {
   kTimeColumn = 9,
 };
 
+// One cell of the table: row 0 is the header row, column 0 the numbers and marks.
+struct TableCell {
+  int row = 1;
+  int column = 1;
+  bool operator==(const TableCell&) const = default;
+};
+
 // A row as a scan, a list file or an import produces it.
 struct SongRow {
   RowCells cells;
