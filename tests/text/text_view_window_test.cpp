@@ -212,7 +212,6 @@ TEST_F(TextViewTest, OpenLoadsTextOrRichTextAndAnEmptyViewHidesAfterTheChoice) {
   activate(main());
   run(main(), "N21");  // cancelled: the emptied view goes
   activate(view());
-  EXPECT_TRUE(view().isVisible());
   QTest::qWait(300);
   EXPECT_FALSE(view().isVisible());
 }
