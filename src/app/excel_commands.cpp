@@ -5,6 +5,7 @@
 #include "excel/excel_export.h"
 #include "excel/workbook_reader.h"
 #include "platform/cp1251.h"
+#include "platform/failure.h"
 
 namespace melvorin {
 
@@ -14,7 +15,7 @@ void exportToSpreadsheet(const ExportInputs& inputs, DesktopLauncher& launcher) 
   // Nobody but the spreadsheet application would ever look at the file: it goes when that cannot start.
   try {
     exportXlsx(inputs, path);
-    launcher.open(path);
+    if (launcher.open(path) != LaunchResult::Started) throw Failure::conversion(noSpreadsheetApplicationMessage());
   } catch (...) {
     ::unlink(path.c_str());
     throw;
@@ -31,6 +32,10 @@ int importWorkbook(SongTable& table, TableState& state, const std::string& nativ
   state.modified = true;
   state.openedFromListFile = false;
   return table.rowCount();
+}
+
+std::string noSpreadsheetApplicationMessage() {
+  return utf8ToCp1251("Не найдена программа для просмотра таблиц Excel (.xlsx): экспорт не выполнен.");
 }
 
 std::string importedRowsText(int rows) {

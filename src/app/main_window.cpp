@@ -10,6 +10,7 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLocale>
+#include <QMenu>
 #include <QProgressBar>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
@@ -20,6 +21,8 @@
 #include <QStyleOptionHeader>
 #include <QStylePainter>
 #include <QTableView>
+#include <QTemporaryDir>
+#include <utility>
 
 #include "app/activation_refresh.h"
 #include "app/cell_editor.h"
@@ -30,14 +33,19 @@
 #include "app/question_dialog.h"
 #include "app/start_wizard.h"
 #include "app/tip_window.h"
+#include "info/about_window.h"
+#include "info/help_window.h"
 #include "platform/cp1251.h"
 #include "platform/dialog_widgets.h"
 #include "platform/failure.h"
 #include "platform/qt_text.h"
 #include "scan/scan_messages.h"
 #include "scan/scan_settings_dialog.h"
+#include "search/duplicate_search_dialog.h"
 #include "store/settings_dialog.h"
 #include "store/settings_store.h"
+#include "table_ops/playback.h"
+#include "text/text_view_window.h"
 
 namespace melvorin {
 
@@ -95,6 +103,7 @@ TForm4::TForm4(const Services& services)
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
     if (now == grid_ && old && old->window() == this && !grid_->isAncestorOf(old)) gridFocusedFromAnotherControl();
   });
+  createFileOpWindows();
 }
 
 TForm4::~TForm4() = default;
@@ -104,6 +113,21 @@ void TForm4::attach(const LaterWindows& windows) {
   if (windows_.question)
     connect(windows_.question, &TForm12::answered, this,
             [this](QuestionAnswer answer) { runCommand([this, answer] { questionAnswered(answer); }); });
+  if (windows_.find) {
+    connect(windows_.find, &TForm19::searchTextPresent, this, [this](bool present) {
+      command(QStringLiteral("N53"))->setEnabled(present);
+      command(QStringLiteral("N55"))->setEnabled(present);
+    });
+    // The find dialog keeps folded texts of the cells; it must hear of every change of them.
+    connect(&model_, &QAbstractItemModel::dataChanged, windows_.find, &TForm19::tableChanged);
+    connect(&model_, &QAbstractItemModel::modelReset, windows_.find, &TForm19::tableChanged);
+  }
+  if (windows_.duplicateSearch) {
+    connect(command(QStringLiteral("N49")), &QAction::triggered, this,
+            [this] { runCommand([this] { bringToFront(*windows_.duplicateSearch); }); });
+    connect(windows_.duplicateSearch, &TForm16::scanRequested, this,
+            [this](const std::string& folder) { runCommand([this, folder] { scanFolder(folder); }); });
+  }
   if (windows_.wizard)
     connect(windows_.wizard, &TForm1::commandChosen, this, [this](int choice) {
       static const char* const commands[] = {"N4", "N8", "Excel2"};
@@ -233,23 +257,27 @@ void TForm4::questionAnswered(QuestionAnswer answer) {
       closeProgram();
       break;
     case FollowUp::NewScan:
-      newScan();
+      scanFolder(std::exchange(pendingScanFolder_, std::nullopt));
       break;
     case FollowUp::None:
+      pendingScanFolder_.reset();
       break;
   }
 }
 
 // ----- Scan and list commands -----
 
-void TForm4::newScan() {
+void TForm4::newScan() { scanFolder(std::nullopt); }
+
+void TForm4::scanFolder(std::optional<std::string> folder) {
   NewScanOutcome outcome = NewScanOutcome::Finished;
   {
     // The command's own dialogs switch the activation; it refreshes at its end.
     const QScopedValueRollback running(commandRunning_, true);
-    outcome = runNewScan({table_, state_, settings_, dialogs_, dateTimeTexts_, *this});
+    outcome = runNewScan({table_, state_, settings_, dialogs_, dateTimeTexts_, *this, folder});
   }
   if (outcome == NewScanOutcome::AskToSaveFirst) {
+    pendingScanFolder_ = std::move(folder);
     if (windows_.question) windows_.question->ask(QuestionMode::BeforeScan);
     return;
   }
@@ -360,8 +388,45 @@ void TForm4::importExcel() {
     grid_->show();
     enableTableCommands(true);
   }
-  informationLabel_->setText(fromCp1251(importedRowsText(rows)));
-  placeInformationLabel();
+  showInformation(importedRowsText(rows));
+}
+
+// ----- Playback -----
+
+PlaybackContext TForm4::playbackContext() {
+  if (!playlistFolder_) playlistFolder_ = std::make_unique<QTemporaryDir>();
+  const std::string playlist = playlistFolder_->filePath(QStringLiteral("play-all.m3u")).toStdString();
+  return {table_, launcher_, dialogs_, systemFileSystem(), playlist};
+}
+
+void TForm4::playCurrentFile() {
+  const QModelIndex current = grid_->currentIndex();
+  if (current.isValid()) playFile(playbackContext(), SongTableModel::tableRow(current.row()));
+}
+
+void TForm4::playFromToolButton() {
+  if (state_.tableShown && table_.rowCount() > 0) playCurrentFile();
+}
+
+void TForm4::playAll() { playAllFiles(playbackContext()); }
+
+void TForm4::openPlayMenu(std::optional<TableCell> underPointer, const QPoint& globalPosition) {
+  const PlayMenu menu = preparePlayMenu(table_, underPointer);
+  if (menu.playFileEnabled) grid_->setCurrentIndex(model_.index(underPointer->row - 1, underPointer->column - 1));
+  QAction* playFile = command(QStringLiteral("N35"));
+  playFile->setEnabled(menu.playFileEnabled);
+  // A "&" in a file name is shown, not taken for a shortcut letter.
+  playFile->setText(fromCp1251(menu.playFileCaption).replace(QLatin1Char('&'), QStringLiteral("&&")));
+  command(QStringLiteral("N36"))->setEnabled(menu.playAllEnabled);
+  playMenu_->popup(globalPosition);
+}
+
+void TForm4::showAbout() {
+  if (windows_.about) bringToFront(*windows_.about);
+}
+
+void TForm4::showHelp() {
+  if (windows_.help) windows_.help->showOver(*this);
 }
 
 void TForm4::showScanSettings() {
@@ -370,6 +435,10 @@ void TForm4::showScanSettings() {
 
 void TForm4::showGeneralSettings() {
   if (windows_.generalSettings) bringToFront(*windows_.generalSettings);
+}
+
+void TForm4::showTextView(TextViewMode mode) {
+  if (windows_.textView) windows_.textView->showInMode(mode);
 }
 
 // ----- Marks and rows -----
@@ -410,6 +479,24 @@ void TForm4::addRow() {
 
 void TForm4::removeSortIndicators() { table_.removeSortIndicators(); }
 
+void TForm4::headerPressed(const QPoint& position) {
+  const QHeaderView& header = *grid_->horizontalHeader();
+  const int section = header.logicalIndexAt(position);
+  // A press on the border between two headers starts resizing a column, not a sort.
+  const int grip = header.style()->pixelMetric(QStyle::PM_HeaderGripMargin, nullptr, &header);
+  if (section < 0) return;
+  const int left = header.sectionViewportPosition(section);
+  const bool onLeftBorder = header.visualIndex(section) > 0 && position.x() - left < grip;
+  if (onLeftBorder || left + header.sectionSize(section) - position.x() <= grip) return;
+  removeSortIndicators();
+  if (const std::optional<SortKey> key = sortKeyOfColumn(SongTableModel::tableColumn(section))) sortBy(*key);
+}
+
+void TForm4::sortBy(SortKey key) {
+  sortTable(table_, state_, key);
+  activationRefresh();
+}
+
 void TForm4::gridFocusedFromAnotherControl() {
   // The refresh takes its row count from the store: rows added since the last write-back must not go.
   table_.writeBack();
@@ -418,11 +505,48 @@ void TForm4::gridFocusedFromAnotherControl() {
   activationRefresh();
 }
 
+// ----- The find dialog's view of the grid -----
+
+TableCell TForm4::currentCell() const {
+  const QModelIndex current = grid_->currentIndex();
+  if (!current.isValid()) return {};
+  return {SongTableModel::tableRow(current.row()), SongTableModel::tableColumn(current.column())};
+}
+
+void TForm4::setCurrentCell(TableCell cell) {
+  const QModelIndex index = model_.index(cell.row - 1, cell.column - 1);
+  grid_->setCurrentIndex(index);
+  grid_->scrollTo(index);
+}
+
+ScreenRect TForm4::currentCellOnScreen() const {
+  const QRect cell = grid_->visualRect(grid_->currentIndex());
+  const QPoint topLeft = grid_->viewport()->mapToGlobal(cell.topLeft());
+  return {topLeft.x(), topLeft.y(), topLeft.x() + cell.width(), topLeft.y() + cell.height()};
+}
+
+void TForm4::refreshAfterFind() {
+  // The refresh takes its row count from the store; F3 in the grid comes without a write-back first.
+  table_.writeBack();
+  activationRefresh();
+}
+
 // ----- Hints, tips, layout -----
 
 bool TForm4::eventFilter(QObject* watched, QEvent* event) {
   if (watched == cornerButton_ && event->type() == QEvent::Paint) {
     paintCorner();
+    return true;
+  }
+  const bool leftPress =
+      event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+  if (leftPress && watched == grid_->horizontalHeader()->viewport()) {
+    const QPoint position = static_cast<QMouseEvent*>(event)->position().toPoint();
+    runCommand([this, position] { headerPressed(position); });
+  }
+  if (leftPress && watched == cornerButton_) {
+    // The header of column 0 only takes the indicators off; it selects nothing.
+    runCommand([this] { removeSortIndicators(); });
     return true;
   }
   const bool onGrid = watched == grid_ || watched == grid_->viewport();

@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <QVector>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -17,6 +18,9 @@
 #include "app/song_table/song_table.h"
 #include "app/song_table_model.h"
 #include "app/table_state.h"
+#include "platform/clock.h"
+#include "search/find_dialog.h"
+#include "table_ops/sort_table.h"
 
 class QAbstractButton;
 class QAction;
@@ -26,6 +30,7 @@ class QMenu;
 class QProgressBar;
 class QStatusBar;
 class QTableView;
+class QTemporaryDir;
 class QToolBar;
 
 namespace melvorin {
@@ -37,14 +42,27 @@ class SettingsStore;
 class TForm1;
 class TForm10;
 class TForm12;
+class TForm16;
+class TForm19;
 class TForm3;
+class TForm8;
+enum class TextViewMode;
+class TForm5;
+class THelp;
+class TForm14;
+class TForm15;
+class TForm18;
+class TForm6;
+class TForm7;
 class TipWindow;
 class UserDialogs;
+struct PlaybackContext;
 struct ProgramSettings;
+struct TableCell;
 
 // "Melvorin": the song table in StringGrid1 and every command of the program. Each activation rebuilds
 // the grid from the store; each deactivation writes it back.
-class TForm4 : public QMainWindow, private ScanProgressView {
+class TForm4 : public QMainWindow, private ScanProgressView, private FindHost {
   Q_OBJECT
 
  public:
@@ -59,13 +77,20 @@ class TForm4 : public QMainWindow, private ScanProgressView {
   struct LaterWindows {
     TForm1* wizard = nullptr;
     TForm3* scanSettings = nullptr;
+    TForm8* textView = nullptr;
     TForm10* generalSettings = nullptr;
     TForm12* question = nullptr;
+    TForm16* duplicateSearch = nullptr;
+    TForm5* about = nullptr;
+    THelp* help = nullptr;
+    TForm19* find = nullptr;
   };
 
   explicit TForm4(const Services& services);
   ~TForm4() override;
   void attach(const LaterWindows& windows);
+  // What the find dialog reads and moves: the grid's current cell.
+  FindHost& findHost() { return *this; }
 
   SongTable& table() { return table_; }
   TableState& tableState() { return state_; }
@@ -111,6 +136,8 @@ class TForm4 : public QMainWindow, private ScanProgressView {
   template <typename Handler>
   void connectCommand(QAction* action, Handler handler);
   void newScan();
+  // The new scan of `folder` without the chooser, or with it when there is none.
+  void scanFolder(std::optional<std::string> folder);
   void openList();
   // Replaces the table by the rows `open` reads and shows them; false when it read none.
   template <typename Open>
@@ -124,12 +151,29 @@ class TForm4 : public QMainWindow, private ScanProgressView {
   void showGeneralSettings();
   void exportToExcel();
   void importExcel();
+  void showTextView(TextViewMode mode);
+  void showAbout();
+  void showHelp();
+  void playCurrentFile();
+  // ToolButton17 (and N58 through it): plays only for a shown table with a current data row.
+  void playFromToolButton();
+  void playAll();
+  PlaybackContext playbackContext();
+  // The table's context menu, made ready for the cell under the pointer.
+  void openPlayMenu(std::optional<TableCell> underPointer, const QPoint& globalPosition);
+  // The file operations (main_window_file_ops.cpp).
+  void createFileOpWindows();
+  void renameFromNames();
+  void showInformation(const std::string& cp1251Text);
 
   // Grid events.
   void markAllChanged(bool ticked);
   void toggleMarkOfRow(int tableRow);
   void gridFocusedFromAnotherControl();
   void removeSortIndicators();
+  // A press on the header row: the indicators off, then the sort of the pressed column.
+  void headerPressed(const QPoint& position);
+  void sortBy(SortKey key);
   bool showGridHint(const QPoint& globalPosition);
   void updateCellTip(const QPoint& position);
   void hideCellTip();
@@ -143,6 +187,12 @@ class TForm4 : public QMainWindow, private ScanProgressView {
   void enableTableCommands(bool enabled);
   void setStatusText(const std::string& cp1251Text);
   int currentTableRow() const;
+
+  // FindHost.
+  TableCell currentCell() const override;
+  void setCurrentCell(TableCell cell) override;
+  ScreenRect currentCellOnScreen() const override;
+  void refreshAfterFind() override;
 
   // ScanProgressView.
   void prepareProgress() override;
@@ -163,6 +213,7 @@ class TForm4 : public QMainWindow, private ScanProgressView {
   SongTableModel model_;
   GridHint gridHint_;
   SystemRandomSource random_;
+  SystemClock clock_;
   std::optional<CharAdvanceMeasure> measure_;
   // The grid's width of a column before any width mode was applied.
   int columnZeroWidth_ = 64;
@@ -170,6 +221,9 @@ class TForm4 : public QMainWindow, private ScanProgressView {
   QHash<QString, QAction*> commands_;
   QVector<QAction*> tableCommands_;
   QToolBar* toolBar_ = nullptr;
+  QMenu* playMenu_ = nullptr;
+  // Holds the playlist of play all while the program runs: the player reads it after we return.
+  std::unique_ptr<QTemporaryDir> playlistFolder_;
   QTableView* grid_ = nullptr;
   QAbstractButton* cornerButton_ = nullptr;
   QStatusBar* statusBar_ = nullptr;
@@ -183,10 +237,17 @@ class TForm4 : public QMainWindow, private ScanProgressView {
   GridKeyWatcher* keyWatcher_ = nullptr;
   TipWindow* cellTip_ = nullptr;
   TipWindow* hintTip_ = nullptr;
+  TForm18* renameChooser_ = nullptr;
+  TForm6* complexRename_ = nullptr;
+  TForm14* smartRename_ = nullptr;
+  TForm15* copyFiles_ = nullptr;
+  TForm7* headerRewrite_ = nullptr;
 
   std::string startListPath_;
   // As the last refresh (or import) measured them; the Excel export reads them.
   std::array<int, kColumnCount> widestTextLengths_{};
+  // The folder of a scan that waits for the answer to the save question.
+  std::optional<std::string> pendingScanFolder_;
   bool firstActivationDone_ = false;
   bool markAllEnabled_ = true;
   bool closeConfirmed_ = false;

@@ -18,6 +18,8 @@
 #include "app/eliding_header_view.h"
 #include "app/grid_key_watcher.h"
 #include "app/main_window.h"
+#include "table_ops/playback.h"
+#include "text/text_view_window.h"
 
 namespace melvorin {
 
@@ -87,23 +89,37 @@ void TForm4::createCommands() {
                  &TForm4::newScan);
   connectCommand(addMenuItem(*file, "N8", "&Открыть файл списка...", QKeySequence(Qt::CTRL | Qt::Key_O)),
                  &TForm4::openList);
-  addMenuItem(*file, "N21", "О&ткрыть список в текстовом формате...");
+  connectCommand(addMenuItem(*file, "N21", "О&ткрыть список в текстовом формате..."),
+                 [](TForm4* window) { window->showTextView(TextViewMode::OpenFile); });
   file->addSeparator();
   connectCommand(addMenuItem(*file, "N29", "&Сохранить список", QKeySequence(Qt::CTRL | Qt::Key_S)), &TForm4::saveList);
   connectCommand(addMenuItem(*file, "N9", "Сохранить список &как..."), &TForm4::saveListAs);
-  addMenuItem(*file, "N22", "Сохранить в текстовом &формате...");
-  addMenuItem(*file, "Word2", "Со&хранить в Ms Word...");
+  connectCommand(addMenuItem(*file, "N22", "Сохранить в текстовом &формате..."),
+                 [](TForm4* window) { window->showTextView(TextViewMode::SaveTable); });
+  connectCommand(addMenuItem(*file, "Word2", "Со&хранить в Ms Word..."), [](TForm4* window) {
+    if (TForm8* view = window->windows_.textView) view->saveTableInWord();
+  });
   file->addSeparator();
-  addMenuItem(*file, "N51", "&Печать (только текст)", QKeySequence(Qt::CTRL | Qt::Key_P));
-  addMenuItem(*file, "N28", "П&ечать из Ms Word (текст)");
+  connectCommand(addMenuItem(*file, "N51", "&Печать (только текст)", QKeySequence(Qt::CTRL | Qt::Key_P)),
+                 [](TForm4* window) {
+                   window->showTextView(TextViewMode::ShowTable);
+                   if (TForm8* view = window->windows_.textView) view->printTable();
+                 });
+  connectCommand(addMenuItem(*file, "N28", "П&ечать из Ms Word (текст)"), [](TForm4* window) {
+    if (TForm8* view = window->windows_.textView) view->printTableFromWord();
+  });
   file->addSeparator();
   QMenu* exportMenu = file->addMenu(utf8("&Экспорт в"));
   exportMenu->menuAction()->setObjectName(QStringLiteral("Excel1"));
   commands_.insert(QStringLiteral("Excel1"), exportMenu->menuAction());
   connectCommand(addMenuItem(*exportMenu, "Excel3", "Ms &Excel", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_E)),
                  &TForm4::exportToExcel);
-  addMenuItem(*exportMenu, "Word1", "Ms &Word", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_W));
-  addMenuItem(*exportMenu, "N26", "Текстовый &файл", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_T));
+  connectCommand(addMenuItem(*exportMenu, "Word1", "Ms &Word", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_W)),
+                 [](TForm4* window) {
+                   if (TForm8* view = window->windows_.textView) view->showTableInWord();
+                 });
+  connectCommand(addMenuItem(*exportMenu, "N26", "Текстовый &файл", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_T)),
+                 [](TForm4* window) { window->showTextView(TextViewMode::ShowTable); });
   connectCommand(addMenuItem(*file, "Excel2", "&Импорт из файла MS Excel", QKeySequence(Qt::CTRL | Qt::Key_E)),
                  &TForm4::importExcel);
   file->addSeparator();
@@ -119,10 +135,23 @@ void TForm4::createCommands() {
   connectCommand(addMenuItem(*file, "N16", "&Выход"), &QWidget::close);
 
   QMenu* search = bar->addMenu(utf8("Поиск"));
-  addMenuItem(*search, "N52", "Найти...", QKeySequence(Qt::CTRL | Qt::Key_F));
-  addMenuItem(*search, "N53", "Найти далее", QKeySequence(Qt::Key_F3))->setEnabled(false);
-  addMenuItem(*search, "N54", "Найти и отметить...", QKeySequence(Qt::CTRL | Qt::Key_C));
-  addMenuItem(*search, "N55", "Найти и отметить далее", QKeySequence(Qt::CTRL | Qt::Key_F3))->setEnabled(false);
+  const auto addFindItem = [&](const char* name, const char* caption, const QKeySequence& shortcut, FindMode mode,
+                               bool next) {
+    QAction* item = addMenuItem(*search, name, caption, shortcut);
+    connectCommand(item, [mode, next](TForm4* window) {
+      if (!window->windows_.find) return;
+      if (next)
+        window->windows_.find->findNextFor(mode);
+      else
+        window->windows_.find->showFor(mode);
+    });
+    // The find-next items wait for a search text.
+    item->setEnabled(!next);
+  };
+  addFindItem("N52", "Найти...", QKeySequence(Qt::CTRL | Qt::Key_F), FindMode::Find, false);
+  addFindItem("N53", "Найти далее", QKeySequence(Qt::Key_F3), FindMode::Find, true);
+  addFindItem("N54", "Найти и отметить...", QKeySequence(Qt::CTRL | Qt::Key_C), FindMode::FindAndMark, false);
+  addFindItem("N55", "Найти и отметить далее", QKeySequence(Qt::CTRL | Qt::Key_F3), FindMode::FindAndMark, true);
   search->addSeparator();
   addMenuItem(*search, "N49", "Поиск разных файлов...", QKeySequence(Qt::CTRL | Qt::Key_R));
 
@@ -138,24 +167,28 @@ void TForm4::createCommands() {
                  &TForm4::invertMarks);
   connectCommand(addMenuItem(*tableMenu, "N19", "&Добавить строку"), &TForm4::addRow);
   tableMenu->addSeparator();
-  addMenuItem(*tableMenu, "N20", "")
-      ->setText(withShownShortcut("&Перевести в текстовый формат", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_T)));
+  QAction* toText = addMenuItem(*tableMenu, "N20", "");
+  toText->setText(withShownShortcut("&Перевести в текстовый формат", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_T)));
+  connectCommand(toText, [](TForm4* window) { window->showTextView(TextViewMode::ShowTable); });
   addMenuItem(*tableMenu, "N58", "")
       ->setText(withShownShortcut("Воспроизвести &файл", QKeySequence(Qt::CTRL | Qt::Key_P)));
 
   QMenu* order = bar->addMenu(utf8("Упорядочить"));
-  addMenuItem(*order, "N38", "По имени");
-  addMenuItem(*order, "N39", "По расположению (пути)");
-  addMenuItem(*order, "N45", "По имени испонителя и/или названию песни");
-  addMenuItem(*order, "N40", "По столбцу \"Автор слов\"");
-  addMenuItem(*order, "N41", "По столбцу \"Композитор\"");
-  addMenuItem(*order, "N42", "По столбцу \"Сделана...\"");
-  addMenuItem(*order, "N43", "По размеру");
-  addMenuItem(*order, "N44", "По дате и времени изменения", QKeySequence(Qt::Key_F12));
+  const auto addSortItem = [&](const char* name, const char* caption, SortKey key, const QKeySequence& shortcut = {}) {
+    connectCommand(addMenuItem(*order, name, caption, shortcut), [key](TForm4* window) { window->sortBy(key); });
+  };
+  addSortItem("N38", "По имени", SortKey::FileName);
+  addSortItem("N39", "По расположению (пути)", SortKey::Folder);
+  addSortItem("N45", "По имени испонителя и/или названию песни", SortKey::Title);
+  addSortItem("N40", "По столбцу \"Автор слов\"", SortKey::WordsAuthor);
+  addSortItem("N41", "По столбцу \"Композитор\"", SortKey::Composer);
+  addSortItem("N42", "По столбцу \"Сделана...\"", SortKey::MadeBy);
+  addSortItem("N43", "По размеру", SortKey::Size);
+  addSortItem("N44", "По дате и времени изменения", SortKey::DateTime, QKeySequence(Qt::Key_F12));
 
   QMenu* help = bar->addMenu(utf8("&Помощь"));
-  addMenuItem(*help, "N5", "&О программе");
-  addMenuItem(*help, "N6", "Melvorin &Помощь", QKeySequence(Qt::Key_F1));
+  connectCommand(addMenuItem(*help, "N5", "&О программе"), &TForm4::showAbout);
+  connectCommand(addMenuItem(*help, "N6", "Melvorin &Помощь", QKeySequence(Qt::Key_F1)), &TForm4::showHelp);
 
   toolBar_ = addToolBar(QStringLiteral("ToolBar1"));
   toolBar_->setObjectName(QStringLiteral("ToolBar1"));
@@ -187,6 +220,8 @@ void TForm4::createCommands() {
                 QStyle::SP_FileDialogInfoView, command("N49"));
   toolBar_->addSeparator();
   addToolButton("ToolButton17", "Воспроизвести выделенный файл", "media-playback-start", QStyle::SP_MediaPlay, nullptr);
+  connectCommand(command("ToolButton17"), &TForm4::playFromToolButton);
+  connect(command("N58"), &QAction::triggered, command("ToolButton17"), &QAction::trigger);
   addToolButton("ToolButton25", "Отметить все", "edit-select-all", QStyle::SP_DialogYesButton, nullptr);
   command("ToolButton25")->setCheckable(true);
   connectCommand(command("ToolButton25"), &TForm4::toggleMarkAll);
@@ -242,6 +277,9 @@ void TForm4::createGrid() {
   columns->setMinimumSectionSize(0);
   columns->setSectionsClickable(true);
   columns->setHighlightSections(false);
+  // A press on a header sorts (see eventFilter); it does not select the column.
+  columns->setSectionsClickable(false);
+  columns->viewport()->installEventFilter(this);
   rows->setHighlightSections(false);
   grid_->viewport()->installEventFilter(this);
   grid_->installEventFilter(this);
@@ -251,13 +289,34 @@ void TForm4::createGrid() {
   grid_->hide();
   areaLayout->addWidget(grid_, 1);
 
-  auto* playMenu = new QMenu(grid_);
-  playMenu->setObjectName(QStringLiteral("PopupMenu2"));
-  playMenu->addAction(utf8("Воспроизвести файл"))->setObjectName(QStringLiteral("PlayFile"));
-  playMenu->addAction(utf8("Воспроизвести все"))->setObjectName(QStringLiteral("PlayAll"));
+  playMenu_ = new QMenu(grid_);
+  playMenu_->setObjectName(QStringLiteral("PopupMenu2"));
+  connectCommand(addMenuItem(*playMenu_, "N35", "Воспроизвести файл"), &TForm4::playCurrentFile);
+  connectCommand(addMenuItem(*playMenu_, "N36", "Воспроизвести все"), &TForm4::playAll);
+  // The cells, the header row and the number column each tell which cell the pointer is on.
   grid_->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(grid_, &QWidget::customContextMenuRequested, playMenu,
-          [this, playMenu](const QPoint& position) { playMenu->popup(grid_->viewport()->mapToGlobal(position)); });
+  // A scroll area gives the position in its viewport.
+  connect(grid_, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
+    const QModelIndex cell = grid_->indexAt(position);
+    std::optional<TableCell> underPointer;
+    if (cell.isValid())
+      underPointer = TableCell{SongTableModel::tableRow(cell.row()), SongTableModel::tableColumn(cell.column())};
+    openPlayMenu(underPointer, grid_->viewport()->mapToGlobal(position));
+  });
+  columns->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(columns, &QWidget::customContextMenuRequested, this, [this, columns](const QPoint& position) {
+    const int section = columns->logicalIndexAt(position);
+    std::optional<TableCell> underPointer;
+    if (section >= 0) underPointer = TableCell{0, SongTableModel::tableColumn(section)};
+    openPlayMenu(underPointer, columns->mapToGlobal(position));
+  });
+  rows->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(rows, &QWidget::customContextMenuRequested, this, [this, rows](const QPoint& position) {
+    const int section = rows->logicalIndexAt(position);
+    std::optional<TableCell> underPointer;
+    if (section >= 0) underPointer = TableCell{SongTableModel::tableRow(section), kNumberColumn};
+    openPlayMenu(underPointer, rows->mapToGlobal(position));
+  });
 
   auto* hiddenGrid = new QTableView(area);
   hiddenGrid->setObjectName(QStringLiteral("StringGrid2"));

@@ -1,5 +1,6 @@
 #include "app/new_scan_command.h"
 
+#include <optional>
 #include <utility>
 
 #include "platform/cp1251.h"
@@ -30,7 +31,9 @@ NewScanOutcome runNewScan(const NewScanContext& context) {
   state.modified = true;
   state.renameReport = false;
   context.view.prepareProgress();
-  const auto chosen = context.dialogs.chooseFolder(cp1251ToUtf8(context.settings.lastScanFolder), false);
+  const auto chosen = context.folder
+                          ? context.folder
+                          : context.dialogs.chooseFolder(cp1251ToUtf8(context.settings.lastScanFolder), false);
   if (chosen && systemFileSystem().isFolder(*chosen)) {
     context.settings.lastScanFolder = fileNameToCp1251(*chosen);
     table.forgetStoredRows();

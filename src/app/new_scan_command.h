@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "app/song_table/song_table.h"
 #include "app/table_state.h"
 #include "platform/date_time_texts.h"
@@ -26,6 +29,8 @@ struct NewScanContext {
   UserDialogs& dialogs;
   const DateTimeTexts& dateTimeTexts;
   ScanProgressView& view;
+  // The folder to scan without asking (the rescan after a copy); none: the folder chooser asks.
+  std::optional<std::string> folder = std::nullopt;
 };
 
 enum class NewScanOutcome {
@@ -33,8 +38,8 @@ enum class NewScanOutcome {
   Finished,        // the run ended (also after a cancelled choice); the caller refreshes the window
 };
 
-// The new-scan command up to the refresh: asks for a folder at the last scan folder, walks it and
-// puts the rows found into the table, with all marks cleared.
+// The new-scan command up to the refresh: asks for a folder at the last scan folder (unless the context
+// names one), walks it and puts the rows found into the table, with all marks cleared.
 NewScanOutcome runNewScan(const NewScanContext& context);
 
 }  // namespace melvorin

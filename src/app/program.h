@@ -4,31 +4,47 @@
 #include <string>
 
 #include "app/qt_date_time_texts.h"
-#include "app/qt_desktop_launcher.h"
 #include "app/tool_tip_switch.h"
 #include "platform/clock.h"
+#include "platform/page_printer.h"
+#include "platform/xdg_desktop_launcher.h"
 #include "store/program_settings.h"
 #include "store/settings_store.h"
+#include "text/desktop_word_processor.h"
 
 namespace melvorin {
 
 class TForm1;
 class TForm10;
 class TForm12;
+class TForm22;
+class TForm19;
 class TForm3;
 class TForm4;
+class TForm5;
+class TForm8;
 class TForm9;
+class THelp;
+class PagePrinter;
+class WordProcessor;
 class TSplashForm;
 class UserDialogs;
+
+// Where printed pages, Word documents and played files go: the system's where none is given, fakes in
+// tests.
+struct OutputDevices {
+  PagePrinter* printer = nullptr;
+  WordProcessor* wordProcessor = nullptr;
+  DesktopLauncher* launcher = nullptr;
+};
 
 // The program's windows, created once in their fixed order and kept until the program ends, with the
 // settings they share.
 class Program {
  public:
   // `settingsPath` is prop.dat; `homeFolder` is Windows-1251, without a trailing "/".
-  // `launcher` opens what the program shows in other applications; by default the desktop's own.
   Program(std::string settingsPath, UserDialogs& dialogs, const std::string& homeFolder,
-          DesktopLauncher* launcher = nullptr);
+          const OutputDevices& devices = {});
   ~Program();
 
   // Shows the main window; its first activation loads the settings and shows the start wizard.
@@ -37,22 +53,37 @@ class Program {
   TForm4& mainWindow() { return *mainWindow_; }
   TForm1& wizard() { return *wizard_; }
   TForm12& question() { return *question_; }
+  TForm8& textView() { return *textView_; }
+  TForm9& textFormat() { return *textFormat_; }
+  TForm5& about() { return *about_; }
+  THelp& help() { return *help_; }
+  TForm22& karaokePopup() { return *karaokePopup_; }
+  TSplashForm& splash() { return *splash_; }
+  TForm19& find() { return *find_; }
   ProgramSettings& settings() { return settings_; }
   ToolTipSwitch& toolTips() { return toolTips_; }
 
  private:
   SystemClock clock_;
   QtDateTimeTexts dateTimeTexts_;
-  QtDesktopLauncher desktopLauncher_;
   ProgramSettings settings_;
   SettingsStore settingsStore_;
   ToolTipSwitch toolTips_;
+  DefaultPrinter printer_;
+  DesktopWordProcessor wordProcessor_{printer_};
   std::unique_ptr<TForm4> mainWindow_;
   std::unique_ptr<TForm1> wizard_;
   std::unique_ptr<TForm3> scanSettings_;
   std::unique_ptr<TForm9> textFormat_;
+  std::unique_ptr<TForm8> textView_;
   std::unique_ptr<TForm10> generalSettings_;
   std::unique_ptr<TForm12> question_;
+  // Shown again from About; the one of the start is the caller's.
+  std::unique_ptr<TSplashForm> splash_;
+  std::unique_ptr<TForm5> about_;
+  std::unique_ptr<THelp> help_;
+  std::unique_ptr<TForm22> karaokePopup_;
+  std::unique_ptr<TForm19> find_;
 };
 
 }  // namespace melvorin

@@ -116,6 +116,8 @@ bool TForm1::activationStep() {
   return outcome != SettingsLoadOutcome::ReadError;
 }
 
+const QWidget& TForm1::introductionLink() const { return *introduction_; }
+
 void TForm1::Button2Click() {
   hide();
   emit commandChosen(choices_->checkedId());

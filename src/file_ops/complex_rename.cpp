@@ -1,5 +1,7 @@
 #include "file_ops/complex_rename.h"
 
+#include <array>
+#include <cstdint>
 #include <ctime>
 
 #include "file_ops/row_files.h"
@@ -37,18 +39,26 @@ std::string_view partText(const SongTable& table, int row, NamePart part, const 
   return {};
 }
 
-std::size_t utf8Length(char c) {
-  const auto byte = static_cast<unsigned char>(c);
-  if (byte < 0x80) return 1;
-  return cp1251ToUtf8(std::string_view(&c, 1)).size();
+// The UTF-8 length of every Windows-1251 character.
+const std::array<std::uint8_t, 256>& utf8Lengths() {
+  static const std::array<std::uint8_t, 256> lengths = [] {
+    std::array<std::uint8_t, 256> table{};
+    for (int byte = 0; byte < 256; ++byte) {
+      const char c = static_cast<char>(byte);
+      table[static_cast<std::size_t>(byte)] = static_cast<std::uint8_t>(cp1251ToUtf8(std::string_view(&c, 1)).size());
+    }
+    return table;
+  }();
+  return lengths;
 }
 
 // Drops characters from the end until the name's UTF-8 form fits.
 void cutToFit(std::string& name) {
   if (name.size() * 3 <= kMaxNameBytes) return;  // no character takes more than three bytes
+  const auto& lengths = utf8Lengths();
   std::size_t bytes = 0;
   for (std::size_t i = 0; i < name.size(); ++i) {
-    bytes += utf8Length(name[i]);
+    bytes += lengths[static_cast<unsigned char>(name[i])];
     if (bytes > kMaxNameBytes) {
       name.resize(i);
       return;
@@ -56,8 +66,12 @@ void cutToFit(std::string& name) {
   }
 }
 
-bool shouldBlank(char c, bool fromListFile) {
-  return kCharactersNotInNames.find(c) != std::string_view::npos || (fromListFile && c == '\x01');
+// The characters a file name cannot hold; the byte 1 too in a table from a list file.
+std::array<bool, 256> blankedCharacters(bool fromListFile) {
+  std::array<bool, 256> blanked{};
+  for (const char c : kCharactersNotInNames) blanked[static_cast<unsigned char>(c)] = true;
+  blanked[1] = fromListFile;
+  return blanked;
 }
 
 std::string emptyNameMessage(const SongTable& table, int row, bool fromListFile) {
@@ -100,8 +114,10 @@ std::string complexRenameName(const SongTable& table, int row, const ComplexRena
   }
   name.resize(name.size() - std::min(name.size(), request.separator.size()));
   cutToFit(name);
+  static const std::array<bool, 256> blanked[2] = {blankedCharacters(false), blankedCharacters(true)};
+  const std::array<bool, 256>& blank = blanked[fromListFile ? 1 : 0];
   for (char& c : name) {
-    if (shouldBlank(c, fromListFile)) c = ' ';
+    if (blank[static_cast<unsigned char>(c)]) c = ' ';
   }
   return name;
 }
@@ -117,6 +133,7 @@ ComplexRenameOutcome runComplexRename(const RenameContext& context, const Comple
   const bool fromListFile = state.openedFromListFile;
   state.renamedCount = 0;
   state.renameReport = true;
+  const SongTable::ChangeBatch batch(table);
   for (int row = 1; row <= table.rowCount(); ++row) {
     if (!context.files.exists(table.filePath(row))) continue;
     if (request.markedOnly && !table.isMarked(row)) continue;

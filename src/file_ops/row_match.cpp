@@ -14,7 +14,9 @@ std::string RowWordMatcher::matchingForm(std::string_view text) const {
 bool RowWordMatcher::occursIn(std::string_view text, std::size_t length) const {
   if (word_.empty()) return false;
   if (matchCase_) return text.substr(0, length).find(word_) != std::string_view::npos;
-  return std::string_view(dialogFold(text)).substr(0, length).find(word_) != std::string_view::npos;
+  if (text.size() < word_.size()) return false;  // folding never makes a text longer
+  dialogFold(text, folded_);
+  return std::string_view(folded_).substr(0, length).find(word_) != std::string_view::npos;
 }
 
 bool RowWordMatcher::matches(const RowCells& cells) const {

@@ -9,7 +9,7 @@ namespace melvorin {
 
 // The word of the smart-rename and copy dialogs, matched against a row's ten cells as typed or, without
 // "С учетом регистра", both sides folded by the dialog folding. A word that folds to nothing matches
-// no row.
+// no row. One matcher serves one thread: it keeps its folding room from one cell to the next.
 class RowWordMatcher {
  public:
   RowWordMatcher(std::string_view word, bool matchCase);
@@ -25,6 +25,7 @@ class RowWordMatcher {
  private:
   bool matchCase_;
   std::string word_;
+  mutable std::string folded_;
 };
 
 }  // namespace melvorin

@@ -24,6 +24,7 @@ int prefixMatchingNames(SongTable& table, const std::string& word, SmartRenameCo
   const RowWordMatcher matcher(word, matchCase);
   const std::string prefix = word + " -- ";
   int prefixed = 0;
+  const SongTable::ChangeBatch batch(table);
   for (int row = 1; row <= table.rowCount(); ++row) {
     if (!matcher.matches(table.rowCells(row))) continue;
     const std::string_view fileName = table.cell(kFileNameColumn, row);

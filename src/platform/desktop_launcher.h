@@ -4,12 +4,20 @@
 
 namespace melvorin {
 
-// Opens a file with the application the desktop has for its type, without waiting for it.
+enum class LaunchResult {
+  Started,
+  MissingFile,
+  NoApplication,   // the desktop has no application registered for the file's type
+  LauncherFailed,  // the launcher could not be started, or refused the file
+};
+
+// Opens a file with the application that the desktop has registered for its type, as a double click in
+// the file manager would. The application runs on its own; nobody waits for it.
 class DesktopLauncher {
  public:
   virtual ~DesktopLauncher() = default;
-  // Throws Failure when no application can be started for the file.
-  virtual void open(const std::string& nativePath) = 0;
+  // `nativePath` is the file's path on disk (UTF-8 bytes).
+  virtual LaunchResult open(const std::string& nativePath) = 0;
 };
 
 }  // namespace melvorin

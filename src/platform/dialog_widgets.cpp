@@ -9,6 +9,13 @@ QPushButton* addButton(QBoxLayout& row, const char* objectName, const char* capt
   return button;
 }
 
+QLabel* wrappedLabel(const char* objectName, const char* text, QWidget* parent) {
+  auto* label = new QLabel(QString::fromUtf8(text), parent);
+  label->setObjectName(QString::fromLatin1(objectName));
+  label->setWordWrap(true);
+  return label;
+}
+
 void addOkAndCancel(QBoxLayout& row, QWidget* dialog, const char* okName, const char* cancelName,
                     const std::function<void()>& ok, const std::function<void()>& cancel) {
   QPushButton* okButton = addButton(row, okName, "OK", dialog);

@@ -45,16 +45,22 @@ char latinUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a
 
 // Latin letters go to their capitals; characters of `secondClass` through the character form; all others
 // are left out.
-std::string fold(std::string_view text, const std::array<bool, 256>& secondClass) {
+void foldInto(std::string_view text, const std::array<bool, 256>& secondClass, std::string& folded) {
   const FoldingTables& t = tables();
-  std::string folded;
-  folded.reserve(text.size());
+  folded.resize(text.size());
+  char* out = folded.data();
   for (const char c : text) {
     if (t.latin[byteOf(c)])
-      folded += latinUpper(c);
+      *out++ = latinUpper(c);
     else if (secondClass[byteOf(c)])
-      folded += t.characterForm[byteOf(c)];
+      *out++ = t.characterForm[byteOf(c)];
   }
+  folded.resize(static_cast<std::size_t>(out - folded.data()));
+}
+
+std::string fold(std::string_view text, const std::array<bool, 256>& secondClass) {
+  std::string folded;
+  foldInto(text, secondClass, folded);
   return folded;
 }
 
@@ -65,5 +71,7 @@ char UpCaseRus(char c) { return tables().characterForm[byteOf(c)]; }
 std::string UpCaseRus(std::string_view text) { return fold(text, tables().inSource); }
 
 std::string dialogFold(std::string_view text) { return fold(text, tables().dialogLetter); }
+
+void dialogFold(std::string_view text, std::string& folded) { foldInto(text, tables().dialogLetter, folded); }
 
 }  // namespace melvorin

@@ -18,5 +18,7 @@ std::string UpCaseRus(std::string_view text);
 // A text for the smart-rename and copy dialogs: like the text form, but digits are left out and ё
 // becomes the character with code 0.
 std::string dialogFold(std::string_view text);
+// The same into `folded`, whose room is kept for the next text: loops over whole tables use it.
+void dialogFold(std::string_view text, std::string& folded);
 
 }  // namespace melvorin

@@ -12,6 +12,8 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QProxyStyle>
 #include <QRadioButton>
@@ -25,6 +27,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/excel_commands.h"
 #include "app/fake_user_dialogs.h"
 #include "app/program.h"
 #include "app/qt_date_time_texts.h"
@@ -33,10 +36,17 @@
 #include "app/start_wizard.h"
 #include "excel/excel_export.h"
 #include "excel/workbook_reader.h"
+#include "file_ops/copy_dialog.h"
+#include "file_ops/rename_chooser_dialog.h"
+#include "info/about_window.h"
+#include "info/help_window.h"
+#include "info/karaoke_popup.h"
 #include "platform/cp1251.h"
 #include "platform/failure.h"
+#include "platform/xdg_desktop_launcher.h"
 #include "store/list_file.h"
 #include "store/settings_dialog.h"
+#include "support/fake_desktop_launcher.h"
 #include "support/temp_folder.h"
 #include "support/unreadable_file.h"
 #include "text/text_format_dialog.h"
@@ -75,17 +85,6 @@ void makeKaraokeTree(const fs::path& root) {
   std::ofstream(root / "notes.txt") << "not a song";
 }
 
-// Records what the program would open in other applications; fails when told to.
-class RecordingLauncher final : public DesktopLauncher {
- public:
-  void open(const std::string& nativePath) override {
-    opened.push_back(nativePath);
-    if (fails) throw Failure::conversion("no application");
-  }
-  std::vector<std::string> opened;
-  bool fails = false;
-};
-
 class MainWindowTest : public ::testing::Test {
  protected:
   void TearDown() override { program.reset(); }
@@ -93,7 +92,7 @@ class MainWindowTest : public ::testing::Test {
   std::string settingsPath() const { return (config.path() / "prop.dat").string(); }
 
   void start() {
-    program = std::make_unique<Program>(settingsPath(), dialogs, "/home/test", &launcher);
+    program = std::make_unique<Program>(settingsPath(), dialogs, "/home/test", OutputDevices{.launcher = &launcher});
     program->show();
     activateMain();
   }
@@ -132,7 +131,7 @@ class MainWindowTest : public ::testing::Test {
   test::TempFolder config;
   test::TempFolder songs;
   FakeUserDialogs dialogs;
-  RecordingLauncher launcher;
+  test::FakeDesktopLauncher launcher;
   std::unique_ptr<Program> program;
 };
 
@@ -176,7 +175,7 @@ TEST_F(MainWindowTest, AListGivenAtStartIsOpenedInPlaceOfTheWizard) {
   test::writeBytes(list,
                    "Melvorin file..\r\n3\r\n10\r\n1\r\na.kar\r\n/m/\r\n\r\n\r\n\r\n\r\n1\r\n\r\n\r\n\r\n"
                    "V 2\r\nb.kar\r\n/m/\r\n\r\n\r\n\r\n\r\n2\r\n\r\n\r\n\r\nRussia\r\n");
-  program = std::make_unique<Program>(settingsPath(), dialogs, "/home/test", &launcher);
+  program = std::make_unique<Program>(settingsPath(), dialogs, "/home/test");
   main().openAtFirstActivation(list);
   program->show();
   activateMain();
@@ -191,7 +190,7 @@ TEST_F(MainWindowTest, AListGivenAtStartIsOpenedInPlaceOfTheWizard) {
 
   // A file that cannot be opened gives its message, and the start goes on as without it.
   program.reset();
-  program = std::make_unique<Program>(settingsPath(), dialogs, "/home/test", &launcher);
+  program = std::make_unique<Program>(settingsPath(), dialogs, "/home/test");
   main().openAtFirstActivation((songs.path() / "absent.mlv").string());
   program->show();
   activateMain();
@@ -608,6 +607,69 @@ TEST_F(MainWindowTest, MarksAndNumbersAreDrawnAfterADoubleClickAndARefresh) {
   numbers.setStyle(nullptr);
 }
 
+TEST_F(MainWindowTest, PlayMenuToolButtonAndMenuItemPlayTheCurrentRow) {
+  startAndScan();
+  QMenu& menu = *main().findChild<QMenu*>(QStringLiteral("PopupMenu2"));
+  QAction& playFile = *main().command("N35");
+  const QRect title = grid().visualRect(grid().model()->index(1, kTitleColumn - 1));
+  emit grid().customContextMenuRequested(title.center());
+  menu.hide();
+  EXPECT_EQ(grid().currentIndex(), grid().model()->index(1, kTitleColumn - 1));
+  EXPECT_TRUE(playFile.isEnabled());
+  EXPECT_EQ(playFile.text(), q("Воспроизвести \"negra.kar\""));
+  playFile.trigger();
+  EXPECT_EQ(launcher.opened, std::vector<std::string>{(songs.path() / "A" / "negra.kar").string()});
+
+  for (QHeaderView* header : {grid().horizontalHeader(), grid().verticalHeader()}) {
+    emit header->customContextMenuRequested(QPoint(5, 5));
+    menu.hide();
+    EXPECT_FALSE(playFile.isEnabled());
+    EXPECT_EQ(playFile.text(), q("Воспроизвести файл"));
+    EXPECT_TRUE(main().command("N36")->isEnabled());
+  }
+  // The tool button and its menu item play the current row whatever the context menu last showed.
+  button(main(), "ToolButton17")->click();
+  run("N58");
+  EXPECT_EQ(launcher.opened.size(), 3u);
+  EXPECT_EQ(launcher.opened.back(), launcher.opened.front());
+
+  run("N36");  // three files: one playlist
+  EXPECT_TRUE(launcher.opened.back().ends_with("/play-all.m3u"));
+  EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(MainWindowTest, ToolButtonPlaysNothingWithoutACurrentRow) {
+  startAndScan();
+  grid().setCurrentIndex({});
+  button(main(), "ToolButton17")->click();
+  EXPECT_TRUE(launcher.opened.empty());
+}
+
+TEST_F(MainWindowTest, HelpAboutAndTheKaraokePopupOpenFromTheirCommands) {
+  start();
+  QLabel& link = *program->wizard().findChild<QLabel*>(QStringLiteral("Label3"));
+  QTest::mouseClick(&link, Qt::LeftButton);
+  EXPECT_TRUE(program->karaokePopup().isVisible());
+  program->wizard().hide();
+
+  for (const char* way : {"N6", "ToolButton19"}) {
+    program->help().hide();
+    button(main(), way) ? button(main(), way)->click() : run(way);
+    EXPECT_TRUE(program->help().isVisible()) << way;
+    // Centred, give or take the halves rounded.
+    EXPECT_LE((program->help().geometry().center() - main().frameGeometry().center()).manhattanLength(), 4) << way;
+  }
+  run("N5");
+  EXPECT_TRUE(program->about().isVisible());
+}
+
+TEST(XdgDesktopLauncher, MissingFileIsReportedWithoutStartingAnything) {
+  test::TempFolder folder;
+  XdgDesktopLauncher launcher;
+  EXPECT_EQ(launcher.open(folder.file("gone.kar")), LaunchResult::MissingFile);
+  EXPECT_EQ(launcher.open(folder.path().string()), LaunchResult::MissingFile);  // a folder is no file
+}
+
 TEST_F(MainWindowTest, SettingsSurviveARestart) {
   start();
   program->settings().columnWidthMode = 0;
@@ -673,6 +735,31 @@ TEST_F(MainWindowTest, ReadFailureStopsTheScanAndShowsTheErrorLabel) {
   run("N4");
   EXPECT_EQ(grid().model()->rowCount(), 3);
   EXPECT_EQ(main().findChild<QLabel*>(QStringLiteral("Label1"))->text(), QString());
+}
+
+TEST_F(MainWindowTest, FileOperationsRunFromTheMenusAndACopyRescansItsFolder) {
+  startAndScan();
+  EXPECT_TRUE(main().command(QStringLiteral("N14"))->isVisible()) << "the header rewrite is reachable";
+  main().table().setCell(kFileNameColumn, 1, "renamed.kar");
+  run("N12");
+  EXPECT_TRUE(fs::exists(songs.path() / "renamed.kar"));
+  EXPECT_EQ(main().findChild<QLabel*>(QStringLiteral("Label3"))->text(), q("Переименовано 1 файла(ов)"));
+  run("ToolButton10");
+  EXPECT_TRUE(main().findChild<TForm18*>()->isVisible());
+  main().findChild<TForm18*>()->hide();
+
+  auto* copy = main().findChild<TForm15*>();
+  run("N47");
+  ASSERT_TRUE(copy->isVisible());
+  copy->findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(q("negra"));
+  const fs::path copies = songs.path() / "copies";
+  copy->findChild<QLineEdit*>(QStringLiteral("Edit2"))->setText(QString::fromStdString(copies.string()));
+  main().tableState().modified = false;
+  button(*copy, "Button2")->click();
+  EXPECT_TRUE(fs::exists(copies / "negra.kar"));
+  EXPECT_FALSE(copy->isVisible());
+  ASSERT_EQ(main().table().rowCount(), 1) << "the copies were scanned";
+  EXPECT_EQ(cell(kFolderColumn, 1).toStdString(), copies.string() + "/");
 }
 
 TEST_F(MainWindowTest, InformationLabelStaysRightAligned) {
@@ -747,10 +834,10 @@ TEST_F(MainWindowTest, ExcelExportWritesAWorkbookAndOpensIt) {
   EXPECT_EQ(block.at(7, 3).text, utf8ToCp1251("Made in Earth")) << "the text the list box shows";
   fs::remove(path);
 
-  launcher.fails = true;
+  launcher.results.push_back(LaunchResult::NoApplication);
   run("Excel3");
   ASSERT_EQ(dialogs.messages.size(), 1u);
-  EXPECT_EQ(dialogs.messages[0], "no application");
+  EXPECT_EQ(dialogs.messages[0], noSpreadsheetApplicationMessage());
   EXPECT_FALSE(fs::exists(launcher.opened.at(1)));
 }
 
@@ -817,6 +904,10 @@ TEST_F(MainWindowTest, DISABLED_Screenshot) {
   main().activationRefresh();
   QApplication::processEvents();
   EXPECT_TRUE(main().grab().save(QString::fromLocal8Bit(path)));
+  run("N18");
+  QApplication::processEvents();
+  EXPECT_TRUE(
+      QApplication::activeWindow()->grab().save(QString::fromLocal8Bit(path) + QStringLiteral(".settings.png")));
 }
 
 }  // namespace

@@ -1,0 +1,61 @@
+// The main window's file operations: renames, copies and the header rewrite, each in its own window.
+#include <QAction>
+#include <QLabel>
+
+#include "app/main_window.h"
+#include "file_ops/complex_rename_dialog.h"
+#include "file_ops/copy_dialog.h"
+#include "file_ops/file_op_services.h"
+#include "file_ops/header_rewrite_dialog.h"
+#include "file_ops/rename_chooser_dialog.h"
+#include "file_ops/rename_pass.h"
+#include "file_ops/smart_rename_dialog.h"
+#include "platform/dialog_widgets.h"
+#include "platform/file_system.h"
+#include "platform/qt_text.h"
+
+namespace melvorin {
+
+void TForm4::createFileOpWindows() {
+  const FileOpServices services{table_,
+                                state_,
+                                settings_,
+                                systemFileSystem(),
+                                dialogs_,
+                                clock_,
+                                [this] { bringToFront(*this); },
+                                [this](const std::string& text) { showInformation(text); },
+                                [this](const std::string& folder) { scanFolder(folder); },
+                                [this](const std::function<void()>& command) { runCommand(command); }};
+  complexRename_ = new TForm6(services, this);
+  smartRename_ = new TForm14(services, this);
+  copyFiles_ = new TForm15(services, this);
+  headerRewrite_ = new TForm7(services, this);
+  renameChooser_ = new TForm18([this] { command(QStringLiteral("N12"))->trigger(); },
+                               [this] { command(QStringLiteral("N13"))->trigger(); },
+                               [this] { command(QStringLiteral("N46"))->trigger(); }, this);
+
+  connectCommand(command(QStringLiteral("N12")), &TForm4::renameFromNames);
+  const auto show = [this](const char* name, QWidget* window) {
+    connect(command(QString::fromLatin1(name)), &QAction::triggered, this, [window] { bringToFront(*window); });
+  };
+  show("N13", complexRename_);
+  show("N46", smartRename_);
+  show("N47", copyFiles_);
+  show("N14", headerRewrite_);
+  show("ToolButton10", renameChooser_);
+  // The command works and writes valid files, so its menu item is shown.
+  command(QStringLiteral("N14"))->setVisible(true);
+}
+
+void TForm4::renameFromNames() {
+  const int renamed = runRenamePass({table_, state_, systemFileSystem(), dialogs_, settings_.renameErrorMessages});
+  showInformation(renamedFilesLabel(renamed));
+}
+
+void TForm4::showInformation(const std::string& cp1251Text) {
+  informationLabel_->setText(fromCp1251(cp1251Text));
+  placeInformationLabel();
+}
+
+}  // namespace melvorin

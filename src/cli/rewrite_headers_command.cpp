@@ -1,0 +1,45 @@
+#include <CLI/CLI.hpp>
+#include <memory>
+#include <ostream>
+
+#include "app/song_table/song_table.h"
+#include "cli/cli.h"
+#include "cli/commands.h"
+#include "file_ops/header_rewrite.h"
+#include "platform/file_system.h"
+#include "store/list_file.h"
+
+namespace melvorin::cli {
+
+namespace {
+
+struct RewriteHeadersArguments {
+  std::string listPath;
+  bool markedOnly = false;
+};
+
+// The texts of the list are what the user asks for here, so a table from a list file is written.
+int runRewriteHeaders(const RewriteHeadersArguments& arguments, std::ostream& out, std::ostream& err) {
+  ListFileRead read = readListFile(arguments.listPath);
+  if (read.error) {
+    err << "melvorin-cli: " << terminalText(*read.error) << "\n";
+    return kExitFailure;
+  }
+  SongTable table;
+  table.fill(std::move(read.rows), FillMarks::FromNumberText);
+  const int written = rewriteHeaders(table, systemFileSystem(), arguments.markedOnly);
+  out << "wrote " << written << " \"$\" file(s)\n";
+  return kExitOk;
+}
+
+}  // namespace
+
+CommandAction rewriteHeadersCommand(CLI::App& command) {
+  command.description("write the list's texts into a copy of each file, named with \"$\" in front");
+  auto arguments = std::make_shared<RewriteHeadersArguments>();
+  command.add_option("LIST.mlv", arguments->listPath, "the list file whose rows name the files")->required();
+  command.add_flag("--marked", arguments->markedOnly, "only the marked rows");
+  return [arguments](std::ostream& out, std::ostream& err) { return runRewriteHeaders(*arguments, out, err); };
+}
+
+}  // namespace melvorin::cli

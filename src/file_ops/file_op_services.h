@@ -1,0 +1,39 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "app/song_table/song_table.h"
+#include "app/table_state.h"
+#include "file_ops/rename_pass.h"
+#include "platform/clock.h"
+#include "platform/file_system.h"
+#include "platform/user_dialogs.h"
+#include "store/program_settings.h"
+
+namespace melvorin {
+
+// What the file-operation windows work on, given by the main window.
+struct FileOpServices {
+  SongTable& table;
+  TableState& state;
+  ProgramSettings& settings;
+  FileSystem& files;
+  UserDialogs& dialogs;
+  const Clock& clock;
+  // Brings the main window forward; its activation refresh shows the table.
+  std::function<void()> showMainWindow;
+  // The main window's information label (Windows-1251).
+  std::function<void(const std::string&)> showInformation;
+  // A new scan of the given folder (native path), without the folder chooser.
+  std::function<void(const std::string&)> scanFolder;
+  // Runs a window's command the way the main window runs its own: a Failure shows its text and stops
+  // the command, and the program goes on.
+  std::function<void(const std::function<void()>&)> runCommand;
+
+  RenameContext renameContext() const {
+    return RenameContext{table, state, files, dialogs, settings.renameErrorMessages};
+  }
+};
+
+}  // namespace melvorin

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+namespace melvorin {
+
+class SongTable;
+
+// Where a row's file is and what it is called on disk (native, UTF-8 paths).
+struct RowFile {
+  std::string path;
+  // The last part of the path; empty when the name cell names no file of the folder ("", ".", "..", or
+  // a name holding "/").
+  std::string name;
+};
+
+// The row's file: its native path while its name and folder cells still equal its disk name and stored
+// folder; otherwise the file that the folder and name cells name. Copies, renames and playback share it.
+RowFile rowFile(const SongTable& table, int row);
+
+}  // namespace melvorin

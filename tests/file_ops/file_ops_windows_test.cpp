@@ -1,0 +1,270 @@
+// The file-operation windows, driven through their controls on the offscreen platform.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include "app/fake_user_dialogs.h"
+#include "dialogs/dialog_test_helpers.h"
+#include "file_ops/complex_rename_dialog.h"
+#include "file_ops/copy_dialog.h"
+#include "file_ops/file_ops_fixture.h"
+#include "file_ops/header_rewrite.h"
+#include "file_ops/header_rewrite_dialog.h"
+#include "file_ops/rename_chooser_dialog.h"
+#include "file_ops/smart_rename_dialog.h"
+#include "platform/radio_group.h"
+#include "scan/extractor.h"
+#include "scan/midi_head_builder.h"
+
+inline void PrintTo(const QString& text, std::ostream* out) { *out << text.toStdString(); }
+
+namespace melvorin::test {
+namespace {
+
+QString q(const char* utf8) { return QString::fromUtf8(utf8); }
+
+class FileOpsWindowTest : public FileOpsTest {
+ protected:
+  FileOpServices services() {
+    return FileOpServices{table,
+                          state,
+                          settings,
+                          files,
+                          dialogs,
+                          clock,
+                          [this] { ++mainWindowShown; },
+                          [this](const std::string& text) { information = text; },
+                          [this](const std::string& folderToScan) { scanned.push_back(folderToScan); },
+                          [this](const std::function<void()>& command) {
+                            try {
+                              command();
+                            } catch (const Failure& failure) {
+                              dialogs.message(failure.text());
+                            }
+                          }};
+  }
+  template <class Control>
+  static Control* child(QWidget& window, const char* name) {
+    auto* control = window.findChild<Control*>(QString::fromLatin1(name));
+    EXPECT_NE(control, nullptr) << name;
+    return control;
+  }
+  static void choose(QWidget& window, const char* group, int index) {
+    child<RadioGroup>(window, group)->setIndex(index);
+  }
+
+  ProgramSettings settings = defaultSettings("/home/u");
+  FakeUserDialogs dialogs;
+  FakeClock clock;
+  int mainWindowShown = 0;
+  std::string information;
+  std::vector<std::string> scanned;
+};
+
+TEST_F(FileOpsWindowTest, ChooserRunsTheChosenKindOfRename) {
+  std::vector<int> ran;
+  TForm18 chooser([&] { ran.push_back(0); }, [&] { ran.push_back(1); }, [&] { ran.push_back(2); });
+  EXPECT_EQ(chooser.windowTitle(), q("Переименовать"));
+  EXPECT_EQ(child<QGroupBox>(chooser, "RadioGroup1")->title(), q("Вид переименования"));
+  for (int kind : {0, 2, 1}) {
+    becomeActive(chooser);
+    choose(chooser, "RadioGroup1", kind);
+    click(chooser, "Button1");
+    EXPECT_FALSE(chooser.isVisible());
+  }
+  becomeActive(chooser);
+  click(chooser, "Button2");
+  EXPECT_EQ(ran, (std::vector<int>{0, 2, 1}));
+}
+
+TEST_F(FileOpsWindowTest, SmartRenameRenamesAndReports) {
+  addSong("help.kar", {"The BEATLES - Help"});
+  addSong("abba.kar", {"Abba"});
+  fillTable();
+  TForm14 dialog(services());
+  becomeActive(dialog);
+  child<QLineEdit>(dialog, "Edit1")->setText(q("Beatles"));
+  child<QCheckBox>(dialog, "CheckBox1")->setChecked(true);
+  EXPECT_TRUE(settings.smartRenameMatchCase) << "the record follows at once";
+  child<QCheckBox>(dialog, "CheckBox1")->setChecked(false);
+  choose(dialog, "RadioGroup1", 1);
+  EXPECT_EQ(settings.smartRenameCondition, 1);
+  click(dialog, "Button1");
+  EXPECT_TRUE(std::filesystem::exists(songs() / "Beatles -- help.kar"));
+  EXPECT_EQ(information, utf8ToCp1251("Переименовано 1 файла(ов)"));
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(mainWindowShown, 1);
+}
+
+TEST_F(FileOpsWindowTest, HeaderRewriteHonoursMarksAndRefusesAListTable) {
+  const std::string song = MidiHeadBuilder().trackName("Old").text("Old author").build();
+  addSong("a.kar", {"A title", "A author"}, song);
+  addSong("b.kar", {"B title", "B author"}, song);
+  fillTable();
+  table.mark(2);
+  TForm7 dialog(services());
+  state.openedFromListFile = true;
+  becomeActive(dialog);
+  click(dialog, "Button1");
+  EXPECT_EQ(dialogs.messages, std::vector<std::string>{headerRewriteListTableMessage()});
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_FALSE(std::filesystem::exists(songs() / "$a.kar"));
+
+  state.openedFromListFile = false;
+  choose(dialog, "RadioGroup1", 1);
+  click(dialog, "Button1");
+  EXPECT_FALSE(std::filesystem::exists(songs() / "$a.kar"));
+  EXPECT_EQ(extractTexts(readBytes(songs() / "$b.kar")).title, "B title");
+  EXPECT_FALSE(dialog.isVisible());
+
+  becomeActive(dialog);
+  EXPECT_EQ(child<RadioGroup>(dialog, "RadioGroup1")->index(), 0) << "back to all files";
+}
+
+TEST_F(FileOpsWindowTest, CopyDialogMirrorsTheWordAndRescansTheFolder) {
+  addSong("help.kar", {"Beatles"});
+  fillTable();
+  settings.copyTargetFolder = utf8ToCp1251(folder.path().string());
+  settings.lastScanFolder = "/music";
+  TForm15 dialog(services());
+  becomeActive(dialog);
+  auto* destination = child<QLineEdit>(dialog, "Edit2");
+  EXPECT_EQ(destination->text().toStdString(), folder.path().string());
+  typeText(child<QLineEdit>(dialog, "Edit1"), q("Beatles"));
+  EXPECT_EQ(destination->text().toStdString(), (folder.path() / "Beatles").string());
+
+  click(dialog, "Button2");
+  EXPECT_TRUE(std::filesystem::exists(folder.path() / "Beatles" / "help.kar"));
+  EXPECT_EQ(scanned, std::vector<std::string>{(folder.path() / "Beatles").string()});
+  EXPECT_FALSE(dialog.isVisible());
+
+  becomeActive(dialog);
+  click(dialog, "Button1");  // "Обзор...", cancelled
+  EXPECT_EQ(dialogs.folderStarts, std::vector<std::string>{"/music"});
+  EXPECT_FALSE(child<QCheckBox>(dialog, "CheckBox2")->isChecked()) << "mirroring stops";
+  EXPECT_FALSE(settings.copyRepeatInFolderName);
+  child<QLineEdit>(dialog, "Edit1")->setText(q("Other"));
+  EXPECT_EQ(destination->text().toStdString(), (folder.path() / "Beatles").string());
+}
+
+TEST_F(FileOpsWindowTest, CopyDialogMarkedSelectionAndAnEmptyWord) {
+  addSong("help.kar");
+  fillTable();
+  TForm15 dialog(services());
+  becomeActive(dialog);
+  child<QLineEdit>(dialog, "Edit1")->clear();
+  click(dialog, "Button2");
+  EXPECT_EQ(dialogs.messages, std::vector<std::string>{utf8ToCp1251("Введите искомое слово!")});
+  EXPECT_TRUE(dialog.isVisible());
+
+  child<QRadioButton>(dialog, "RadioButton2")->setChecked(true);
+  EXPECT_FALSE(child<QGroupBox>(dialog, "GroupBox1")->isEnabled());
+  EXPECT_FALSE(child<QLabel>(dialog, "Label1")->isEnabled());
+  click(dialog, "Button2");
+  EXPECT_TRUE(scanned.empty()) << "nothing marked, nothing copied, no rescan";
+  child<QRadioButton>(dialog, "RadioButton1")->setChecked(true);
+  EXPECT_TRUE(child<QGroupBox>(dialog, "GroupBox1")->isEnabled());
+
+  dialogs.messages.clear();
+  becomeActive(dialog);
+  child<QLineEdit>(dialog, "Edit1")->setText(q("help"));
+  child<QLineEdit>(dialog, "Edit2")->setText(QString::fromStdString((folder.path() / "no" / "such").string()));
+  click(dialog, "Button2");
+  ASSERT_EQ(dialogs.messages.size(), 1u) << "the folder that cannot be made is told";
+  EXPECT_TRUE(dialog.isVisible()) << "and the dialog stays open";
+}
+
+class ComplexRenameWindowTest : public FileOpsWindowTest {
+ protected:
+  QListWidget* parts(QWidget& dialog) { return child<QListWidget>(dialog, "viberi"); }
+  QListWidgetItem* item(QWidget& dialog, const char* caption) {
+    return parts(dialog)->findItems(q(caption), Qt::MatchExactly).value(0);
+  }
+};
+
+TEST_F(ComplexRenameWindowTest, MovesPartsWithTheirTicks) {
+  TForm6 dialog(services());
+  becomeActive(dialog);
+  EXPECT_EQ(parts(dialog)->currentRow(), 0);
+  EXPECT_FALSE(child<QPushButton>(dialog, "Button1")->isEnabled());
+  EXPECT_EQ(child<QLabel>(dialog, "StaticText1")->text(),
+            q("К новому названию файла добавляется имя, которым он обладает на данный момент"));
+
+  item(dialog, "Дата и время")->setCheckState(Qt::Checked);
+  parts(dialog)->setCurrentRow(7);
+  EXPECT_FALSE(child<QPushButton>(dialog, "Button2")->isEnabled()) << "the last item";
+  EXPECT_TRUE(child<QGroupBox>(dialog, "GroupBox1")->isVisibleTo(&dialog));
+  EXPECT_TRUE(child<QGroupBox>(dialog, "GroupBox1")->isEnabled()) << "ticked";
+  for (int i = 0; i < 7; ++i) click(dialog, "Button1");
+  EXPECT_EQ(parts(dialog)->item(0)->text(), q("Дата и время"));
+  EXPECT_EQ(parts(dialog)->item(0)->checkState(), Qt::Checked);
+  EXPECT_FALSE(child<QPushButton>(dialog, "Button1")->isEnabled());
+  EXPECT_EQ(settings.complexRenameParts, (std::array<bool, 8>{false, false, false, false, false, false, false, true}))
+      << "the tick is kept with its part, not with its place";
+
+  settings.complexRenameParts = {true, false, false, false, false, false, false, false};  // a settings load
+  settings.complexRenameSeparatorIndex = 6;
+  becomeActive(dialog);
+  EXPECT_EQ(item(dialog, "Первоначальное название файла")->checkState(), Qt::Checked);
+  EXPECT_EQ(item(dialog, "Дата и время")->checkState(), Qt::Unchecked);
+  EXPECT_EQ(child<QComboBox>(dialog, "ComboBox2")->currentText(), q("Знак подчеркивания \"_\""));
+}
+
+TEST_F(ComplexRenameWindowTest, OwnTextRefusesCharactersOfPaths) {
+  TForm6 dialog(services());
+  becomeActive(dialog);
+  auto* ownText = child<QLineEdit>(dialog, "Edit1");
+  EXPECT_FALSE(ownText->isEnabled()) << "usable while its part is ticked";
+  item(dialog, "Своя строка")->setCheckState(Qt::Checked);
+  parts(dialog)->setCurrentItem(item(dialog, "Своя строка"));
+  EXPECT_TRUE(ownText->isVisibleTo(&dialog));
+  EXPECT_TRUE(ownText->isEnabled());
+  ownText->clear();
+  typeText(ownText, q("a:"));
+  typeText(ownText, q("b"));
+  EXPECT_EQ(ownText->text(), q("ab"));
+  EXPECT_EQ(settings.complexRenameOwnText, "ab");
+  ownText->setCursorPosition(1);
+  typeText(ownText, q("*"));
+  EXPECT_EQ(ownText->text(), q("ab"));
+  EXPECT_EQ(ownText->cursorPosition(), 1) << "the caret stays where the character was";
+  EXPECT_EQ(child<QLabel>(dialog, "Label2")->text(),
+            q("Символы \\/:*?\"<>| не могут быть использованы при вводе имени папки!"));
+  auto* timer = dialog.findChild<QTimer*>();
+  ASSERT_NE(timer, nullptr);
+  EXPECT_TRUE(timer->isActive());
+  EXPECT_EQ(timer->interval(), 2502);
+}
+
+TEST_F(ComplexRenameWindowTest, RenamesFromTheTickedPartsInTheirOrder) {
+  addSong("01.kar", {"Beatles - Help"});
+  fillTable();
+  TForm6 dialog(services());
+  becomeActive(dialog);
+  click(dialog, "Button3");
+  EXPECT_EQ(dialogs.messages,
+            std::vector<std::string>{utf8ToCp1251("Должен быть отмечен хотя бы один пункт из списка.")});
+  EXPECT_TRUE(dialog.isVisible());
+
+  item(dialog, "Первоначальное название файла")->setCheckState(Qt::Checked);
+  item(dialog, "3-я колонка Вашей таблицы")->setCheckState(Qt::Checked);
+  parts(dialog)->setCurrentRow(1);
+  click(dialog, "Button1");  // the title first
+  EXPECT_EQ(child<QComboBox>(dialog, "ComboBox2")->currentText(), q("Тире с пробелами \" -- \""));
+  click(dialog, "Button3");
+  EXPECT_TRUE(std::filesystem::exists(songs() / "Beatles - Help -- 01.kar.kar"));
+  EXPECT_EQ(cell(kFileNameColumn, 1), "Beatles - Help -- 01.kar.kar");
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(mainWindowShown, 1);
+}
+
+}  // namespace
+}  // namespace melvorin::test
