@@ -38,8 +38,4 @@ std::string noSpreadsheetApplicationMessage() {
   return utf8ToCp1251("Не найдена программа для просмотра таблиц Excel (.xlsx): экспорт не выполнен.");
 }
 
-std::string importedRowsText(int rows) {
-  return utf8ToCp1251("Импортировано в таблицу ") + std::to_string(rows) + utf8ToCp1251(" запись(и)");
-}
-
 }  // namespace melvorin

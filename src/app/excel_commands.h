@@ -26,7 +26,4 @@ int importWorkbook(SongTable& table, TableState& state, const std::string& nativ
 // The export's message when the desktop has no application for the workbook (Windows-1251).
 std::string noSpreadsheetApplicationMessage();
 
-// "Импортировано в таблицу N запись(и)" (Windows-1251).
-std::string importedRowsText(int rows);
-
 }  // namespace melvorin
