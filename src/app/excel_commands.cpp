@@ -15,9 +15,7 @@ void exportToSpreadsheet(const ExportInputs& inputs, DesktopLauncher& launcher) 
   // Nobody but the spreadsheet application would ever look at the file: it goes when that cannot start.
   try {
     exportXlsx(inputs, path);
-    if (launcher.open(path) != LaunchResult::Started)
-      throw Failure::conversion(utf8ToCp1251("Нет программы, которая открывает этот файл:\n\r") +
-                                fileNameToCp1251(path));
+    if (launcher.open(path) != LaunchResult::Started) throw Failure::conversion(noSpreadsheetApplicationMessage());
   } catch (...) {
     ::unlink(path.c_str());
     throw;
@@ -36,8 +34,8 @@ int importWorkbook(SongTable& table, TableState& state, const std::string& nativ
   return table.rowCount();
 }
 
-std::string importedRowsText(int rows) {
-  return utf8ToCp1251("Импортировано в таблицу ") + std::to_string(rows) + utf8ToCp1251(" запись(и)");
+std::string noSpreadsheetApplicationMessage() {
+  return utf8ToCp1251("Не найдена программа для просмотра таблиц Excel (.xlsx): экспорт не выполнен.");
 }
 
 }  // namespace melvorin

@@ -23,7 +23,7 @@ void exportToSpreadsheet(const ExportInputs& inputs, DesktopLauncher& launcher);
 // Failure before the table is touched. Gives the number of data rows.
 int importWorkbook(SongTable& table, TableState& state, const std::string& nativePath, const CellTextForms& forms);
 
-// "Импортировано в таблицу N запись(и)" (Windows-1251).
-std::string importedRowsText(int rows);
+// The export's message when the desktop has no application for the workbook (Windows-1251).
+std::string noSpreadsheetApplicationMessage();
 
 }  // namespace melvorin

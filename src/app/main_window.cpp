@@ -348,44 +348,6 @@ bool TForm4::saveList() { return melvorin::saveList(table_, state_, dialogs_); }
 
 bool TForm4::saveListAs() { return melvorin::saveListAs(table_, state_, dialogs_); }
 
-// ----- Playback -----
-
-PlaybackContext TForm4::playbackContext() {
-  if (!playlistFolder_) playlistFolder_ = std::make_unique<QTemporaryDir>();
-  const std::string playlist = playlistFolder_->filePath(QStringLiteral("play-all.m3u")).toStdString();
-  return {table_, launcher_, dialogs_, systemFileSystem(), playlist};
-}
-
-void TForm4::playCurrentFile() {
-  const QModelIndex current = grid_->currentIndex();
-  if (current.isValid()) playFile(playbackContext(), SongTableModel::tableRow(current.row()));
-}
-
-void TForm4::playFromToolButton() {
-  if (state_.tableShown && table_.rowCount() > 0) playCurrentFile();
-}
-
-void TForm4::playAll() { playAllFiles(playbackContext()); }
-
-void TForm4::openPlayMenu(std::optional<TableCell> underPointer, const QPoint& globalPosition) {
-  const PlayMenu menu = preparePlayMenu(table_, underPointer);
-  if (menu.playFileEnabled) grid_->setCurrentIndex(model_.index(underPointer->row - 1, underPointer->column - 1));
-  QAction* playFile = command(QStringLiteral("N35"));
-  playFile->setEnabled(menu.playFileEnabled);
-  // A "&" in a file name is shown, not taken for a shortcut letter.
-  playFile->setText(fromCp1251(menu.playFileCaption).replace(QLatin1Char('&'), QStringLiteral("&&")));
-  command(QStringLiteral("N36"))->setEnabled(menu.playAllEnabled);
-  playMenu_->popup(globalPosition);
-}
-
-void TForm4::showAbout() {
-  if (windows_.about) bringToFront(*windows_.about);
-}
-
-void TForm4::showHelp() {
-  if (windows_.help) windows_.help->showOver(*this);
-}
-
 void TForm4::exportToExcel() {
   const QDateTime now = QDateTime::currentDateTime();
   std::tm parts{};
@@ -440,8 +402,45 @@ void TForm4::importExcel() {
     grid_->show();
     enableTableCommands(true);
   }
-  informationLabel_->setText(fromCp1251(importedRowsText(rows)));
-  placeInformationLabel();
+  showInformation(importedRowsText(rows));
+}
+
+// ----- Playback -----
+
+PlaybackContext TForm4::playbackContext() {
+  if (!playlistFolder_) playlistFolder_ = std::make_unique<QTemporaryDir>();
+  const std::string playlist = playlistFolder_->filePath(QStringLiteral("play-all.m3u")).toStdString();
+  return {table_, launcher_, dialogs_, systemFileSystem(), playlist};
+}
+
+void TForm4::playCurrentFile() {
+  const QModelIndex current = grid_->currentIndex();
+  if (current.isValid()) playFile(playbackContext(), SongTableModel::tableRow(current.row()));
+}
+
+void TForm4::playFromToolButton() {
+  if (state_.tableShown && table_.rowCount() > 0) playCurrentFile();
+}
+
+void TForm4::playAll() { playAllFiles(playbackContext()); }
+
+void TForm4::openPlayMenu(std::optional<TableCell> underPointer, const QPoint& globalPosition) {
+  const PlayMenu menu = preparePlayMenu(table_, underPointer);
+  if (menu.playFileEnabled) grid_->setCurrentIndex(model_.index(underPointer->row - 1, underPointer->column - 1));
+  QAction* playFile = command(QStringLiteral("N35"));
+  playFile->setEnabled(menu.playFileEnabled);
+  // A "&" in a file name is shown, not taken for a shortcut letter.
+  playFile->setText(fromCp1251(menu.playFileCaption).replace(QLatin1Char('&'), QStringLiteral("&&")));
+  command(QStringLiteral("N36"))->setEnabled(menu.playAllEnabled);
+  playMenu_->popup(globalPosition);
+}
+
+void TForm4::showAbout() {
+  if (windows_.about) bringToFront(*windows_.about);
+}
+
+void TForm4::showHelp() {
+  if (windows_.help) windows_.help->showOver(*this);
 }
 
 void TForm4::showScanSettings() {

@@ -150,6 +150,8 @@ class TForm4 : public QMainWindow, private ScanProgressView, private FindHost {
   void addRow();
   void showScanSettings();
   void showGeneralSettings();
+  void exportToExcel();
+  void importExcel();
   void showTextView(TextViewMode mode);
   void showAbout();
   void showHelp();
@@ -164,8 +166,6 @@ class TForm4 : public QMainWindow, private ScanProgressView, private FindHost {
   void createFileOpWindows();
   void renameFromNames();
   void showInformation(const std::string& cp1251Text);
-  void exportToExcel();
-  void importExcel();
 
   // Grid events.
   void markAllChanged(bool ticked);
@@ -247,10 +247,10 @@ class TForm4 : public QMainWindow, private ScanProgressView, private FindHost {
   TForm7* headerRewrite_ = nullptr;
 
   std::string startListPath_;
-  // The folder of a scan that waits for the answer to the save question.
-  std::optional<std::string> pendingScanFolder_;
   // As the last refresh (or import) measured them; the Excel export reads them.
   std::array<int, kColumnCount> widestTextLengths_{};
+  // The folder of a scan that waits for the answer to the save question.
+  std::optional<std::string> pendingScanFolder_;
   bool firstActivationDone_ = false;
   bool markAllEnabled_ = true;
   bool closeConfirmed_ = false;

@@ -83,6 +83,10 @@ std::string cellText(const CellValue& value, const CellTextForms& forms) {
   return {};
 }
 
+std::string importedRowsText(int rows) {
+  return utf8ToCp1251("Импортировано в таблицу ") + std::to_string(rows) + utf8ToCp1251(" запись(и)");
+}
+
 namespace {
 
 bool isWholeRowEmpty(const ImportBlock& block, int row) {

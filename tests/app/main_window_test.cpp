@@ -28,6 +28,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/excel_commands.h"
 #include "app/fake_user_dialogs.h"
 #include "app/program.h"
 #include "app/qt_date_time_texts.h"
@@ -863,8 +864,7 @@ TEST_F(MainWindowTest, ExcelExportWritesAWorkbookAndOpensIt) {
   launcher.results.push_back(LaunchResult::NoApplication);
   run("Excel3");
   ASSERT_EQ(dialogs.messages.size(), 1u);
-  EXPECT_EQ(dialogs.messages[0],
-            utf8ToCp1251("Нет программы, которая открывает этот файл:\n\r") + launcher.opened.at(1));
+  EXPECT_EQ(dialogs.messages[0], noSpreadsheetApplicationMessage());
   EXPECT_FALSE(fs::exists(launcher.opened.at(1)));
 }
 
