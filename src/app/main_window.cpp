@@ -109,7 +109,10 @@ TForm4::TForm4(const Services& services)
   createFileOpWindows();
 }
 
-TForm4::~TForm4() = default;
+TForm4::~TForm4() {
+  // Deleting the children moves the focus; this window is no longer whole enough to hear of it.
+  disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
 
 void TForm4::attach(const LaterWindows& windows) {
   windows_ = windows;
