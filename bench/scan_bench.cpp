@@ -1,3 +1,6 @@
+// The walk and whole melvorin-cli scan runs against the system-call floor, on trees of 20 000 and 45 002
+// files in 200-file folders, with a warm page cache and (as root) a cold one. Compare runs measured in one
+// program run: --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true.
 #include <benchmark/benchmark.h>
 #include <dirent.h>
 #include <fcntl.h>
@@ -6,34 +9,95 @@
 
 #include <array>
 #include <deque>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "bench_tree.h"
+#include "cli/cli.h"
 #include "scan/walker.h"
 
 namespace {
 
+using melvorin::bench::TreeShape;
+
+const TreeShape& treeOf(std::int64_t index) {
+  return index == 0 ? melvorin::bench::kSmallTree : melvorin::bench::kBigTree;
+}
+
+enum Cache : std::int64_t { kWarm = 0, kCold = 1 };
+
+// Empties the page cache, so that every read goes to the disk; false where that is not allowed.
+bool dropPageCache() {
+  ::sync();
+  std::ofstream control("/proc/sys/vm/drop_caches");
+  control << "3\n";
+  control.flush();
+  return static_cast<bool>(control);
+}
+
+// Before each iteration of a cold run, outside the timing.
+bool prepareCache(benchmark::State& state, std::int64_t cache) {
+  if (cache != kCold) return true;
+  state.PauseTiming();
+  const bool dropped = dropPageCache();
+  state.ResumeTiming();
+  if (!dropped) state.SkipWithError("the page cache cannot be dropped here (root only)");
+  return dropped;
+}
+
+void label(benchmark::State& state, const TreeShape& tree, std::int64_t cache) {
+  state.SetLabel(std::to_string(tree.files) + " files, " + (cache == kCold ? "cold" : "warm"));
+}
+
+// The walk alone. Arguments: tree, readers.
 void BM_Walk(benchmark::State& state) {
-  const std::string root = melvorin::bench::ensureTree(melvorin::bench::kBigTree);
+  const std::string root = melvorin::bench::ensureTree(treeOf(state.range(0)));
   const melvorin::NumericDateTimeTexts texts;
   std::size_t rows = 0;
   for (auto _ : state) {
-    const melvorin::WalkResult result = melvorin::walk(root, {}, texts);
+    const melvorin::WalkResult result =
+        melvorin::walk(root, {}, texts, {}, melvorin::systemFileSystem(), static_cast<int>(state.range(1)));
     rows = result.rows.size();
     benchmark::DoNotOptimize(result.rows.data());
   }
+  label(state, treeOf(state.range(0)), kWarm);
   state.counters["rows"] = static_cast<double>(rows);
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * rows));
 }
-BENCHMARK(BM_Walk)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Walk)
+    ->ArgsProduct({{1}, {1, 2, 4, 8, 16, 32}})
+    ->ArgNames({"tree", "readers"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
-// What the system calls alone cost: list every folder, stat every entry, and open, read the head of and
-// close every karaoke file.
+// A whole melvorin-cli scan, the list file written. Arguments: tree, readers, cache.
+void BM_CliScan(benchmark::State& state) {
+  const std::string root = melvorin::bench::ensureTree(treeOf(state.range(0)));
+  const std::string list = (std::filesystem::temp_directory_path() / "melvorin-bench-scan.mlv").string();
+  const std::vector<std::string> arguments{"scan", root, "-o", list, "--jobs", std::to_string(state.range(1))};
+  for (auto _ : state) {
+    if (!prepareCache(state, state.range(2))) break;
+    std::ostringstream out, err;
+    if (melvorin::cli::run(arguments, out, err) != melvorin::cli::kExitOk) state.SkipWithError(err.str().c_str());
+  }
+  label(state, treeOf(state.range(0)), state.range(2));
+  std::filesystem::remove(list);
+}
+BENCHMARK(BM_CliScan)
+    ->ArgsProduct({{0, 1}, {1, 2, 4, 8, 16, 32}, {kWarm, kCold}})
+    ->ArgNames({"tree", "readers", "cold"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// What the system calls of a scan cost when made one after the other: list every folder, stat every
+// entry, and open, read the head of and close every karaoke file. Arguments: tree, cache.
 void BM_SystemCallFloor(benchmark::State& state) {
-  const std::string root = melvorin::bench::ensureTree(melvorin::bench::kBigTree);
+  const std::string root = melvorin::bench::ensureTree(treeOf(state.range(0)));
   std::array<char, 8192> head{};
   std::size_t files = 0;
   for (auto _ : state) {
+    if (!prepareCache(state, state.range(1))) break;
     files = 0;
     std::deque<std::string> pending{root};
     while (!pending.empty()) {
@@ -59,9 +123,13 @@ void BM_SystemCallFloor(benchmark::State& state) {
       ::closedir(dir);
     }
   }
+  label(state, treeOf(state.range(0)), state.range(1));
   state.counters["rows"] = static_cast<double>(files);
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * files));
 }
-BENCHMARK(BM_SystemCallFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SystemCallFloor)
+    ->ArgsProduct({{0, 1}, {kWarm, kCold}})
+    ->ArgNames({"tree", "cold"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

@@ -7,7 +7,8 @@ packages=(
   libxlsxwriter-dev libfreexl-dev libzip-dev libexpat1-dev
   libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth x11-utils fonts-dejavu-core
+  xvfb xauth x11-utils fonts-dejavu-core poppler-utils
+  librsvg2-bin desktop-file-utils shared-mime-info libglib2.0-bin dpkg-dev
 )
 missing=()
 for package in "${packages[@]}"; do

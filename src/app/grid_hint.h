@@ -1,27 +1,12 @@
 #pragma once
 
 #include <cstdint>
-#include <random>
 #include <string>
 #include <utility>
 
+#include "platform/random_source.h"
+
 namespace melvorin {
-
-// Pseudo-random integers, injected so that tests can choose them.
-class RandomSource {
- public:
-  virtual ~RandomSource() = default;
-  // A value from 0 to `upTo`, both included.
-  virtual int upTo(int upTo) = 0;
-};
-
-class SystemRandomSource final : public RandomSource {
- public:
-  int upTo(int upTo) override { return std::uniform_int_distribution<int>(0, upTo)(engine_); }
-
- private:
-  std::mt19937 engine_{std::random_device{}()};
-};
 
 // The song table's own hint: shown normally three times in a run, now and then with a greeting, and
 // switched off for good once the persistent count of showings passes 5. Texts are Windows-1251.

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QDir>
+#include <QIcon>
 
 #include "app/main_window.h"
 #include "app/program.h"
@@ -19,6 +20,9 @@ int main(int argc, char** argv) {
   QApplication::processEvents();
 
   QApplication::setApplicationName(QStringLiteral("Melvorin"));
+  // The installed menu entry and icon, so that docks and task bars show them for the window.
+  QGuiApplication::setDesktopFileName(QStringLiteral("melvorin"));
+  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("melvorin")));
   melvorin::QtUserDialogs dialogs;
   melvorin::Program program(melvorin::SettingsStore::defaultSettingsPath(), dialogs,
                             melvorin::fileNameToCp1251(QDir::homePath().toStdString()));

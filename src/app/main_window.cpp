@@ -17,6 +17,7 @@
 #include <QStyleOptionHeader>
 #include <QStylePainter>
 #include <QTableView>
+#include <utility>
 
 #include "app/activation_refresh.h"
 #include "app/cell_editor.h"
@@ -32,8 +33,10 @@
 #include "platform/qt_text.h"
 #include "scan/scan_messages.h"
 #include "scan/scan_settings_dialog.h"
+#include "search/duplicate_search_dialog.h"
 #include "store/settings_dialog.h"
 #include "store/settings_store.h"
+#include "text/text_view_window.h"
 
 namespace melvorin {
 
@@ -98,6 +101,12 @@ void TForm4::attach(const LaterWindows& windows) {
   if (windows_.question)
     connect(windows_.question, &TForm12::answered, this,
             [this](QuestionAnswer answer) { runCommand([this, answer] { questionAnswered(answer); }); });
+  if (windows_.duplicateSearch) {
+    connect(command(QStringLiteral("N49")), &QAction::triggered, this,
+            [this] { runCommand([this] { bringToFront(*windows_.duplicateSearch); }); });
+    connect(windows_.duplicateSearch, &TForm16::scanRequested, this,
+            [this](const std::string& folder) { runCommand([this, folder] { scanFolder(folder); }); });
+  }
   if (windows_.wizard)
     connect(windows_.wizard, &TForm1::commandChosen, this, [this](int choice) {
       static const char* const commands[] = {"N4", "N8", "Excel2"};
@@ -224,28 +233,30 @@ void TForm4::questionAnswered(QuestionAnswer answer) {
       closeProgram();
       break;
     case FollowUp::NewScan:
-      newScan();
+      scanFolder(std::exchange(pendingScanFolder_, std::nullopt));
       break;
     case FollowUp::None:
-      folderToScan_.clear();  // a scan after a copy that the question stopped
+      pendingScanFolder_.reset();
       break;
   }
 }
 
 // ----- Scan and list commands -----
 
-void TForm4::newScan() {
+void TForm4::newScan() { scanFolder(std::nullopt); }
+
+void TForm4::scanFolder(std::optional<std::string> folder) {
   NewScanOutcome outcome = NewScanOutcome::Finished;
   {
     // The command's own dialogs switch the activation; it refreshes at its end.
     const QScopedValueRollback running(commandRunning_, true);
-    outcome = runNewScan({table_, state_, settings_, dialogs_, dateTimeTexts_, *this, folderToScan_});
+    outcome = runNewScan({table_, state_, settings_, dialogs_, dateTimeTexts_, *this, folder});
   }
   if (outcome == NewScanOutcome::AskToSaveFirst) {
+    pendingScanFolder_ = std::move(folder);
     if (windows_.question) windows_.question->ask(QuestionMode::BeforeScan);
     return;
   }
-  folderToScan_.clear();
   command(QStringLiteral("N12"))->setEnabled(true);
   activationRefresh();
 }
@@ -305,6 +316,10 @@ void TForm4::showScanSettings() {
 
 void TForm4::showGeneralSettings() {
   if (windows_.generalSettings) bringToFront(*windows_.generalSettings);
+}
+
+void TForm4::showTextView(TextViewMode mode) {
+  if (windows_.textView) windows_.textView->showInMode(mode);
 }
 
 // ----- Marks and rows -----

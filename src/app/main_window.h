@@ -39,10 +39,13 @@ class TForm10;
 class TForm12;
 class TForm14;
 class TForm15;
+class TForm16;
 class TForm18;
 class TForm3;
 class TForm6;
 class TForm7;
+class TForm8;
+enum class TextViewMode;
 class TipWindow;
 class UserDialogs;
 struct ProgramSettings;
@@ -63,8 +66,10 @@ class TForm4 : public QMainWindow, private ScanProgressView {
   struct LaterWindows {
     TForm1* wizard = nullptr;
     TForm3* scanSettings = nullptr;
+    TForm8* textView = nullptr;
     TForm10* generalSettings = nullptr;
     TForm12* question = nullptr;
+    TForm16* duplicateSearch = nullptr;
   };
 
   explicit TForm4(const Services& services);
@@ -115,6 +120,8 @@ class TForm4 : public QMainWindow, private ScanProgressView {
   template <typename Handler>
   void connectCommand(QAction* action, Handler handler);
   void newScan();
+  // The new scan of `folder` without the chooser, or with it when there is none.
+  void scanFolder(std::optional<std::string> folder);
   void openList();
   // Replaces the table by the rows `open` reads and shows them; false when it read none.
   template <typename Open>
@@ -126,11 +133,11 @@ class TForm4 : public QMainWindow, private ScanProgressView {
   void addRow();
   void showScanSettings();
   void showGeneralSettings();
+  void showTextView(TextViewMode mode);
   // The file operations (main_window_file_ops.cpp).
   void createFileOpWindows();
   void renameFromNames();
   void showInformation(const std::string& cp1251Text);
-  void scanFolder(const std::string& nativeFolder);
 
   // Grid events.
   void markAllChanged(bool ticked);
@@ -195,10 +202,10 @@ class TForm4 : public QMainWindow, private ScanProgressView {
   TForm14* smartRename_ = nullptr;
   TForm15* copyFiles_ = nullptr;
   TForm7* headerRewrite_ = nullptr;
-  // The folder the next new scan walks without asking (after a copy); empty: the chooser asks.
-  std::string folderToScan_;
 
   std::string startListPath_;
+  // The folder of a scan that waits for the answer to the save question.
+  std::optional<std::string> pendingScanFolder_;
   bool firstActivationDone_ = false;
   bool markAllEnabled_ = true;
   bool closeConfirmed_ = false;

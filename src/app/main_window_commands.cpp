@@ -16,6 +16,7 @@
 
 #include "app/grid_key_watcher.h"
 #include "app/main_window.h"
+#include "text/text_view_window.h"
 
 namespace melvorin {
 
@@ -63,22 +64,36 @@ void TForm4::createCommands() {
                  &TForm4::newScan);
   connectCommand(addMenuItem(*file, "N8", "&Открыть файл списка...", QKeySequence(Qt::CTRL | Qt::Key_O)),
                  &TForm4::openList);
-  addMenuItem(*file, "N21", "О&ткрыть список в текстовом формате...");
+  connectCommand(addMenuItem(*file, "N21", "О&ткрыть список в текстовом формате..."),
+                 [](TForm4* window) { window->showTextView(TextViewMode::OpenFile); });
   file->addSeparator();
   connectCommand(addMenuItem(*file, "N29", "&Сохранить список", QKeySequence(Qt::CTRL | Qt::Key_S)), &TForm4::saveList);
   connectCommand(addMenuItem(*file, "N9", "Сохранить список &как..."), &TForm4::saveListAs);
-  addMenuItem(*file, "N22", "Сохранить в текстовом &формате...");
-  addMenuItem(*file, "Word2", "Со&хранить в Ms Word...");
+  connectCommand(addMenuItem(*file, "N22", "Сохранить в текстовом &формате..."),
+                 [](TForm4* window) { window->showTextView(TextViewMode::SaveTable); });
+  connectCommand(addMenuItem(*file, "Word2", "Со&хранить в Ms Word..."), [](TForm4* window) {
+    if (TForm8* view = window->windows_.textView) view->saveTableInWord();
+  });
   file->addSeparator();
-  addMenuItem(*file, "N51", "&Печать (только текст)", QKeySequence(Qt::CTRL | Qt::Key_P));
-  addMenuItem(*file, "N28", "П&ечать из Ms Word (текст)");
+  connectCommand(addMenuItem(*file, "N51", "&Печать (только текст)", QKeySequence(Qt::CTRL | Qt::Key_P)),
+                 [](TForm4* window) {
+                   window->showTextView(TextViewMode::ShowTable);
+                   if (TForm8* view = window->windows_.textView) view->printTable();
+                 });
+  connectCommand(addMenuItem(*file, "N28", "П&ечать из Ms Word (текст)"), [](TForm4* window) {
+    if (TForm8* view = window->windows_.textView) view->printTableFromWord();
+  });
   file->addSeparator();
   QMenu* exportMenu = file->addMenu(utf8("&Экспорт в"));
   exportMenu->menuAction()->setObjectName(QStringLiteral("Excel1"));
   commands_.insert(QStringLiteral("Excel1"), exportMenu->menuAction());
   addMenuItem(*exportMenu, "Excel3", "Ms &Excel", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_E));
-  addMenuItem(*exportMenu, "Word1", "Ms &Word", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_W));
-  addMenuItem(*exportMenu, "N26", "Текстовый &файл", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_T));
+  connectCommand(addMenuItem(*exportMenu, "Word1", "Ms &Word", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_W)),
+                 [](TForm4* window) {
+                   if (TForm8* view = window->windows_.textView) view->showTableInWord();
+                 });
+  connectCommand(addMenuItem(*exportMenu, "N26", "Текстовый &файл", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_T)),
+                 [](TForm4* window) { window->showTextView(TextViewMode::ShowTable); });
   addMenuItem(*file, "Excel2", "&Импорт из файла MS Excel", QKeySequence(Qt::CTRL | Qt::Key_E));
   file->addSeparator();
   QMenu* rename = file->addMenu(utf8("&Переименовать файлы"));
@@ -112,8 +127,9 @@ void TForm4::createCommands() {
                  &TForm4::invertMarks);
   connectCommand(addMenuItem(*tableMenu, "N19", "&Добавить строку"), &TForm4::addRow);
   tableMenu->addSeparator();
-  addMenuItem(*tableMenu, "N20", "")
-      ->setText(withShownShortcut("&Перевести в текстовый формат", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_T)));
+  QAction* toText = addMenuItem(*tableMenu, "N20", "");
+  toText->setText(withShownShortcut("&Перевести в текстовый формат", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_T)));
+  connectCommand(toText, [](TForm4* window) { window->showTextView(TextViewMode::ShowTable); });
   addMenuItem(*tableMenu, "N58", "")
       ->setText(withShownShortcut("Воспроизвести &файл", QKeySequence(Qt::CTRL | Qt::Key_P)));
 

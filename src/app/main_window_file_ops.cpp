@@ -58,9 +58,4 @@ void TForm4::showInformation(const std::string& cp1251Text) {
   placeInformationLabel();
 }
 
-void TForm4::scanFolder(const std::string& nativeFolder) {
-  folderToScan_ = nativeFolder;
-  newScan();
-}
-
 }  // namespace melvorin

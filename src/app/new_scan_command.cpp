@@ -31,9 +31,9 @@ NewScanOutcome runNewScan(const NewScanContext& context) {
   state.modified = true;
   state.renameReport = false;
   context.view.prepareProgress();
-  const auto chosen = context.folder.empty()
-                          ? context.dialogs.chooseFolder(cp1251ToUtf8(context.settings.lastScanFolder), false)
-                          : std::optional<std::string>(context.folder);
+  const auto chosen = context.folder
+                          ? context.folder
+                          : context.dialogs.chooseFolder(cp1251ToUtf8(context.settings.lastScanFolder), false);
   if (chosen && systemFileSystem().isFolder(*chosen)) {
     context.settings.lastScanFolder = fileNameToCp1251(*chosen);
     table.forgetStoredRows();

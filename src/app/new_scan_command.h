@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "app/song_table/song_table.h"
 #include "app/table_state.h"
 #include "platform/date_time_texts.h"
@@ -26,8 +29,8 @@ struct NewScanContext {
   UserDialogs& dialogs;
   const DateTimeTexts& dateTimeTexts;
   ScanProgressView& view;
-  // The folder to scan (native); when empty, the folder chooser asks for it.
-  std::string folder = {};
+  // The folder to scan without asking (the rescan after a copy); none: the folder chooser asks.
+  std::optional<std::string> folder = std::nullopt;
 };
 
 enum class NewScanOutcome {
@@ -36,7 +39,7 @@ enum class NewScanOutcome {
 };
 
 // The new-scan command up to the refresh: asks for a folder at the last scan folder (unless the context
-// gives one), walks it and puts the rows found into the table, with all marks cleared.
+// names one), walks it and puts the rows found into the table, with all marks cleared.
 NewScanOutcome runNewScan(const NewScanContext& context);
 
 }  // namespace melvorin

@@ -6,8 +6,10 @@
 #include "app/qt_date_time_texts.h"
 #include "app/tool_tip_switch.h"
 #include "platform/clock.h"
+#include "platform/page_printer.h"
 #include "store/program_settings.h"
 #include "store/settings_store.h"
+#include "text/desktop_word_processor.h"
 
 namespace melvorin {
 
@@ -16,16 +18,26 @@ class TForm10;
 class TForm12;
 class TForm3;
 class TForm4;
+class TForm8;
 class TForm9;
+class PagePrinter;
+class WordProcessor;
 class TSplashForm;
 class UserDialogs;
+
+// Where printed pages and Word documents go: the system's where none is given, fakes in tests.
+struct OutputDevices {
+  PagePrinter* printer = nullptr;
+  WordProcessor* wordProcessor = nullptr;
+};
 
 // The program's windows, created once in their fixed order and kept until the program ends, with the
 // settings they share.
 class Program {
  public:
   // `settingsPath` is prop.dat; `homeFolder` is Windows-1251, without a trailing "/".
-  Program(std::string settingsPath, UserDialogs& dialogs, const std::string& homeFolder);
+  Program(std::string settingsPath, UserDialogs& dialogs, const std::string& homeFolder,
+          const OutputDevices& devices = {});
   ~Program();
 
   // Shows the main window; its first activation loads the settings and shows the start wizard.
@@ -34,6 +46,8 @@ class Program {
   TForm4& mainWindow() { return *mainWindow_; }
   TForm1& wizard() { return *wizard_; }
   TForm12& question() { return *question_; }
+  TForm8& textView() { return *textView_; }
+  TForm9& textFormat() { return *textFormat_; }
   ProgramSettings& settings() { return settings_; }
   ToolTipSwitch& toolTips() { return toolTips_; }
 
@@ -43,10 +57,13 @@ class Program {
   ProgramSettings settings_;
   SettingsStore settingsStore_;
   ToolTipSwitch toolTips_;
+  DefaultPrinter printer_;
+  DesktopWordProcessor wordProcessor_{printer_};
   std::unique_ptr<TForm4> mainWindow_;
   std::unique_ptr<TForm1> wizard_;
   std::unique_ptr<TForm3> scanSettings_;
   std::unique_ptr<TForm9> textFormat_;
+  std::unique_ptr<TForm8> textView_;
   std::unique_ptr<TForm10> generalSettings_;
   std::unique_ptr<TForm12> question_;
 };

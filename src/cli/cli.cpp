@@ -5,6 +5,7 @@
 #include <ostream>
 #include <utility>
 
+#include "cli/command_line.h"
 #include "cli/commands.h"
 #include "platform/cp1251.h"
 #include "platform/failure.h"
@@ -15,26 +16,18 @@ namespace {
 
 constexpr const char* kVersionText = "melvorin-cli " MELVORIN_VERSION;
 
-// One line, so that a script can take the error from the last line of standard error.
 std::string failureLine(const Failure& failure) {
-  std::string line = "melvorin-cli: ";
-  if (!failure.path().empty()) line += failure.path() + ": ";
-  std::string text = cp1251ToUtf8(failure.text());
-  std::replace_if(
-      text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
-  return line + text + "\n";
+  return errorLine(failure.path().empty() ? failure.text() : fileNameToCp1251(failure.path()) + ": " + failure.text());
 }
 
 }  // namespace
 
-int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
-  CLI::App app("Catalogues karaoke files (.kar) into Melvorin list files (.mlv) and reads them.", "melvorin-cli");
+CommandLine::CommandLine()
+    : app("Catalogues karaoke files (.kar) into Melvorin list files (.mlv) and reads them.", "melvorin-cli") {
   app.set_version_flag("--version", kVersionText, "show the version");
   app.set_help_flag("-h,--help", "show this help, or a command's help after its name");
   app.require_subcommand(1);
   app.footer("Exit status: 0 done, 1 a failure (bad file, unreadable file), 2 bad arguments.");
-
-  std::vector<std::pair<CLI::App*, CommandAction>> commands;
 #define MELVORIN_CLI_ADD_COMMAND(name, function)           \
   {                                                        \
     CLI::App* command = app.add_subcommand(name);          \
@@ -43,6 +36,12 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
   }
   MELVORIN_CLI_COMMANDS(MELVORIN_CLI_ADD_COMMAND)
 #undef MELVORIN_CLI_ADD_COMMAND
+}
+
+int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+  CommandLine commandLine;
+  CLI::App& app = commandLine.app;
+  const auto& commands = commandLine.commands;
 
   try {
     const auto named = [&](const auto& entry) { return entry.first->get_name() == arguments.front(); };

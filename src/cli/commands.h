@@ -20,17 +20,22 @@ using CommandAction = std::function<int(std::ostream& out, std::ostream& err)>;
 //
 //   CommandAction nameCommand(CLI::App& command) {
 //     command.description("one line for --help");
+//     command.footer("the longer text, if any, for NAME --help and the manual page");
 //     auto arguments = std::make_shared<NameArguments>();
 //     command.add_option("LIST", arguments->list, "...")->required();  // CLI11: options, flags, checks
 //     return [arguments](std::ostream& out, std::ostream& err) { return runName(*arguments, out, err); };
 //   }
 //
-// and add its line here: COMMAND("name", nameCommand). A new option of an existing command (such as
-// --jobs for scan) is one more add_option() in that command's file. Bad arguments end with one line and
-// status 2 before the action runs; a Failure thrown by the action ends with one line and status 1.
-#define MELVORIN_CLI_COMMANDS(COMMAND) \
-  COMMAND("scan", scanCommand)         \
-  COMMAND("show", showCommand)         \
+// and add its line here: COMMAND("name", nameCommand). The manual page's section of the command is
+// made from the same declarations. A new option of an existing command (such as --jobs for scan) is
+// one more add_option() in that command's file. Bad arguments end with one line and status 2 before
+// the action runs; a Failure thrown by the action ends with one line and status 1.
+#define MELVORIN_CLI_COMMANDS(COMMAND)      \
+  COMMAND("scan", scanCommand)              \
+  COMMAND("show", showCommand)              \
+  COMMAND("text", textCommand)              \
+  COMMAND("export-rtf", exportRtfCommand)   \
+  COMMAND("export-docx", exportDocxCommand) \
   COMMAND("rewrite-headers", rewriteHeadersCommand)
 
 #define MELVORIN_CLI_DECLARE_COMMAND(name, function) CommandAction function(CLI::App& command);
@@ -40,11 +45,17 @@ MELVORIN_CLI_COMMANDS(MELVORIN_CLI_DECLARE_COMMAND)
 // Runs a command's action; a Failure it throws becomes one line on `err` and status 1.
 int runAction(const CommandAction& action, std::ostream& out, std::ostream& err);
 
+// An error message (Windows-1251) as the one line melvorin-cli ends with: "melvorin-cli: " and the
+// message, its line breaks made spaces, so that a script finds the whole error on the last line.
+std::string errorLine(std::string_view messageCp1251);
+
 // A program message (Windows-1251, "\n\r" for a line break) as UTF-8 lines for a terminal.
 std::string terminalText(std::string_view message);
 
-// A cell (Windows-1251) as one field of a tab-separated UTF-8 line: a tab becomes a space, and every
-// other control character (C0, DEL and C1), which would garble the line or drive the terminal, a '?'.
+// A UTF-8 text as one line that cannot garble the terminal: control characters (C0, DEL and C1: a lone
+// CR, escape sequences in file names) become "?", and a tab becomes a space unless `keepTabs`.
+std::string terminalLine(std::string_view text, bool keepTabs);
+// A cell (Windows-1251) as one field of a tab-separated UTF-8 line.
 std::string terminalField(std::string_view textCp1251);
 
 }  // namespace melvorin::cli

@@ -23,7 +23,7 @@ int runShow(const std::string& listPath, std::ostream& out, std::ostream& err) {
     out << line;
   };
   if (const auto error = readListFile(listPath, printRow)) {
-    err << "melvorin-cli: " << terminalText(*error) << "\n";
+    err << errorLine(*error);
     return kExitFailure;
   }
   return kExitOk;
@@ -33,6 +33,12 @@ int runShow(const std::string& listPath, std::ostream& out, std::ostream& err) {
 
 CommandAction showCommand(CLI::App& command) {
   command.description("print the rows of a list file as tab-separated UTF-8");
+  command.footer(
+      "One line per row, its ten fields separated by tabs: number (with the mark V when the row is\n"
+      "marked), file name, folder, title and performer, author of the words, composer, made by, size,\n"
+      "date and time. A tab inside a field becomes a space, any other control character a question\n"
+      "mark. A file that is not a list file, or whose counts cannot be right, is refused with one\n"
+      "message, and nothing is printed.");
   auto listPath = std::make_shared<std::string>();
   command.add_option("LIST.mlv", *listPath, "the list file to read")->required();
   return [listPath](std::ostream& out, std::ostream& err) { return runShow(*listPath, out, err); };

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdint>
 
 #include "cli/commands.h"
@@ -12,24 +13,34 @@ std::string terminalText(std::string_view message) {
   return text;
 }
 
-std::string terminalField(std::string_view textCp1251) {
-  const std::string text = cp1251ToUtf8(textCp1251);
-  std::string field;
-  field.reserve(text.size());
+std::string errorLine(std::string_view messageCp1251) {
+  std::string text = cp1251ToUtf8(messageCp1251);
+  for (std::size_t at = text.find("\n\r"); at != std::string::npos; at = text.find("\n\r", at)) text.erase(at + 1, 1);
+  std::replace_if(
+      text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+  return "melvorin-cli: " + text + "\n";
+}
+
+std::string terminalLine(std::string_view text, bool keepTabs) {
+  std::string line;
+  line.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto byte = static_cast<std::uint8_t>(text[i]);
     if (byte == '\t') {
-      field += ' ';
+      line += keepTabs ? '\t' : ' ';
     } else if (byte < 0x20 || byte == 0x7F) {
-      field += '?';
+      line += '?';
     } else if (byte == 0xC2 && i + 1 < text.size() && static_cast<std::uint8_t>(text[i + 1]) < 0xA0) {
-      field += '?';  // U+0080 to U+009F, the C1 controls
+      line += '?';  // U+0080 to U+009F, the C1 controls
       ++i;
     } else {
-      field += text[i];
+      line += text[i];
     }
   }
-  return field;
+  return line;
 }
+
+// A tab would split the cell into two fields.
+std::string terminalField(std::string_view textCp1251) { return terminalLine(cp1251ToUtf8(textCp1251), false); }
 
 }  // namespace melvorin::cli

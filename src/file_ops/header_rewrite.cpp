@@ -1,7 +1,7 @@
 #include "file_ops/header_rewrite.h"
 
 #include "file_ops/midi_track_events.h"
-#include "file_ops/row_files.h"
+#include "file_ops/row_file.h"
 #include "platform/cp1251.h"
 #include "scan/extractor.h"
 
@@ -72,9 +72,10 @@ int rewriteHeaders(const SongTable& table, FileSystem& files, bool markedOnly) {
     if (!files.isFile(path)) continue;
     if (markedOnly && !table.isMarked(row)) continue;
     const std::string folder = nativeFolderOf(table, row);
+    const FileBytes source = files.readFile(path);
     const std::string copy =
-        rewriteHeader(files.readFile(path).view(), {table.cell(kTitleColumn, row), table.cell(kWordsAuthorColumn, row),
-                                                    table.cell(kComposerColumn, row), table.cell(kMadeByColumn, row)});
+        rewriteHeader(source.view(), {table.cell(kTitleColumn, row), table.cell(kWordsAuthorColumn, row),
+                                      table.cell(kComposerColumn, row), table.cell(kMadeByColumn, row)});
     files.replaceFile(folder + "$" + path.substr(folder.size()), [&copy](const PieceWriter& write) { write(copy); });
     ++written;
   }

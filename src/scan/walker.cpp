@@ -1,13 +1,14 @@
 #include "scan/walker.h"
 
-#include <array>
+#include <cstdint>
 #include <deque>
+#include <memory>
 #include <system_error>
 #include <unordered_set>
 #include <utility>
 
 #include "platform/cp1251.h"
-#include "scan/extractor.h"
+#include "scan/head_reader_pool.h"
 #include "scan/walk_folder.h"
 
 namespace melvorin {
@@ -37,30 +38,45 @@ QueuedFolder chosenQueuedFolder(const std::string& chosenFolder) {
   return folder;
 }
 
+// Batches of reads queued and not yet taken at most (up to 16 files each). Each holds its folder open, so
+// this also bounds the open descriptors, well below the usual limit of 1024.
+constexpr std::size_t kReadWindow = 64;
+
+// Lists folders one after the other in walk order while the reader pool reads the karaoke files, and takes
+// the results back in walk order. The listing runs ahead of the results by at most the read window;
+// whatever it finds beyond the first file that cannot be read is dropped, so the rows, the stop, the
+// limits and the progress steps are those of reading each file as it is listed.
 class Walk {
  public:
-  Walk(const WalkLimits& limits, const DateTimeTexts& dateTimeTexts, const WalkProgress& progress, FileSystem& files)
-      : limits_(limits), dateTimeTexts_(dateTimeTexts), progress_(progress), files_(files) {}
+  Walk(const WalkLimits& limits, const DateTimeTexts& dateTimeTexts, const WalkProgress& progress, FileSystem& files,
+       int readers)
+      : limits_(limits), progress_(progress), reads_(readers, files, dateTimeTexts) {}
 
   WalkResult run(const std::string& chosenFolder);
 
  private:
-  enum class Listing { Done, AlreadyListed, ReadFailed };
+  enum class Listing { Done, AlreadyListed };
+  enum class LimitStop { None, DotDotFiles, TooManyFolders };
 
   Listing list(const QueuedFolder& folder);
   void countFileForProgress();
-  bool catalogue(int folderFd, const QueuedFolder& folder, const std::string& name);
+  void takeReads();
+  void takeOldestReads();
+  void giveDueProgressSteps();
 
   const WalkLimits& limits_;
-  const DateTimeTexts& dateTimeTexts_;
   const WalkProgress& progress_;
-  FileSystem& files_;
+  HeadReaderPool reads_;
   std::deque<QueuedFolder> pending_;
   std::unordered_set<FolderIdentity, FolderIdentityHash> listed_;
-  std::array<char, kHeadSize> head_{};
   int listingCount_ = 0;
   int dotDotCount_ = 0;
   int filesSinceProgress_ = 0;
+  // Per progress step not yet given: how many reads were queued before it. A step is given once all of
+  // those are taken, so that it falls between the same rows as in a walk that reads as it lists.
+  std::deque<std::uint64_t> dueProgressSteps_;
+  std::uint64_t readsQueued_ = 0;
+  std::uint64_t readsTaken_ = 0;
   WalkResult result_;
 };
 
@@ -69,40 +85,47 @@ WalkResult Walk::run(const std::string& chosenFolder) {
     return {};
   }
   pending_.push_back(chosenQueuedFolder(chosenFolder));
-  while (!pending_.empty()) {
+  LimitStop limitStop = LimitStop::None;
+  while (!pending_.empty() && !result_.readFailed) {
     const QueuedFolder folder = std::move(pending_.front());
     pending_.pop_front();
-    const Listing listing = list(folder);
-    if (listing == Listing::ReadFailed) {
-      break;
-    }
-    if (listing == Listing::AlreadyListed) {
+    if (list(folder) == Listing::AlreadyListed) {
       continue;
     }
     ++listingCount_;
     if (dotDotCount_ > limits_.dotDotLimit) {
+      limitStop = LimitStop::DotDotFiles;
       break;
     }
     if (listingCount_ > limits_.maxListings) {
-      result_.tooManyFolders = true;
+      limitStop = LimitStop::TooManyFolders;
       break;
     }
+  }
+  while (reads_.outstanding() > 0 && !result_.readFailed) {
+    takeOldestReads();
+  }
+  if (!result_.readFailed) {
+    giveDueProgressSteps();
+    result_.tooManyFolders = limitStop == LimitStop::TooManyFolders;
   }
   return std::move(result_);
 }
 
-Walk::Listing Walk::list(const QueuedFolder& folder) {
-  OpenFolder open(folder.nativePath.empty() ? "/" : folder.nativePath);
-  if (!open.isOpen()) {
+Walk::Listing Walk::list(const QueuedFolder& queued) {
+  auto folder = std::make_shared<ReadFolder>(queued.nativePath.empty() ? "/" : queued.nativePath);
+  if (!folder->open.isOpen()) {
     return Listing::Done;  // unreadable or vanished: a listing with nothing in it
   }
-  if (!listed_.insert(open.identity()).second) {
+  if (!listed_.insert(folder->open.identity()).second) {
     return Listing::AlreadyListed;  // reached again through a link; this is what ends link loops
   }
-  const bool folderHasDotDot = folder.nativePath.find("/..") != std::string::npos;
-  for (const FolderEntry& entry : entriesInNameOrder(open)) {
+  folder->nativePath = queued.nativePath;
+  folder->text = queued.text;
+  const bool folderHasDotDot = queued.nativePath.find("/..") != std::string::npos;
+  for (const FolderEntry& entry : entriesInNameOrder(folder->open)) {
     if (entry.kind == EntryKind::Folder) {
-      pending_.push_back({folder.nativePath + "/" + entry.name, folder.text + "/" + fileNameToCp1251(entry.name)});
+      pending_.push_back({queued.nativePath + "/" + entry.name, queued.text + "/" + fileNameToCp1251(entry.name)});
       continue;
     }
     if (entry.kind == EntryKind::Other) {
@@ -111,9 +134,19 @@ Walk::Listing Walk::list(const QueuedFolder& folder) {
     countFileForProgress();
     if (folderHasDotDot || entry.name.starts_with("..")) {
       ++dotDotCount_;
-    } else if (isKaraokeName(entry.name) && !catalogue(open.fd(), folder, entry.name)) {
-      return Listing::ReadFailed;
+    } else if (isKaraokeName(entry.name)) {
+      dotDotCount_ = 0;
+      ++readsQueued_;
+      if (reads_.queue(folder, entry.name)) {
+        takeReads();
+      }
+      if (result_.readFailed) {
+        break;
+      }
     }
+  }
+  if (reads_.submit()) {
+    takeReads();
   }
   return Listing::Done;
 }
@@ -121,27 +154,41 @@ Walk::Listing Walk::list(const QueuedFolder& folder) {
 void Walk::countFileForProgress() {
   if (++filesSinceProgress_ == kFilesPerProgressStep) {
     filesSinceProgress_ = 0;
+    dueProgressSteps_.push_back(readsQueued_);
+    giveDueProgressSteps();
+  }
+}
+
+// Takes what is read already, and waits while the window is full.
+void Walk::takeReads() {
+  while (!result_.readFailed && reads_.outstanding() > 0 &&
+         (reads_.outstanding() >= kReadWindow || reads_.oldestIsDone())) {
+    takeOldestReads();
+  }
+}
+
+void Walk::takeOldestReads() {
+  ReadBatch batch = reads_.takeOldest();
+  for (HeadRead& read : batch.reads) {
+    giveDueProgressSteps();
+    ++readsTaken_;
+    if (read.error != 0) {
+      result_.readFailed = true;
+      result_.failedPath = batch.folder->nativePath + "/" + read.name;
+      result_.failureText = std::generic_category().message(read.error);
+      return;
+    }
+    result_.rows.push_back(std::move(read.row));
+  }
+}
+
+void Walk::giveDueProgressSteps() {
+  while (!dueProgressSteps_.empty() && dueProgressSteps_.front() <= readsTaken_) {
+    dueProgressSteps_.pop_front();
     if (progress_) {
       progress_();
     }
   }
-}
-
-bool Walk::catalogue(int folderFd, const QueuedFolder& folder, const std::string& name) {
-  dotDotCount_ = 0;
-  const FileHead head = files_.readFileHead(folderFd, name.c_str(), head_);
-  std::string nativePath = folder.nativePath + "/" + name;
-  if (head.error != 0) {
-    result_.readFailed = true;
-    result_.failedPath = std::move(nativePath);
-    result_.failureText = std::generic_category().message(head.error);
-    return false;
-  }
-  const DirectoryEntry entry{fileNameToCp1251(name), head.size, head.modified};
-  SongRow row = buildRow(folder.text, entry, head.bytes, dateTimeTexts_);
-  row.nativePath = std::move(nativePath);
-  result_.rows.push_back(std::move(row));
-  return true;
 }
 
 }  // namespace
@@ -151,8 +198,8 @@ bool isKaraokeName(std::string_view name) {
 }
 
 WalkResult walk(const std::string& chosenFolder, const WalkLimits& limits, const DateTimeTexts& dateTimeTexts,
-                const WalkProgress& progress, FileSystem& files) {
-  return Walk(limits, dateTimeTexts, progress, files).run(chosenFolder);
+                const WalkProgress& progress, FileSystem& files, int readers) {
+  return Walk(limits, dateTimeTexts, progress, files, readers).run(chosenFolder);
 }
 
 }  // namespace melvorin

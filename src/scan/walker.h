@@ -42,10 +42,16 @@ using WalkProgress = std::function<void()>;
 // A file counts as a karaoke file when its name holds "kar" or "KAR" (case-sensitive).
 bool isKaraokeName(std::string_view name);
 
+// Karaoke files read at once by default; chosen from the scan benchmarks (bench/scan_bench.cpp).
+inline constexpr int kDefaultReaders = 8;
+
 // Walks `chosenFolder` (a native path) and every folder below it, breadth first, and builds one row per
 // karaoke file. Only folders and regular files (after following links) are entries of the walk: a
 // dangling link, a socket, a FIFO or a device is passed over as if it were not there.
+// `readers` files are read at once (1: each as it is listed); the result is the same for any number.
+// `progress` is called on the calling thread; `dateTimeTexts` and `files` from several threads at once.
 WalkResult walk(const std::string& chosenFolder, const WalkLimits& limits, const DateTimeTexts& dateTimeTexts,
-                const WalkProgress& progress = {}, FileSystem& files = systemFileSystem());
+                const WalkProgress& progress = {}, FileSystem& files = systemFileSystem(),
+                int readers = kDefaultReaders);
 
 }  // namespace melvorin

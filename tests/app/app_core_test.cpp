@@ -314,6 +314,18 @@ TEST(NewScanCommand, ScansChosenFolderIntoTable) {
   EXPECT_EQ(f.table.storedRowCount(), 0);
 }
 
+TEST(NewScanCommand, GivenFolderIsScannedWithoutTheChooser) {
+  test::TempFolder folder;
+  test::writeBytes(folder.path() / "a.kar", "MThd");
+  ScanFixture f;
+  NewScanContext context = f.context();
+  context.folder = folder.path().string();
+  EXPECT_EQ(runNewScan(context), NewScanOutcome::Finished);
+  EXPECT_TRUE(f.dialogs.folderStarts.empty());
+  EXPECT_EQ(f.table.rowCount(), 1);
+  EXPECT_EQ(f.settings.lastScanFolder, folder.path().string());
+}
+
 TEST(NewScanCommand, ChosenPathThatIsNoFolderWalksNothing) {
   ScanFixture f;
   f.dialogs.folderAnswers.push_back("/no/such/folder");

@@ -695,6 +695,10 @@ TEST_F(MainWindowTest, DISABLED_Screenshot) {
   main().activationRefresh();
   QApplication::processEvents();
   EXPECT_TRUE(main().grab().save(QString::fromLocal8Bit(path)));
+  run("N18");
+  QApplication::processEvents();
+  EXPECT_TRUE(
+      QApplication::activeWindow()->grab().save(QString::fromLocal8Bit(path) + QStringLiteral(".settings.png")));
 }
 
 }  // namespace

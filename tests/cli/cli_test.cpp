@@ -11,11 +11,13 @@
 #include <sstream>
 
 #include "cli/commands.h"
+#include "cli/manual_page.h"
 #include "platform/cp1251.h"
 #include "platform/failure.h"
 #include "scan/extractor.h"
 #include "scan/midi_head_builder.h"
 #include "store/list_file.h"
+#include "support/generated_tree.h"
 #include "support/temp_folder.h"
 #include "support/unreadable_file.h"
 
@@ -139,11 +141,39 @@ TEST_F(CliTest, ScanStoppedByAnUnreadableFileKeepsTheRowsBeforeItAndFails) {
   EXPECT_EQ(runCli({"show", list.string()}).out.substr(0, 8), "1\ta.kar\t");
 }
 
+TEST_F(CliTest, ScansWithManyReadersWriteTheListOfTheSequentialScanByteForByte) {
+  struct Case {
+    const char* title;
+    test::TreeRecipe recipe;
+    int status;
+  };
+  const Case cases[] = {
+      {"a whole tree", {11, 60, 20, {}}, kExitOk},
+      {"a tree with an unreadable file", {12, 60, 20, {90}}, kExitFailure},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    const test::TempFolder tree;
+    test::makeGeneratedTree(tree.path().string(), c.recipe);
+    const auto scanned = [&](const std::string& jobs) {
+      const fs::path list = root_ / ("jobs " + jobs + ".mlv");
+      const CliRun scan = runCli({"scan", tree.path().string(), "-o", list.string(), "--jobs", jobs});
+      EXPECT_EQ(scan.status, c.status) << jobs << " " << scan.err;
+      return std::pair{test::readBytes(list), scan.err};
+    };
+    const auto sequential = scanned("1");
+    EXPECT_GT(sequential.first.size(), 1000u);
+    for (const char* jobs : {"2", "8", "32"}) {
+      EXPECT_EQ(scanned(jobs), sequential) << jobs;
+    }
+  }
+}
+
 TEST_F(CliTest, BadListFilesGiveTheMessageAndStatusOne) {
   test::writeBytes(root_ / "wrong.mlv", "Melvorin file.\r\n1\r\n10\r\n");
   const CliRun wrong = runCli({"show", (root_ / "wrong.mlv").string()});
   EXPECT_EQ(wrong.status, kExitFailure);
-  EXPECT_EQ(wrong.err, "melvorin-cli: Данный файл не является файлом Melvorin.\nЛибо файл поврежден.\n");
+  EXPECT_EQ(wrong.err, "melvorin-cli: Данный файл не является файлом Melvorin. Либо файл поврежден.\n");
   EXPECT_EQ(wrong.out, "");
 
   const CliRun missing = runCli({"show", (root_ / "absent.mlv").string()});
@@ -190,6 +220,10 @@ TEST_F(CliTest, BadArgumentsGiveOneUsageLineAndStatusTwo) {
       {"scan", root_.string(), "-o"},
       {"scan", root_.string(), "-o", "x.mlv", "--fast"},
       {"scan", "a", "b", "-o", "x.mlv"},
+      {"scan", root_.string(), "-o", "x.mlv", "--jobs"},
+      {"scan", root_.string(), "-o", "x.mlv", "--jobs", "0"},
+      {"scan", root_.string(), "-o", "x.mlv", "--jobs", "4x"},
+      {"scan", root_.string(), "-o", "x.mlv", "--jobs", "257"},
       {"show"},
       {"show", "a.mlv", "b.mlv"},
       {"show", "--all", "a.mlv"},
@@ -221,13 +255,34 @@ TEST_F(CliTest, HelpListsEveryCommandAndEachCommandHasItsOwn) {
   EXPECT_EQ(version.out, "melvorin-cli " MELVORIN_VERSION "\n");
 }
 
+TEST(CliManual, EveryCommandOfTheTableHasItsSectionWithItsArgumentsAndOptions) {
+  const std::string page = manualPage(".TH X 1\n.SH COMMANDS\n@COMMANDS@\n.SH END\n");
+  EXPECT_TRUE(page.starts_with(".TH X 1\n.SH COMMANDS\n.SS ")) << page;
+  EXPECT_TRUE(page.ends_with("\n.SH END\n")) << page;
+  EXPECT_EQ(page.find("@COMMANDS@"), std::string::npos);
+  const auto sectionOf = [&page](std::string name) {
+    for (std::size_t at = name.find('-'); at != std::string::npos; at = name.find('-', at + 2)) name.insert(at, "\\");
+    return page.find(".SS \"" + name + " ");
+  };
+#define MELVORIN_CLI_EXPECT_SECTION(name, function) EXPECT_NE(sectionOf(name), std::string::npos) << name;
+  MELVORIN_CLI_COMMANDS(MELVORIN_CLI_EXPECT_SECTION)
+#undef MELVORIN_CLI_EXPECT_SECTION
+  // Hyphens escaped, as roff wants them; required options bare, the others in brackets.
+  EXPECT_NE(page.find(".SS \"scan \\fIDIR\\fP \\-o \\fILIST.mlv\\fP [\\-\\-many\\-files] [\\-\\-jobs \\fIN\\fP]\"\n"),
+            std::string::npos)
+      << page;
+  EXPECT_NE(page.find(".TP\n\\fB\\-o\\fP, \\fB\\-\\-output\\fP \\fILIST.mlv\\fP\nThe list file to write"),
+            std::string::npos)
+      << page;
+}
+
 TEST(CliDispatch, AFailureOfACommandIsOneLineAndStatusOne) {
   const struct {
     Failure failure;
     std::string line;
   } cases[] = {
       {Failure::system(ENOENT, "/music/a.kar"), "melvorin-cli: /music/a.kar: No such file or directory\n"},
-      {Failure::conversion(utf8ToCp1251("Не число\n\rстрока 2")), "melvorin-cli: Не число  строка 2\n"},
+      {Failure::conversion(utf8ToCp1251("Не число\n\rстрока 2")), "melvorin-cli: Не число строка 2\n"},
   };
   for (const auto& c : cases) {
     std::ostringstream out, err;

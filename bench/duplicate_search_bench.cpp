@@ -1,0 +1,109 @@
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/song_table/song_table.h"
+#include "platform/cp1251.h"
+#include "search/duplicate_scores.h"
+#include "search/duplicate_texts.h"
+#include "search/plain_duplicate_scores.h"
+
+namespace melvorin {
+namespace {
+
+class SeededRandom final : public RandomSource {
+ public:
+  int upTo(int upTo) override { return std::uniform_int_distribution<int>(0, upTo)(engine_); }
+
+ private:
+  std::mt19937 engine_{7};
+};
+
+// Words made of syllables, Cyrillic and Latin, in the proportions of a mixed collection.
+class Words {
+ public:
+  explicit Words(std::mt19937& engine) : engine_(engine) {}
+
+  std::string word() {
+    static const std::vector<std::string> latin = {"ba", "lo", "ve", "ri", "ta", "mon", "kel", "sun", "ny", "dar"};
+    static const std::vector<std::string> cyrillic = {"ка", "ли", "но", "ра", "ве", "ток", "мир", "зе", "лю", "бовь"};
+    const std::vector<std::string>& syllables = pick(3) == 0 ? latin : cyrillic;
+    std::string text;
+    for (int n = 1 + pick(3); n > 0; --n) text += syllables[static_cast<std::size_t>(pick(10))];
+    if (pick(2) == 0) text[0] = text[0] >= 'a' && text[0] <= 'z' ? static_cast<char>(text[0] - 32) : text[0];
+    return text;
+  }
+  std::string phrase(int most) {
+    std::string text = word();
+    for (int n = pick(most); n > 0; --n) text += " " + word();
+    return text;
+  }
+  int pick(int below) { return std::uniform_int_distribution<int>(0, below - 1)(engine_); }
+
+ private:
+  std::mt19937& engine_;
+};
+
+// A collection as people keep them: 2 000 performers, a pool of authors and makers, about one song in
+// six present twice or more (another folder, another spelling of the name).
+SongTable collection(int rows) {
+  std::mt19937 engine(2026);
+  Words words(engine);
+  std::vector<std::string> performers, authors, makers;
+  for (int n = 0; n < 2000; ++n) performers.push_back(words.phrase(2));
+  for (int n = 0; n < 600; ++n) authors.push_back(words.phrase(1));
+  for (int n = 0; n < 40; ++n) makers.push_back(words.phrase(3));
+  std::vector<SongRow> songs;
+  songs.reserve(static_cast<std::size_t>(rows));
+  for (int row = 0; row < rows; ++row) {
+    if (row > 0 && words.pick(6) == 0) {
+      SongRow again = songs[static_cast<std::size_t>(words.pick(row))];
+      again.cells.set(kFileNameColumn, "copy of " + std::string(std::as_const(again.cells)[kFileNameColumn]));
+      songs.push_back(std::move(again));
+      continue;
+    }
+    const std::string performer = performers[static_cast<std::size_t>(words.pick(2000))];
+    const std::string title = performer + " - " + words.phrase(4);
+    const std::string size = std::to_string(20'000 + words.pick(150'000));
+    SongRow song;
+    song.cells = RowCells({"", utf8ToCp1251(title + ".kar"), utf8ToCp1251("/home/user/Karaoke/" + performer + "/"),
+                           utf8ToCp1251(title),
+                           words.pick(2) ? utf8ToCp1251(authors[static_cast<std::size_t>(words.pick(600))]) : "",
+                           words.pick(2) ? utf8ToCp1251(authors[static_cast<std::size_t>(words.pick(600))]) : "",
+                           words.pick(3) ? utf8ToCp1251(makers[static_cast<std::size_t>(words.pick(40))]) : "", size,
+                           "12.03.2003", "14:05:10"});
+    songs.push_back(std::move(song));
+  }
+  SongTable table;
+  table.fill(std::move(songs), FillMarks::None);
+  return table;
+}
+
+DuplicateTextOptions allSixColumns() {
+  DuplicateTextOptions options;
+  options.compared.fill(true);
+  return options;
+}
+
+// The scoring as the search runs it: texts prepared from the table, then scored.
+void BM_DuplicateScores(benchmark::State& state) {
+  const SongTable table = collection(static_cast<int>(state.range(0)));
+  SeededRandom random;
+  for (auto _ : state) benchmark::DoNotOptimize(duplicateScores(prepareDuplicateTexts(table, allSixColumns(), random)));
+}
+BENCHMARK(BM_DuplicateScores)->Arg(5'000)->Arg(45'002)->Unit(benchmark::kMillisecond);
+
+// The comparison loops written out plainly, the reference for the speed-up.
+void BM_PlainComparisonLoops(benchmark::State& state) {
+  const SongTable table = collection(static_cast<int>(state.range(0)));
+  SeededRandom random;
+  for (auto _ : state)
+    benchmark::DoNotOptimize(test::plainDuplicateScores(prepareDuplicateTexts(table, allSixColumns(), random)));
+}
+BENCHMARK(BM_PlainComparisonLoops)->Arg(5'000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+}  // namespace melvorin

@@ -1,0 +1,21 @@
+#include <CLI/CLI.hpp>
+#include <memory>
+
+#include "cli/cli.h"
+#include "cli/commands.h"
+#include "cli/text_rendering.h"
+#include "text/text_files.h"
+
+namespace melvorin::cli {
+
+CommandAction exportDocxCommand(CLI::App& command) {
+  command.description("write a list file as a Word document (.docx) of the text view's lines");
+  auto arguments = std::make_shared<ExportArguments>();
+  addExportArguments(command, *arguments, "OUT.docx");
+  return [arguments](std::ostream&, std::ostream&) {
+    writeDocxFile(arguments->output, renderList(arguments->text, TextForm::View).plainText());
+    return kExitOk;
+  };
+}
+
+}  // namespace melvorin::cli

@@ -1,0 +1,21 @@
+#include <CLI/CLI.hpp>
+#include <memory>
+
+#include "cli/cli.h"
+#include "cli/commands.h"
+#include "cli/text_rendering.h"
+#include "text/text_files.h"
+
+namespace melvorin::cli {
+
+CommandAction exportRtfCommand(CLI::App& command) {
+  command.description("write a list file as the text view saves it (Rich Text Format)");
+  auto arguments = std::make_shared<ExportArguments>();
+  addExportArguments(command, *arguments, "OUT.rtf");
+  return [arguments](std::ostream&, std::ostream&) {
+    writeRtfFile(arguments->output, renderList(arguments->text, TextForm::View));
+    return kExitOk;
+  };
+}
+
+}  // namespace melvorin::cli

@@ -1,0 +1,41 @@
+#include "file_ops/copy_row_files.h"
+
+#include "file_ops/row_file.h"
+#include "platform/file_system.h"
+
+namespace melvorin {
+
+std::string_view trimmedFolderText(std::string_view text) {
+  const auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+CopyReport copyRowFiles(const SongTable& table, const std::vector<int>& rows, const std::string& destination,
+                        FileSystem& files) {
+  const std::string folder(trimmedFolderText(destination));
+  const std::string prefix = folder.ends_with('/') ? folder : folder + "/";
+  CopyReport report;
+  bool folderChecked = false;
+  for (const int row : rows) {
+    if (!folderChecked) {
+      if (!files.isFolder(folder)) files.createFolder(folder);
+      folderChecked = true;
+    }
+    const RowFile file = rowFile(table, row);
+    if (file.name.empty()) {
+      ++report.failed;
+      continue;
+    }
+    try {
+      files.copyNoReplace(file.path, prefix + file.name);
+      ++report.copied;
+    } catch (const Failure&) {
+      ++report.failed;
+    }
+  }
+  return report;
+}
+
+}  // namespace melvorin

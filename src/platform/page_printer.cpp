@@ -1,0 +1,25 @@
+#include "platform/page_printer.h"
+
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QTextDocument>
+
+#include "platform/cp1251.h"
+#include "platform/failure.h"
+
+namespace melvorin {
+
+void DefaultPrinter::checkReady() const {
+  if (QPrinterInfo::defaultPrinter().isNull())
+    throw Failure::conversion(utf8ToCp1251("Принтер не установлен: печатать не на чем."));
+}
+
+void DefaultPrinter::print(const QTextDocument& document) {
+  checkReady();
+  QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
+  printer.setDocName(QString());
+  document.print(&printer);
+  if (printer.printerState() == QPrinter::Error) throw Failure::conversion(utf8ToCp1251("Принтер не принял документ."));
+}
+
+}  // namespace melvorin

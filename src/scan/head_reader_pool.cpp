@@ -1,0 +1,114 @@
+#include "scan/head_reader_pool.h"
+
+#include <array>
+#include <utility>
+
+#include "platform/cp1251.h"
+#include "scan/extractor.h"
+
+namespace melvorin {
+namespace {
+
+// Files a reader takes at once: enough that the lock is rare, few enough that a folder's files still
+// spread over several readers when the disk is slow.
+constexpr std::size_t kFilesPerBatch = 16;
+
+}  // namespace
+
+HeadReaderPool::HeadReaderPool(int readers, FileSystem& files, const DateTimeTexts& dateTimeTexts)
+    : files_(files), dateTimeTexts_(dateTimeTexts), batchSize_(readers <= 1 ? 1 : kFilesPerBatch) {
+  if (readers <= 1) return;
+  readers_.reserve(static_cast<std::size_t>(readers));
+  for (int i = 0; i < readers; ++i) readers_.emplace_back([this] { serve(); });
+}
+
+HeadReaderPool::~HeadReaderPool() {
+  {
+    const std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  work_.notify_all();
+  for (std::thread& reader : readers_) reader.join();
+}
+
+void HeadReaderPool::read(ReadBatch& batch, std::span<char> head) const {
+  const ReadFolder& folder = *batch.folder;
+  for (HeadRead& read : batch.reads) {
+    const FileHead file = files_.readFileHead(folder.open.fd(), read.name.c_str(), head);
+    if (file.error != 0) {
+      read.error = file.error;
+      return;  // nothing after a failure is wanted
+    }
+    const DirectoryEntry entry{fileNameToCp1251(read.name), file.size, file.modified};
+    read.row = buildRow(folder.text, entry, file.bytes, dateTimeTexts_);
+    read.row.nativePath = folder.nativePath + "/" + read.name;
+  }
+}
+
+bool HeadReaderPool::queue(const std::shared_ptr<const ReadFolder>& folder, std::string name) {
+  const bool submitted = gathering_ && gathering_->batch.folder != folder && submit();
+  if (!gathering_) {
+    gathering_ = std::make_unique<Slot>();
+    gathering_->batch.folder = folder;
+    gathering_->batch.reads.reserve(batchSize_);
+  }
+  gathering_->batch.reads.push_back({std::move(name), {}, 0});
+  return gathering_->batch.reads.size() == batchSize_ ? submit() : submitted;
+}
+
+bool HeadReaderPool::submit() {
+  if (!gathering_) return false;
+  ++submitted_;
+  if (readers_.empty()) {
+    std::array<char, kHeadSize> head{};
+    read(gathering_->batch, head);
+    gathering_->done = true;
+  }
+  bool wake = false;
+  {
+    const std::lock_guard lock(mutex_);
+    slots_.push_back(std::move(gathering_));
+    wake = idleReaders_ > 0;
+  }
+  if (wake) work_.notify_one();
+  return true;
+}
+
+bool HeadReaderPool::oldestIsDone() {
+  const std::lock_guard lock(mutex_);
+  return !slots_.empty() && slots_.front()->done;
+}
+
+ReadBatch HeadReaderPool::takeOldest() {
+  std::unique_ptr<Slot> slot;
+  {
+    std::unique_lock lock(mutex_);
+    takerWaits_ = true;
+    finished_.wait(lock, [this] { return slots_.front()->done; });
+    takerWaits_ = false;
+    slot = std::move(slots_.front());
+    slots_.pop_front();
+    ++taken_;
+  }
+  return std::move(slot->batch);
+}
+
+void HeadReaderPool::serve() {
+  std::array<char, kHeadSize> head{};
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    ++idleReaders_;
+    work_.wait(lock, [this] { return stopping_ || started_ < taken_ + slots_.size(); });
+    --idleReaders_;
+    if (stopping_) return;
+    // Batches before the started ones may have been taken meanwhile; the index counts from the oldest.
+    Slot& slot = *slots_[started_++ - taken_];
+    lock.unlock();
+    read(slot.batch, head);
+    lock.lock();
+    slot.done = true;
+    if (takerWaits_ && &slot == slots_.front().get()) finished_.notify_one();
+  }
+}
+
+}  // namespace melvorin

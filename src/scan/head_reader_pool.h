@@ -1,0 +1,92 @@
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/song_table/song_table.h"
+#include "platform/date_time_texts.h"
+#include "platform/file_system.h"
+#include "platform/folder_listing.h"
+
+namespace melvorin {
+
+// A listed folder whose karaoke files are being read; it stays open until the last of its reads is taken.
+struct ReadFolder {
+  explicit ReadFolder(const std::string& path) : open(path) {}
+
+  OpenFolder open;
+  std::string nativePath;
+  std::string text;  // Windows-1251
+};
+
+// One karaoke file to read and, once read, its row or the errno of its failure.
+struct HeadRead {
+  std::string name;
+  SongRow row;
+  int error = 0;
+};
+
+// Files of one folder, read one after the other by one reader.
+struct ReadBatch {
+  std::shared_ptr<const ReadFolder> folder;
+  std::vector<HeadRead> reads;
+};
+
+// Reads the heads of karaoke files and builds their rows on a pool of reader threads; the results are
+// taken back in the order the files were queued. Files go to the readers in batches of a folder's
+// files, so that the threads meet at the lock once per batch, not once per file. With one reader there
+// are no threads: a file is read when it is queued, as a plain walk would read it.
+class HeadReaderPool {
+ public:
+  // `files` and `dateTimeTexts` are used from every reader at once.
+  HeadReaderPool(int readers, FileSystem& files, const DateTimeTexts& dateTimeTexts);
+  // Drops the batches not yet started and waits for those under way.
+  ~HeadReaderPool();
+  HeadReaderPool(const HeadReaderPool&) = delete;
+  HeadReaderPool& operator=(const HeadReaderPool&) = delete;
+
+  // Adds a file to the batch being gathered, which goes to the readers when it is full or when a file
+  // of another folder comes. True when a batch went to the readers.
+  bool queue(const std::shared_ptr<const ReadFolder>& folder, std::string name);
+  // Hands the batch being gathered to the readers, full or not. True when there was one.
+  bool submit();
+  // Batches handed to the readers and not yet taken.
+  std::size_t outstanding() const { return submitted_ - taken_; }
+  // Whether the oldest outstanding batch is read, so that takeOldest() does not wait.
+  bool oldestIsDone();
+  // The oldest outstanding batch, waiting for it to be read.
+  ReadBatch takeOldest();
+
+ private:
+  struct Slot {
+    ReadBatch batch;
+    bool done = false;
+  };
+
+  void read(ReadBatch& batch, std::span<char> head) const;
+  void serve();
+
+  FileSystem& files_;
+  const DateTimeTexts& dateTimeTexts_;
+  const std::size_t batchSize_;
+  std::unique_ptr<Slot> gathering_;
+  std::size_t submitted_ = 0;
+  std::size_t taken_ = 0;
+
+  std::mutex mutex_;
+  std::condition_variable work_;             // a batch to read, or the end
+  std::condition_variable finished_;         // the oldest batch is read
+  std::deque<std::unique_ptr<Slot>> slots_;  // outstanding, oldest first
+  std::size_t started_ = 0;                  // batches handed to readers, counted like submitted_
+  int idleReaders_ = 0;
+  bool takerWaits_ = false;
+  bool stopping_ = false;
+  std::vector<std::thread> readers_;
+};
+
+}  // namespace melvorin

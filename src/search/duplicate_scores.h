@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "search/duplicate_texts.h"
+
+namespace melvorin {
+
+// Told how far the scoring has come: `done` of `total` units.
+using ScoringProgress = std::function<void(int done, int total)>;
+
+// The similarity score of every row (index 0 = row 1). Each compared cell of a row, as the outer text, is
+// compared with each compared cell of every other row, as the inner text; a match adds 1 to both rows.
+// The outer text is the cell's text with "**" appended while it is shorter than 3 characters (the
+// padding grows from one comparison to the next), the inner one with "yf" appended when it is shorter
+// than 3; the file name is compared without its last 4 characters. Texts match when the shorter one (the
+// outer one at equal lengths) occurs in the other.
+//
+// Computed without comparing every pair: one index of all the distinct texts finds, for each text, the
+// texts it contains.
+std::vector<std::int64_t> duplicateScores(const std::vector<DuplicateRowTexts>& texts,
+                                          const ScoringProgress& progress = {});
+
+}  // namespace melvorin

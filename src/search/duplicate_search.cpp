@@ -1,0 +1,20 @@
+#include "search/duplicate_search.h"
+
+#include "platform/cp1251.h"
+#include "platform/message_sink.h"
+#include "search/different_rows.h"
+
+namespace melvorin {
+
+CopyReport runDuplicateSearch(const DuplicateSearchContext& context, const DuplicateSearchOptions& options) {
+  const std::vector<std::int64_t> scores =
+      duplicateScores(prepareDuplicateTexts(context.table, options.texts, context.random), context.progress);
+  const CopyReport report =
+      copyRowFiles(context.table, differentRows(scores, options.level), options.destination, context.files);
+  if (report.failed > 0) context.messages.message(notCopiedMessage(report.failed));
+  return report;
+}
+
+std::string notCopiedMessage(int count) { return utf8ToCp1251("Не скопировано файлов: ") + std::to_string(count); }
+
+}  // namespace melvorin

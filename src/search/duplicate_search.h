@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "file_ops/copy_row_files.h"
+#include "search/duplicate_scores.h"
+#include "search/duplicate_texts.h"
+
+namespace melvorin {
+
+class FileSystem;
+class MessageSink;
+class RandomSource;
+class SongTable;
+
+// The dialog's choices.
+struct DuplicateSearchOptions {
+  DuplicateTextOptions texts;
+  int level = 50;           // significance level, 0 to 100
+  std::string destination;  // the folder to copy into, native
+};
+
+struct DuplicateSearchContext {
+  const SongTable& table;
+  RandomSource& random;
+  FileSystem& files;
+  MessageSink& messages;
+  ScoringProgress progress;
+};
+
+// Scores every row, copies the files of the rows that count as different into the destination, and
+// reports the copies that failed ("Не скопировано файлов: N"). A destination folder that cannot be
+// created throws Failure.
+CopyReport runDuplicateSearch(const DuplicateSearchContext& context, const DuplicateSearchOptions& options);
+
+// "Не скопировано файлов: " and the count (Windows-1251).
+std::string notCopiedMessage(int count);
+
+}  // namespace melvorin

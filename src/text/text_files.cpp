@@ -1,0 +1,45 @@
+#include "text/text_files.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "platform/file_system.h"
+#include "text/docx_writer.h"
+#include "text/rtf_writer.h"
+#include "text/text_file.h"
+
+namespace melvorin {
+
+namespace {
+
+void writeWhole(const std::string& nativePath, std::string_view bytes) {
+  systemFileSystem().replaceFile(nativePath, [bytes](const PieceWriter& write) { write(bytes); });
+}
+
+}  // namespace
+
+TextDocument readTextFile(const std::string& nativePath) {
+  return decodeTextFile(systemFileSystem().readFile(nativePath).view());
+}
+
+void writeRtfFile(const std::string& nativePath, const TextDocument& document) {
+  writeWhole(nativePath, writeRtf(document));
+}
+
+void writeDocxFile(const std::string& nativePath, std::string_view plainTextUtf8) {
+  writeWhole(nativePath, docxPackage(plainTextUtf8));
+}
+
+std::string writeTemporaryDocx(std::string_view plainTextUtf8) {
+  std::string path = (std::filesystem::temp_directory_path() / "melvorin-XXXXXX.docx").string();
+  const int file = ::mkstemps(path.data(), 5);
+  if (file < 0) throw Failure::system(errno, path);
+  ::close(file);
+  writeDocxFile(path, plainTextUtf8);
+  return path;
+}
+
+}  // namespace melvorin

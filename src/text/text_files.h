@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "text/text_document.h"
+
+namespace melvorin {
+
+// The text view's files. Each throws Failure with the system's error when the file cannot be read or
+// written; a written file replaces the old one only once it is whole.
+
+// Reads the whole file first, so that a failure leaves whatever the caller shows untouched.
+TextDocument readTextFile(const std::string& nativePath);
+void writeRtfFile(const std::string& nativePath, const TextDocument& document);
+void writeDocxFile(const std::string& nativePath, std::string_view plainTextUtf8);
+// Writes the .docx under a new name in the temporary folder, for the word processor to show or print;
+// returns that name.
+std::string writeTemporaryDocx(std::string_view plainTextUtf8);
+
+}  // namespace melvorin

@@ -1,0 +1,274 @@
+#include "text/text_view_window.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QMenuBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QTimer>
+#include <QWindow>
+#include <filesystem>
+
+#include "app/song_table/song_table.h"
+#include "app/table_state.h"
+#include "platform/clock.h"
+#include "platform/dialog_widgets.h"
+#include "platform/failure.h"
+#include "platform/page_printer.h"
+#include "platform/qt_text.h"
+#include "platform/user_dialogs.h"
+#include "store/program_settings.h"
+#include "text/qt_rich_text.h"
+#include "text/text_files.h"
+#include "text/text_format_dialog.h"
+#include "text/word_processor.h"
+
+namespace melvorin {
+
+namespace {
+
+constexpr const char* kOpenFilter = "Текстовые файлы (*.txt);;Все файлы (*)";
+constexpr const char* kSaveFilter = "Текстовые файлы (*.txt)";
+constexpr const char* kWordFilter = "Документ Word (*.docx)";
+constexpr int kHideDelayMs = 200;
+
+// Row numbers as the window's font draws them: "MS Sans Serif" 11 pixels high.
+class NumberWidth final : public TextWidthMeasure {
+ public:
+  NumberWidth() : metrics_(font()) {}
+  int width(std::string_view text) const override { return metrics_.horizontalAdvance(fromCp1251(text)); }
+  int widestCharacter() const override { return metrics_.maxWidth(); }
+
+ private:
+  static QFont font() {
+    QFont small = viewFont();
+    small.setPixelSize(11);
+    return small;
+  }
+  QFontMetrics metrics_;
+};
+
+MonthNames localeShortMonthNames() {
+  MonthNames names;
+  for (int month = 1; month <= 12; ++month)
+    names[static_cast<std::size_t>(month - 1)] = toCp1251(QLocale::system().monthName(month, QLocale::ShortFormat));
+  return names;
+}
+
+}  // namespace
+
+TForm8::TForm8(const Services& services, QWidget* parent)
+    : QMainWindow(parent, Qt::Window),
+      table_(services.table),
+      tableState_(services.tableState),
+      settings_(services.settings),
+      textFormat_(services.textFormat),
+      dialogs_(services.dialogs),
+      printer_(services.printer),
+      wordProcessor_(services.wordProcessor),
+      clock_(services.clock),
+      shortMonthNames_(localeShortMonthNames()),
+      numberWidth_(std::make_unique<NumberWidth>()) {
+  setObjectName(QStringLiteral("TForm8"));
+  setWindowTitle(QString::fromUtf8("Информация в текстовом виде"));
+  resize(640, 440);
+  view_ = new QTextEdit(this);
+  view_->setObjectName(QStringLiteral("RichEdit1"));
+  view_->setAcceptRichText(true);
+  view_->setFont(viewFont());
+  view_->document()->setDefaultFont(viewFont());
+  view_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  setCentralWidget(view_);
+  createMenus();
+  connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &TForm8::rememberFocusWindow);
+}
+
+TForm8::~TForm8() = default;
+
+QAction* TForm8::addItem(QMenu& menu, const char* name, const char* caption) {
+  QAction* action = menu.addAction(QString::fromUtf8(caption));
+  action->setObjectName(QString::fromLatin1(name));
+  return action;
+}
+
+void TForm8::createMenus() {
+  const auto connectItem = [this](QAction* action, auto command) {
+    connect(action, &QAction::triggered, this, [this, command] { run([this, command] { (this->*command)(); }); });
+  };
+  QMenu* file = menuBar()->addMenu(QString::fromUtf8("&Файл"));
+  connectItem(addItem(*file, "FileOpen", "&Открыть"), &TForm8::openFile);
+  connectItem(addItem(*file, "FileSave", "&Сохранить"), &TForm8::saveFile);
+  connect(addItem(*file, "FileSaveInWord", "Со&хранить в Word"), &QAction::triggered, this,
+          [this] { run([this] { saveInWord(viewText()); }); });
+  connectItem(addItem(*file, "FilePrint", "&Печать"), &TForm8::printTable);
+  connect(addItem(*file, "FilePrintFromWord", "Печать &из Word"), &QAction::triggered, this,
+          [this] { run([this] { printFromWord(viewText()); }); });
+  file->addSeparator();
+  connect(addItem(*file, "FileBack", "&Вернуться назад к таблице"), &QAction::triggered, this, &QWidget::hide);
+
+  QMenu* edit = menuBar()->addMenu(QString::fromUtf8("&Правка"));
+  QAction* undo = addItem(*edit, "EditUndo", "&Назад");
+  QAction* copy = addItem(*edit, "EditCopy", "&Копировать");
+  QAction* paste = addItem(*edit, "EditPaste", "&Всавить");
+  QAction* cut = addItem(*edit, "EditCut", "Вы&резать");
+  QAction* selectAll = addItem(*edit, "EditSelectAll", "Выделить вс&е");
+  connect(undo, &QAction::triggered, view_, &QTextEdit::undo);
+  connect(copy, &QAction::triggered, view_, &QTextEdit::copy);
+  connect(paste, &QAction::triggered, view_, &QTextEdit::paste);
+  connect(cut, &QAction::triggered, view_, &QTextEdit::cut);
+  connect(selectAll, &QAction::triggered, view_, &QTextEdit::selectAll);
+  undo->setEnabled(false);
+  copy->setEnabled(false);
+  cut->setEnabled(false);
+  connect(view_, &QTextEdit::undoAvailable, undo, &QAction::setEnabled);
+  connect(view_, &QTextEdit::copyAvailable, copy, &QAction::setEnabled);
+  connect(view_, &QTextEdit::copyAvailable, cut, &QAction::setEnabled);
+
+  QMenu* options = menuBar()->addMenu(QString::fromUtf8("&Настройки"));
+  connectItem(addItem(*options, "SettingsTextFormat", "Вывода информации в &текстовом виде"), &TForm8::showSettings);
+}
+
+void TForm8::run(const std::function<void()>& command) {
+  try {
+    command();
+  } catch (const Failure& failure) {
+    dialogs_.message(failure.text());
+  }
+}
+
+void TForm8::showInMode(TextViewMode mode) {
+  mode_ = mode;
+  bringToFront(*this);
+}
+
+// Only a switch from another window of the program counts: coming back from another application or
+// from the view's own file dialogs and message boxes does not.
+void TForm8::rememberFocusWindow(QWindow* window) {
+  if (window == nullptr || window->modality() != Qt::NonModal) return;
+  const Qt::WindowType type = window->type();
+  if (type != Qt::Window && type != Qt::Dialog) return;
+  lastProgramWindow_ = window;
+}
+
+bool TForm8::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate && lastProgramWindow_ != windowHandle()) {
+    // After the event, so that the file dialogs of modes 2 and 3 do not open inside it.
+    QTimer::singleShot(0, this, [this] { run([this] { FormActivate(); }); });
+  }
+  return QMainWindow::event(event);
+}
+
+void TForm8::FormActivate() {
+  view_->setReadOnly(false);
+  if (!tableState_.tableShown) {
+    addLine("Нет данных для отображения.");
+    return;
+  }
+  if (mode_ != TextViewMode::KeepContent) view_->clear();
+  switch (mode_) {
+    case TextViewMode::ShowTable:
+      loadDocument(*view_->document(), renderTable(TextForm::View));
+      break;
+    case TextViewMode::OpenFile:
+      openFile();
+      break;
+    case TextViewMode::SaveTable:
+      loadDocument(*view_->document(), renderTable(TextForm::Save));
+      saveFile();
+      break;
+    case TextViewMode::KeepContent:
+      mode_ = TextViewMode::ShowTable;
+      break;
+    case TextViewMode::None:
+      break;
+  }
+}
+
+TextDocument TForm8::renderTable(TextForm form) const {
+  const TextRenderOptions options{settings_.textAddDateTime, settings_.textAddCaption, textFormat_.captionText()};
+  return melvorin::renderTable(table_, form, {options, clock_.now(), shortMonthNames_, *numberWidth_});
+}
+
+void TForm8::addLine(const char* utf8Text) {
+  QTextCursor cursor(view_->document());
+  cursor.movePosition(QTextCursor::End);
+  if (!view_->document()->isEmpty()) cursor.insertBlock();
+  cursor.insertText(QString::fromUtf8(utf8Text));
+}
+
+std::string TForm8::viewText() const { return documentOf(*view_->document()).plainText(); }
+
+void TForm8::openFile() {
+  const auto path = dialogs_.chooseFileToOpen(kOpenFilter);
+  // Whatever comes of the choice, a view left empty goes away.
+  QTimer::singleShot(kHideDelayMs, this, [this] {
+    if (view_->document()->isEmpty()) hide();
+  });
+  if (!path) return;
+  const TextDocument document = readTextFile(*path);
+  loadDocument(*view_->document(), document);
+}
+
+void TForm8::saveFile() {
+  const auto path = dialogs_.chooseFileToSave(kSaveFilter, "txt");
+  if (path) writeRtfFile(*path, documentOf(*view_->document()));
+}
+
+void TForm8::printTable() {
+  if (!tableState_.tableShown) {
+    addLine("Нет данных.");
+    return;
+  }
+  QTextDocument document;
+  document.setDefaultFont(viewFont());
+  loadDocument(document, renderTable(TextForm::Print));
+  printer_.print(document);
+}
+
+void TForm8::saveInWord(const std::string& plainText) {
+  const auto path = dialogs_.chooseFileToSave(kWordFilter, "docx");
+  if (path) writeDocxFile(*path, plainText);
+}
+
+void TForm8::printFromWord(const std::string& plainText) {
+  const std::string path = writeTemporaryDocx(plainText);
+  try {
+    wordProcessor_.print(path, plainText);
+  } catch (...) {
+    std::filesystem::remove(path);
+    throw;
+  }
+  std::filesystem::remove(path);
+}
+
+void TForm8::showTableInWord() {
+  mode_ = TextViewMode::ShowTable;
+  const std::string text = renderTable(TextForm::View).plainText();
+  hide();
+  wordProcessor_.show(writeTemporaryDocx(text));
+}
+
+void TForm8::saveTableInWord() {
+  const auto path = dialogs_.chooseFileToSave(kWordFilter, "docx");
+  if (!path) return;
+  mode_ = TextViewMode::ShowTable;
+  hide();
+  writeDocxFile(*path, renderTable(TextForm::View).plainText());
+}
+
+void TForm8::printTableFromWord() {
+  mode_ = TextViewMode::ShowTable;
+  hide();
+  printFromWord(renderTable(TextForm::View).plainText());
+}
+
+void TForm8::showSettings() {
+  if (mode_ != TextViewMode::ShowTable) mode_ = TextViewMode::KeepContent;
+  bringToFront(textFormat_);
+}
+
+}  // namespace melvorin

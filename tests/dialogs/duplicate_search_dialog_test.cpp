@@ -1,0 +1,160 @@
+#include "search/duplicate_search_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QSlider>
+#include <random>
+
+#include "app/fake_user_dialogs.h"
+#include "app/song_table/song_table.h"
+#include "dialogs/dialog_test_helpers.h"
+#include "platform/cp1251.h"
+#include "search/duplicate_search_explanation.h"
+#include "store/program_settings.h"
+#include "support/memory_file_system.h"
+
+namespace melvorin {
+namespace {
+
+// Numbers of the same length that never contain one another.
+class CountingRandom final : public RandomSource {
+ public:
+  int upTo(int) override { return next_++; }
+
+ private:
+  int next_ = 1000;
+};
+
+SongRow song(const char* name, const char* title) {
+  SongRow row;
+  row.cells = RowCells({"", name, "/music/", title, "", "", "", std::string(name).substr(0, 1) == "c" ? "3" : "7"});
+  return row;
+}
+
+class DuplicateSearchDialogTest : public ::testing::Test {
+ protected:
+  DuplicateSearchDialogTest() {
+    table.fill({song("a.kar", "Help"), song("b.kar", "help"), song("c.kar", "Other")}, FillMarks::None);
+    files.folders.insert({"/music", "/home", "/home/u"});
+    files.files = {{"/music/a.kar", "A"}, {"/music/b.kar", "B"}, {"/music/c.kar", "C"}};
+    settings.duplicatesTargetFolder = utf8ToCp1251("/home/u/Новое");
+  }
+
+  template <typename Control>
+  Control* control(const char* name) {
+    auto* found = dialog.findChild<Control*>(name);
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+  }
+
+  SongTable table;
+  ProgramSettings settings = defaultSettings("/home/u");
+  FakeUserDialogs dialogs;
+  test::MemoryFileSystem files;
+  CountingRandom random;
+  TForm16 dialog{{table, settings, dialogs, files, random}};
+};
+
+TEST_F(DuplicateSearchDialogTest, StartsWithTheDefaultChoices) {
+  becomeActive(dialog);
+  EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("Поиск одинаковых песен"));
+  const std::pair<const char*, bool> boxes[] = {{"CheckBox3", true},  {"CheckBox4", true},  {"CheckBox5", true},
+                                                {"CheckBox6", true},  {"CheckBox7", false}, {"CheckBox8", true},
+                                                {"CheckBox2", false}, {"CheckBox1", true},  {"CheckBox9", true}};
+  for (const auto& [name, ticked] : boxes) EXPECT_EQ(control<QCheckBox>(name)->isChecked(), ticked) << name;
+  EXPECT_EQ(control<QCheckBox>("CheckBox1")->text(), QString::fromUtf8("Не учитывать кавычки (\")"));
+  auto* level = control<QSlider>("TrackBar1");
+  EXPECT_EQ(level->value(), 50);
+  EXPECT_EQ(level->maximum(), 100);
+  EXPECT_EQ(level->singleStep(), 5);
+  auto* destination = control<QLineEdit>("Edit2");
+  EXPECT_TRUE(destination->isReadOnly());
+  EXPECT_EQ(destination->text(), QString::fromUtf8("/home/u/Новое"));
+  EXPECT_FALSE(control<QProgressBar>("ProgressBar1")->isVisible());
+  EXPECT_EQ(control<QProgressBar>("ProgressBar1")->maximum(), 798);
+}
+
+TEST_F(DuplicateSearchDialogTest, BrowseSetsTheDestinationUnlessCancelled) {
+  becomeActive(dialog);
+  dialogs.folderAnswers = {std::nullopt, "/home/u/Копии"};
+  click(dialog, "Button1");
+  EXPECT_EQ(settings.duplicatesTargetFolder, utf8ToCp1251("/home/u/Новое"));
+  click(dialog, "Button1");
+  EXPECT_EQ(dialogs.folderStarts.back(), "/home/u/Новое");
+  EXPECT_EQ(settings.duplicatesTargetFolder, utf8ToCp1251("/home/u/Копии"));
+  EXPECT_EQ(control<QLineEdit>("Edit2")->text(), QString::fromUtf8("/home/u/Копии"));
+}
+
+TEST_F(DuplicateSearchDialogTest, StartCopiesTheDifferentFilesAsksForTheRescanAndCloses) {
+  becomeActive(dialog);
+  control<QSlider>("TrackBar1")->setValue(100);
+  std::vector<std::string> rescan;
+  QObject::connect(&dialog, &TForm16::scanRequested, [&](const std::string& folder) { rescan.push_back(folder); });
+  click(dialog, "Button2");
+  EXPECT_TRUE(files.isFolder("/home/u/Новое"));
+  EXPECT_EQ(files.files["/home/u/Новое/c.kar"], "C");
+  EXPECT_FALSE(files.exists("/home/u/Новое/a.kar")) << "a.kar and b.kar share their title";
+  EXPECT_EQ(control<QProgressBar>("ProgressBar1")->value(), 798) << "the bar ends full";
+  EXPECT_FALSE(control<QProgressBar>("ProgressBar1")->isVisible());
+  EXPECT_EQ(rescan, std::vector<std::string>{"/home/u/Новое"});
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_TRUE(dialogs.messages.empty());
+
+  becomeActive(dialog);
+  control<QCheckBox>("CheckBox9")->setChecked(false);
+  click(dialog, "Button2");
+  EXPECT_EQ(rescan.size(), 1u) << "no rescan when it is unticked";
+  EXPECT_EQ(dialogs.messages, std::vector<std::string>{utf8ToCp1251("Не скопировано файлов: 1")})
+      << "c.kar is there from the first run";
+}
+
+TEST_F(DuplicateSearchDialogTest, FolderThatCannotBeMadeStopsTheSearch) {
+  settings.duplicatesTargetFolder = "/none/new";
+  becomeActive(dialog);
+  std::vector<std::string> rescan;
+  QObject::connect(&dialog, &TForm16::scanRequested, [&](const std::string& folder) { rescan.push_back(folder); });
+  click(dialog, "Button2");
+  EXPECT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_TRUE(rescan.empty());
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_FALSE(control<QProgressBar>("ProgressBar1")->isVisible());
+}
+
+struct PlacementCase {
+  const char* name;
+  QPoint dialog, link;
+  QPoint expected;
+};
+
+TEST(DuplicateSearchExplanation, PlacedAtTheLinkInsideTheScreen) {
+  const QSize popup(300, 200);
+  const QPoint centre(500, 400);  // a screen of about 1000 x 800
+  const PlacementCase cases[] = {
+      {"at the link", {100, 100}, {20, 300}, {120, 400}},
+      {"bottom edge plus 8 reaches the screen's height", {100, 300}, {20, 292}, {120, 800 - 200 - 14}},
+      {"one above that stays", {100, 300}, {20, 291}, {120, 591}},
+      {"right edge reaches the screen's width", {690, 100}, {10, 300}, {1000 - 300 - 3, 400}},
+      {"top or left of 1 or less", {-50, -400}, {51, 100}, {5, 5}},
+  };
+  for (const PlacementCase& c : cases)
+    EXPECT_EQ(explanationPosition(popup, c.dialog, c.link, centre), c.expected) << c.name;
+}
+
+TEST_F(DuplicateSearchDialogTest, ExplanationOpensFromTheLinkAndClosesWhenItLosesTheFocus) {
+  becomeActive(dialog);
+  emit control<QLabel>("Label1")->linkActivated(QStringLiteral("#"));
+  TForm17& explanation = dialog.explanation();
+  EXPECT_TRUE(explanation.isVisible());
+  EXPECT_TRUE(explanation.windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_EQ(explanation.palette().color(QPalette::Window), QColor(255, 255, 128));
+  QEvent deactivate(QEvent::WindowDeactivate);
+  QApplication::sendEvent(&explanation, &deactivate);
+  EXPECT_FALSE(explanation.isVisible());
+}
+
+}  // namespace
+}  // namespace melvorin

@@ -1,0 +1,203 @@
+#include "search/duplicate_search.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/song_table/song_table.h"
+#include "platform/cp1251.h"
+#include "platform/message_sink.h"
+#include "search/different_rows.h"
+#include "search/duplicate_scores.h"
+#include "search/duplicate_texts.h"
+#include "search/plain_duplicate_scores.h"
+#include "support/memory_file_system.h"
+
+namespace melvorin {
+namespace {
+
+class SeededRandom final : public RandomSource {
+ public:
+  explicit SeededRandom(unsigned seed) : engine_(seed) {}
+  int upTo(int upTo) override { return std::uniform_int_distribution<int>(0, upTo)(engine_); }
+
+ private:
+  std::mt19937 engine_;
+};
+
+class ScriptedRandom final : public RandomSource {
+ public:
+  explicit ScriptedRandom(std::vector<int> values) : values_(std::move(values)) {}
+  int upTo(int upTo) override {
+    EXPECT_EQ(upTo, 99999);
+    return values_.at(next_++);
+  }
+
+ private:
+  std::vector<int> values_;
+  std::size_t next_ = 0;
+};
+
+// Rows of texts for columns 1 to 7 (UTF-8); the folder column is filled in.
+SongTable tableOf(const std::vector<std::array<const char*, 6>>& rows) {
+  std::vector<SongRow> songRows;
+  for (const auto& texts : rows) {
+    SongRow row;
+    row.cells.set(kFolderColumn, "/music/");
+    for (std::size_t k = 0; k < kDuplicateColumnCount; ++k) row.cells.set(kDuplicateColumns[k], utf8ToCp1251(texts[k]));
+    songRows.push_back(std::move(row));
+  }
+  SongTable table;
+  table.fill(std::move(songRows), FillMarks::None);
+  return table;
+}
+
+DuplicateTextOptions allColumns() {
+  DuplicateTextOptions options;
+  options.compared.fill(true);
+  return options;
+}
+
+std::vector<std::int64_t> scoresOf(const SongTable& table, const DuplicateTextOptions& options) {
+  SeededRandom random(1);
+  return duplicateScores(prepareDuplicateTexts(table, options, random));
+}
+
+// Short texts from a small alphabet, so that matches are frequent: Latin and Cyrillic in both cases,
+// quotes, the padding characters, digits that random numbers can meet.
+SongTable randomTable(std::mt19937& engine, int rows) {
+  static const std::vector<std::string> alphabet = {"a", "A", "b", "я", "Я", "ё", "\"", "*", "y", "f", "1", "0", " "};
+  std::uniform_int_distribution<int> length(0, 7), letter(0, static_cast<int>(alphabet.size()) - 1);
+  std::vector<SongRow> songRows(static_cast<std::size_t>(rows));
+  for (SongRow& row : songRows)
+    for (const int column : kDuplicateColumns) {
+      std::string text;
+      for (int n = length(engine); n > 0; --n) text += alphabet[static_cast<std::size_t>(letter(engine))];
+      row.cells.set(static_cast<std::size_t>(column), utf8ToCp1251(text));
+    }
+  SongTable table;
+  table.fill(std::move(songRows), FillMarks::None);
+  return table;
+}
+
+TEST(DuplicateScores, EqualThePlainComparisonLoopsOnRandomTables) {
+  std::mt19937 engine(20261219);
+  for (int round = 0; round < 120; ++round) {
+    const int rows = round < 110 ? std::uniform_int_distribution<int>(1, 60)(engine)
+                                 : std::uniform_int_distribution<int>(150, 300)(engine);
+    const SongTable table = randomTable(engine, rows);
+    DuplicateTextOptions options;
+    for (bool& compared : options.compared) compared = engine() % 4 != 0;
+    options.matchCase = engine() % 2 == 0;
+    options.ignoreQuotes = engine() % 2 == 0;
+    SeededRandom random(static_cast<unsigned>(round));
+    const std::vector<DuplicateRowTexts> texts = prepareDuplicateTexts(table, options, random);
+    ASSERT_EQ(duplicateScores(texts), test::plainDuplicateScores(texts))
+        << "round " << round << ", " << rows << " rows";
+  }
+}
+
+TEST(DuplicateScores, CasesOfTheSearch) {
+  // One row: nothing to compare with.
+  EXPECT_EQ(scoresOf(tableOf({{"song.kar", "Help", "", "", "", "100"}}), allColumns()), (std::vector<std::int64_t>{0}));
+
+  // The same title in another case: one match from each side, unless the case counts. Nothing else
+  // of the two rows matches.
+  const SongTable help =
+      tableOf({{"aaaa.kar", "Help", "xxx", "qqq", "www", "100"}, {"bbbb.kar", "help", "zzz", "ppp", "vvv", "200"}});
+  EXPECT_EQ(scoresOf(help, allColumns()), (std::vector<std::int64_t>{2, 2}));
+  DuplicateTextOptions matchCase = allColumns();
+  matchCase.matchCase = true;
+  EXPECT_EQ(scoresOf(help, matchCase), (std::vector<std::int64_t>{0, 0}));
+
+  // An empty inner text compares as "yf", found in "playful" when the case counts.
+  const SongTable playful =
+      tableOf({{"aaaa.kar", "playful", "xxx", "qqq", "www", "100"}, {"bbbb.kar", "", "zzz", "ppp", "vvv", "200"}});
+  EXPECT_EQ(scoresOf(playful, matchCase), (std::vector<std::int64_t>{1, 1}));
+
+  // An empty outer text compares as "**" with the other row's name first, as "****" after that.
+  const SongTable stars =
+      tableOf({{"aaaa.kar", "", "xxx", "qqq", "www", "100"}, {"**.kar", "***", "zzz", "ppp", "vvv", "200"}});
+  // Row 1's empty title meets row 2's name ("**yf") as "**", then row 2's "***" title as "****": 2
+  // matches, each adding 1 to both rows. Row 2's name pads to "****" and its title "***" does not contain row 1's empty
+  // title, "yf".
+  EXPECT_EQ(scoresOf(stars, allColumns()), (std::vector<std::int64_t>{2, 2}));
+
+  // File names compare without their last 4 characters: "song.kar" as "SONG", like "song.mp3".
+  const SongTable names =
+      tableOf({{"song.kar", "aaa", "bbb", "ccc", "ddd", "111"}, {"song.mp3", "eee", "ggg", "hhh", "iii", "222"}});
+  EXPECT_EQ(scoresOf(names, allColumns()), (std::vector<std::int64_t>{2, 2}));
+}
+
+TEST(DuplicateTexts, PreparedAsTheSearchSays) {
+  const SongTable table =
+      tableOf({{"\"Ёлка\".kar", "Help \"me\"", "abc", "x", "y", "123"}, {"b.kar", "Где", "", "", "", "45"}});
+  DuplicateTextOptions options;  // made-by column unticked
+  ScriptedRandom random({7, 99999});
+  const std::vector<DuplicateRowTexts> texts = prepareDuplicateTexts(table, options, random);
+  const auto cp = [](const char* utf8) { return utf8ToCp1251(utf8); };
+  EXPECT_EQ(texts[0], (DuplicateRowTexts{cp("ЛКА.KAR"), "HELP ME", "ABC", "X", "7", "123"}));
+  EXPECT_EQ(texts[1], (DuplicateRowTexts{"B.KAR", cp("ГДЕ"), "", "", "99999", "45"}));
+
+  options.matchCase = true;
+  options.ignoreQuotes = false;
+  options.compared.fill(true);
+  ScriptedRandom none({});
+  EXPECT_EQ(prepareDuplicateTexts(table, options, none)[0],
+            (DuplicateRowTexts{cp("\"Ёлка\".kar"), "Help \"me\"", "abc", "x", "y", "123"}));
+}
+
+TEST(DifferentRows, IntegerLimit) {
+  EXPECT_EQ(differentRows({}, 50), std::vector<int>{});
+  EXPECT_EQ(differentRows({0, 0, 0}, 100), (std::vector<int>{1, 2, 3})) << "no match at all: every row";
+  EXPECT_EQ(differentRows({4, 0, 9}, 0), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(differentRows({14, 7, 8}, 50), (std::vector<int>{2})) << "7 is exactly at 14 - 14 x 50%";
+  // Level 100 keeps exactly the rows that scored 0, for every highest score (M x 0.01 x 100 in floating
+  // point overshoots M for 7, 14, 28, ...).
+  for (std::int64_t highest = 1; highest <= 2000; ++highest)
+    ASSERT_EQ(differentRows({highest, 0, 1}, 100), std::vector<int>{2}) << highest;
+}
+
+class RecordingSink final : public MessageSink {
+ public:
+  void message(std::string_view text) override { messages.push_back(cp1251ToUtf8(text)); }
+  std::vector<std::string> messages;
+};
+
+TEST(DuplicateSearch, CopiesTheDifferentRowsAndCountsTheCopiesThatFail) {
+  const SongTable table = tableOf({{"a.kar", "Help", "", "", "", "100"},
+                                   {"b.kar", "help", "", "", "", "200"},
+                                   {"c.kar", "Other", "", "", "", "300"}});
+  test::MemoryFileSystem files;
+  files.folders.insert({"/music", "/out"});
+  files.files = {{"/music/a.kar", "A"}, {"/music/b.kar", "B"}, {"/music/c.kar", "C"}, {"/out/c.kar", "old C"}};
+  SeededRandom random(3);
+  RecordingSink sink;
+  int lastDone = 0, lastTotal = 0;
+  const DuplicateSearchContext context{table, random, files, sink, [&](int done, int total) {
+                                         lastDone = done;
+                                         lastTotal = total;
+                                       }};
+  DuplicateSearchOptions options;
+  options.destination = "/out";
+
+  options.level = 100;  // only rows that match nothing: c.kar, whose name is taken
+  CopyReport report = runDuplicateSearch(context, options);
+  EXPECT_EQ(report.copied, 0);
+  EXPECT_EQ(report.failed, 1);
+  EXPECT_EQ(sink.messages, std::vector<std::string>{"Не скопировано файлов: 1"});
+  EXPECT_FALSE(files.exists("/out/a.kar"));
+  EXPECT_EQ(files.files["/out/c.kar"], "old C");
+  EXPECT_EQ(lastDone, lastTotal) << "the progress ends full";
+
+  options.level = 0;  // every row
+  report = runDuplicateSearch(context, options);
+  EXPECT_EQ(report.copied, 2);
+  EXPECT_TRUE(files.exists("/out/a.kar"));
+  EXPECT_TRUE(files.exists("/out/b.kar"));
+}
+
+}  // namespace
+}  // namespace melvorin

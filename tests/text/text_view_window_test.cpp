@@ -1,0 +1,291 @@
+// The text view and the main window's text, print and Word commands, on the offscreen platform.
+#include "text/text_view_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <filesystem>
+
+#include "app/fake_user_dialogs.h"
+#include "app/main_window.h"
+#include "app/program.h"
+#include "app/start_wizard.h"
+#include "platform/cp1251.h"
+#include "platform/page_printer.h"
+#include "support/temp_folder.h"
+#include "text/text_files.h"
+#include "text/text_format_dialog.h"
+#include "text/word_processor.h"
+
+inline void PrintTo(const QString& text, std::ostream* out) { *out << text.toStdString(); }
+
+namespace melvorin {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Prints into a PDF file.
+class PdfPrinter final : public PagePrinter {
+ public:
+  explicit PdfPrinter(std::string path) : path_(std::move(path)) {}
+  void checkReady() const override {}
+  void print(const QTextDocument& document) override {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(path_));
+    document.print(&printer);
+    ++printed;
+  }
+  int printed = 0;
+
+ private:
+  std::string path_;
+};
+
+// Keeps what it was given to show or print; the files themselves go when the command ends.
+class FakeWordProcessor final : public WordProcessor {
+ public:
+  void show(const std::string& docxPath) override {
+    shown.push_back(docxPath);
+    shownPackage = test::readBytes(docxPath);
+  }
+  void print(const std::string& docxPath, std::string_view plainTextUtf8) override {
+    EXPECT_TRUE(fs::exists(docxPath));
+    printed.emplace_back(plainTextUtf8);
+  }
+  std::vector<std::string> shown;
+  std::string shownPackage;
+  std::vector<std::string> printed;
+};
+
+// The text of a PDF file, when poppler's pdftotext is installed.
+std::optional<std::string> pdfText(const std::string& path) {
+  const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+  if (tool.isEmpty()) return std::nullopt;
+  QProcess process;
+  process.start(tool, {QString::fromStdString(path), QStringLiteral("-")});
+  process.waitForFinished();
+  return process.readAllStandardOutput().toStdString();
+}
+
+class TextViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    program = std::make_unique<Program>(config.file("prop.dat"), dialogs, "/home/test",
+                                        OutputDevices{&printer, &wordProcessor});
+    program->show();
+    activate(main());
+    program->wizard().hide();
+  }
+  void TearDown() override { program.reset(); }
+
+  TForm4& main() { return program->mainWindow(); }
+  TForm8& view() { return program->textView(); }
+  QString viewText() { return view().view().toPlainText(); }
+  void run(QWidget& window, const char* name) {
+    auto* action = window.findChild<QAction*>(QString::fromLatin1(name));
+    ASSERT_NE(action, nullptr) << name;
+    action->trigger();
+    QApplication::processEvents();
+  }
+
+  // As a click on the window would: it becomes the active window and its activation step runs.
+  static void activate(QWidget& window) {
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::qWait(10);
+  }
+
+  // One row: folder /m/, a.kar, performer "Песня".
+  void openTable() {
+    const std::string list = files.file("songs.mlv");
+    test::writeBytes(list, "Melvorin file..\r\n2\r\n10\r\n1\r\na.kar\r\n/m/\r\n" + utf8ToCp1251("Песня") +
+                               "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\nRussia\r\n");
+    dialogs.openAnswers.push_back(list);
+    run(main(), "N8");
+    activate(main());
+  }
+
+  // The closing caption "Всем привет!", as chosen in the text format dialog.
+  void chooseCaption() {
+    program->settings().textAddCaption = true;
+    program->settings().textCaptionIndex = 4;
+    program->textFormat().showSettings();
+  }
+
+  test::TempFolder config;
+  test::TempFolder files;
+  FakeUserDialogs dialogs;
+  PdfPrinter printer{files.file("printed.pdf")};
+  FakeWordProcessor wordProcessor;
+  std::unique_ptr<Program> program;
+};
+
+const QString kViewOfOneRow = QString::fromUtf8("Караоке файлы\n1    /m/a.kar Песня       \n");
+
+TEST_F(TextViewTest, EachActivationFromAnotherWindowRendersAfreshButTheSettingsCommandKeepsTheContentOnce) {
+  openTable();
+  run(main(), "N26");
+  activate(view());
+  EXPECT_EQ(viewText(), kViewOfOneRow);
+  EXPECT_EQ(view().view().font().pixelSize(), 13);
+
+  QTest::keyClicks(&view().view(), "typed");
+  activate(main());
+  activate(view());
+  EXPECT_EQ(viewText(), kViewOfOneRow) << "typing is replaced by a fresh rendering";
+
+  QTest::keyClicks(&view().view(), "typed");
+  chooseCaption();
+  run(view(), "SettingsTextFormat");
+  EXPECT_EQ(view().mode(), TextViewMode::ShowTable) << "mode 1 stays";
+  activate(program->textFormat());
+  activate(view());
+  EXPECT_EQ(viewText(), kViewOfOneRow + QString::fromUtf8("\n Всем привет!")) << "the new settings show";
+
+  activate(main());
+  run(main(), "N21");  // mode 2, open dialog cancelled
+  activate(view());
+  QTest::keyClicks(&view().view(), "kept");
+  run(view(), "SettingsTextFormat");
+  EXPECT_EQ(view().mode(), TextViewMode::KeepContent);
+  activate(program->textFormat());
+  activate(view());
+  EXPECT_EQ(viewText(), QStringLiteral("kept"));
+  EXPECT_EQ(view().mode(), TextViewMode::ShowTable);
+}
+
+TEST_F(TextViewTest, WithoutATableEveryActivationAddsTheNoDataLine) {
+  run(main(), "N21");
+  activate(view());
+  activate(main());
+  activate(view());
+  EXPECT_EQ(viewText(), QString::fromUtf8("Нет данных для отображения.\nНет данных для отображения."));
+  EXPECT_TRUE(dialogs.openFilters.empty());
+  run(view(), "FilePrint");
+  EXPECT_TRUE(viewText().endsWith(QString::fromUtf8("\nНет данных.")));
+  EXPECT_EQ(printer.printed, 0);
+}
+
+TEST_F(TextViewTest, OpenLoadsTextOrRichTextAndAnEmptyViewHidesAfterTheChoice) {
+  openTable();
+  const std::string plain = files.file("plain.txt");
+  test::writeBytes(plain, utf8ToCp1251("первая\r\nвторая\r\n"));
+  dialogs.openAnswers.push_back(plain);
+  run(main(), "N21");
+  activate(view());
+  EXPECT_EQ(dialogs.openFilters.back(), "Текстовые файлы (*.txt);;Все файлы (*)");
+  EXPECT_EQ(viewText(), QString::fromUtf8("первая\nвторая"));
+
+  dialogs.openAnswers.push_back(files.file("absent.txt"));
+  run(view(), "FileOpen");
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(viewText(), QString::fromUtf8("первая\nвторая")) << "a failed open keeps the content";
+  QTest::qWait(300);
+  EXPECT_TRUE(view().isVisible());
+
+  activate(main());
+  run(main(), "N21");  // cancelled: the emptied view goes
+  activate(view());
+  EXPECT_TRUE(view().isVisible());
+  QTest::qWait(300);
+  EXPECT_FALSE(view().isVisible());
+}
+
+TEST_F(TextViewTest, SaveModeWritesTheSaveRenderingAsRtfAndOpenReadsItBack) {
+  openTable();
+  const std::string saved = files.file("saved.txt");
+  dialogs.saveAnswers.push_back(saved);
+  run(main(), "N22");
+  activate(view());
+  EXPECT_EQ(dialogs.saveFilters.back(), "Текстовые файлы (*.txt)");
+  EXPECT_EQ(dialogs.saveSuffixes.back(), "txt");
+  ASSERT_TRUE(test::readBytes(saved).starts_with("{\\rtf1"));
+  const TextDocument read = readTextFile(saved);
+  ASSERT_EQ(read.paragraphs.size(), 2u);
+  EXPECT_EQ(read.paragraphs[0].text(), "1    /m/Песня\t      ");
+
+  view().view().clear();
+  dialogs.openAnswers.push_back(saved);
+  run(view(), "FileOpen");
+  EXPECT_EQ(viewText(), QString::fromUtf8("1    /m/Песня\t      \n"));
+}
+
+TEST_F(TextViewTest, EditItemsFollowUndoAndSelection) {
+  openTable();
+  run(main(), "N26");
+  activate(view());
+  auto* undo = view().findChild<QAction*>("EditUndo");
+  auto* copy = view().findChild<QAction*>("EditCopy");
+  auto* cut = view().findChild<QAction*>("EditCut");
+  EXPECT_FALSE(undo->isEnabled()) << "a rendering is not an edit";
+  EXPECT_FALSE(copy->isEnabled());
+  QTest::keyClicks(&view().view(), "x");
+  EXPECT_TRUE(undo->isEnabled());
+  run(view(), "EditSelectAll");
+  EXPECT_TRUE(copy->isEnabled());
+  EXPECT_TRUE(cut->isEnabled());
+  run(view(), "EditCut");
+  EXPECT_EQ(viewText(), QString());
+  EXPECT_FALSE(copy->isEnabled());
+  run(view(), "EditPaste");
+  EXPECT_TRUE(viewText().startsWith(QString::fromUtf8("Караоке файлы")));
+}
+
+TEST_F(TextViewTest, PrintRendersTheTableAfreshIntoThePrinter) {
+  openTable();
+  chooseCaption();
+  run(main(), "N51");
+  EXPECT_TRUE(view().isVisible());
+  EXPECT_EQ(printer.printed, 1);
+  const auto text = pdfText(files.file("printed.pdf"));
+  if (!text) GTEST_SKIP() << "pdftotext is not installed";
+  EXPECT_NE(text->find("Список файлов от "), std::string::npos) << *text;
+  EXPECT_NE(text->find("/m/a.kar Песня"), std::string::npos) << *text;
+  EXPECT_NE(text->find("Всем привет!"), std::string::npos) << *text;
+  EXPECT_EQ(text->find("Караоке файлы"), std::string::npos) << "the print has no view heading";
+}
+
+TEST_F(TextViewTest, WordCommandsOfTheMainWindowRenderTheTableAndOfTheViewTakeItsText) {
+  openTable();
+  run(main(), "Word1");
+  ASSERT_EQ(wordProcessor.shown.size(), 1u);
+  EXPECT_TRUE(wordProcessor.shownPackage.starts_with("PK"));
+  EXPECT_TRUE(wordProcessor.shown[0].ends_with(".docx"));
+  EXPECT_FALSE(view().isVisible());
+
+  const std::string docx = files.file("table.docx");
+  dialogs.saveAnswers.push_back(docx);
+  run(main(), "Word2");
+  EXPECT_EQ(dialogs.saveFilters.back(), "Документ Word (*.docx)");
+  EXPECT_EQ(dialogs.saveSuffixes.back(), "docx");
+  EXPECT_TRUE(test::readBytes(docx).starts_with("PK"));
+
+  run(main(), "N28");
+  ASSERT_EQ(wordProcessor.printed.size(), 1u);
+  EXPECT_EQ(wordProcessor.printed[0], "Караоке файлы\n1    /m/a.kar Песня       \n\n");
+
+  run(main(), "N26");
+  activate(view());
+  QTest::keyClicks(&view().view(), "typed ");
+  run(view(), "FilePrintFromWord");
+  ASSERT_EQ(wordProcessor.printed.size(), 2u);
+  EXPECT_NE(wordProcessor.printed[1].find("typed"), std::string::npos) << wordProcessor.printed[1];
+  EXPECT_TRUE(view().isVisible());
+  const std::string viewDocx = files.file("view.docx");
+  dialogs.saveAnswers.push_back(viewDocx);
+  run(view(), "FileSaveInWord");
+  EXPECT_TRUE(fs::exists(viewDocx));
+  EXPECT_TRUE(dialogs.messages.empty());
+}
+
+}  // namespace
+}  // namespace melvorin
