@@ -94,7 +94,9 @@ TForm4::TForm4(const Services& services)
   createFileOpWindows();
 }
 
-TForm4::~TForm4() = default;
+// The file-operation windows are this window's children and go with it; the focus changes their going
+// causes must not reach this half-destroyed window.
+TForm4::~TForm4() { disconnect(qApp, nullptr, this, nullptr); }
 
 void TForm4::attach(const LaterWindows& windows) {
   windows_ = windows;
