@@ -52,6 +52,7 @@ class TForm5;
 class THelp;
 class TForm14;
 class TForm15;
+class TForm16;
 class TForm18;
 class TForm6;
 class TForm7;
