@@ -96,6 +96,31 @@ void BM_DuplicateScores(benchmark::State& state) {
 }
 BENCHMARK(BM_DuplicateScores)->Arg(5'000)->Arg(45'002)->Unit(benchmark::kMillisecond);
 
+// The dialog's defaults: the maker column unticked, so its cells compare as random numbers.
+void BM_DuplicateScoresDefaultColumns(benchmark::State& state) {
+  const SongTable table = collection(static_cast<int>(state.range(0)));
+  SeededRandom random;
+  for (auto _ : state)
+    benchmark::DoNotOptimize(duplicateScores(prepareDuplicateTexts(table, DuplicateTextOptions{}, random)));
+}
+BENCHMARK(BM_DuplicateScoresDefaultColumns)->Arg(45'002)->Unit(benchmark::kMillisecond);
+
+// A hostile list: every name and title starts with the same run of 150 dashes, so that every text
+// begins like every other and overlaps itself. One pass per text keeps it linear.
+void BM_DuplicateScoresLongRuns(benchmark::State& state) {
+  std::vector<SongRow> songs(static_cast<std::size_t>(state.range(0)));
+  for (std::size_t i = 0; i < songs.size(); ++i) {
+    const std::string run(150, '-');
+    songs[i].cells = RowCells({"", run + std::to_string(i) + ".kar", "/k/", run + " title " + std::to_string(7 * i), "",
+                               "", "", std::to_string(10'000 + i)});
+  }
+  SongTable table;
+  table.fill(std::move(songs), FillMarks::None);
+  SeededRandom random;
+  for (auto _ : state) benchmark::DoNotOptimize(duplicateScores(prepareDuplicateTexts(table, allSixColumns(), random)));
+}
+BENCHMARK(BM_DuplicateScoresLongRuns)->Arg(45'002)->Unit(benchmark::kMillisecond);
+
 // The comparison loops written out plainly, the reference for the speed-up.
 void BM_PlainComparisonLoops(benchmark::State& state) {
   const SongTable table = collection(static_cast<int>(state.range(0)));

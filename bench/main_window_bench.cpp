@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <sstream>
 
 #include "app/activation_refresh.h"
 #include "app/main_window.h"
@@ -18,6 +19,7 @@
 #include "app/question_dialog.h"
 #include "app/start_wizard.h"
 #include "bench_tree.h"
+#include "cli/cli.h"
 #include "platform/cp1251.h"
 #include "platform/user_dialogs.h"
 
@@ -165,6 +167,19 @@ void BM_NewScanInWindow(benchmark::State& state) {
   p.dialogs.chosenFolder.reset();
 }
 BENCHMARK(BM_NewScanInWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The shell's scan of the same tree, the whole melvorin-cli run, in this program so that the two can be
+// measured alternately (--benchmark_enable_random_interleaving=true).
+void BM_NewScanInShell(benchmark::State& state) {
+  const std::string list = (fs::temp_directory_path() / "melvorin-bench-window-scan.mlv").string();
+  const std::vector<std::string> arguments{"scan", bench::ensureTree(bench::kBigTree), "-o", list};
+  for (auto _ : state) {
+    std::ostringstream out, err;
+    if (cli::run(arguments, out, err) != cli::kExitOk) state.SkipWithError("the scan failed");
+  }
+  fs::remove(list);
+}
+BENCHMARK(BM_NewScanInShell)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A command that changes one cell in every row, the grid following the table's notices: in one batch,
 // or (for comparison) one notice per cell.

@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils fonts-dejavu-core poppler-utils
   librsvg2-bin desktop-file-utils shared-mime-info libglib2.0-bin dpkg-dev
+  xdg-utils
 )
 missing=()
 for package in "${packages[@]}"; do

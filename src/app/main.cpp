@@ -32,7 +32,6 @@ int main(int argc, char** argv) {
   if (argc > 1) program.mainWindow().openAtFirstActivation(argv[1]);
 
   splash.reset();
-  melvorin::TSplashForm laterSplash;
 
   QObject::connect(&program.mainWindow(), &melvorin::TForm4::programEnded, &application, &QApplication::quit,
                    Qt::QueuedConnection);

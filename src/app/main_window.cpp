@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QProgressBar>
 #include <QScopedValueRollback>
 #include <QScreen>
@@ -17,6 +18,7 @@
 #include <QStyleOptionHeader>
 #include <QStylePainter>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <utility>
 
 #include "app/activation_refresh.h"
@@ -24,9 +26,12 @@
 #include "app/close_query.h"
 #include "app/grid_key_watcher.h"
 #include "app/list_commands.h"
+#include "app/live_run.h"
 #include "app/question_dialog.h"
 #include "app/start_wizard.h"
 #include "app/tip_window.h"
+#include "info/about_window.h"
+#include "info/help_window.h"
 #include "platform/cp1251.h"
 #include "platform/dialog_widgets.h"
 #include "platform/failure.h"
@@ -36,6 +41,7 @@
 #include "search/duplicate_search_dialog.h"
 #include "store/settings_dialog.h"
 #include "store/settings_store.h"
+#include "table_ops/playback.h"
 #include "text/text_view_window.h"
 
 namespace melvorin {
@@ -43,6 +49,8 @@ namespace melvorin {
 namespace {
 
 constexpr int kProgressStep = 10;
+// Often enough to look smooth; a repaint per step would cost more than the walk itself.
+constexpr std::chrono::milliseconds kProgressRepaintInterval{30};
 constexpr int kGridLineWidth = 1;
 
 // One advance per Windows-1251 character in `metrics`.
@@ -60,6 +68,7 @@ TForm4::TForm4(const Services& services)
       settingsStore_(services.settingsStore),
       dialogs_(services.dialogs),
       dateTimeTexts_(services.dateTimeTexts),
+      launcher_(services.launcher),
       model_(table_),
       gridHint_(utf8ToCp1251("Чтобы ометить какой-то файл (строку), кликните два раза на нужной строке")),
       keyWatcher_(new GridKeyWatcher(this)) {
@@ -75,7 +84,9 @@ TForm4::TForm4(const Services& services)
   createBottomControls();
   enableTableCommands(false);
   cellTip_ = new TipWindow(this);
+  cellTip_->setObjectName(QStringLiteral("CellTip"));
   hintTip_ = new TipWindow(this);
+  hintTip_->setObjectName(QStringLiteral("GridHintTip"));
   hintTip_->setBackground(QColor(0, 255, 255));
   hintTip_->setWordWrap(true);
   hintTip_->setMaximumWidth(120);
@@ -103,6 +114,15 @@ void TForm4::attach(const LaterWindows& windows) {
   if (windows_.question)
     connect(windows_.question, &TForm12::answered, this,
             [this](QuestionAnswer answer) { runCommand([this, answer] { questionAnswered(answer); }); });
+  if (windows_.find) {
+    connect(windows_.find, &TForm19::searchTextPresent, this, [this](bool present) {
+      command(QStringLiteral("N53"))->setEnabled(present);
+      command(QStringLiteral("N55"))->setEnabled(present);
+    });
+    // The find dialog keeps folded texts of the cells; it must hear of every change of them.
+    connect(&model_, &QAbstractItemModel::dataChanged, windows_.find, &TForm19::tableChanged);
+    connect(&model_, &QAbstractItemModel::modelReset, windows_.find, &TForm19::tableChanged);
+  }
   if (windows_.duplicateSearch) {
     connect(command(QStringLiteral("N49")), &QAction::triggered, this,
             [this] { runCommand([this] { bringToFront(*windows_.duplicateSearch); }); });
@@ -130,6 +150,8 @@ bool TForm4::event(QEvent* event) {
 }
 
 void TForm4::runCommand(const std::function<void()>& command) {
+  // The error label tells of the last command only.
+  errorLabel_->clear();
   commitOpenEditor(*grid_);
   try {
     command();
@@ -274,10 +296,21 @@ void TForm4::showProgress() {
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-void TForm4::stepProgress() {
-  const int next = progressBar_->value() + kProgressStep;
-  progressBar_->setValue(next > progressBar_->maximum() ? 0 : next);
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+void TForm4::stepProgress() { progressSteps_.fetch_add(1, std::memory_order_relaxed); }
+
+void TForm4::runWalk(const std::function<void()>& walk) {
+  runWithLiveWindows(
+      walk, [this] { showProgressSteps(); }, kProgressRepaintInterval);
+}
+
+// The bar moves by the steps the walk made since the last time, as it would step by step.
+void TForm4::showProgressSteps() {
+  int value = progressBar_->value();
+  for (int steps = progressSteps_.exchange(0, std::memory_order_relaxed); steps > 0; --steps) {
+    value += kProgressStep;
+    if (value > progressBar_->maximum()) value = 0;
+  }
+  progressBar_->setValue(value);
 }
 
 void TForm4::finishProgress() {
@@ -311,6 +344,44 @@ bool TForm4::showOpenedList(Open&& open) {
 bool TForm4::saveList() { return melvorin::saveList(table_, state_, dialogs_); }
 
 bool TForm4::saveListAs() { return melvorin::saveListAs(table_, state_, dialogs_); }
+
+// ----- Playback -----
+
+PlaybackContext TForm4::playbackContext() {
+  if (!playlistFolder_) playlistFolder_ = std::make_unique<QTemporaryDir>();
+  const std::string playlist = playlistFolder_->filePath(QStringLiteral("play-all.m3u")).toStdString();
+  return {table_, launcher_, dialogs_, systemFileSystem(), playlist};
+}
+
+void TForm4::playCurrentFile() {
+  const QModelIndex current = grid_->currentIndex();
+  if (current.isValid()) playFile(playbackContext(), SongTableModel::tableRow(current.row()));
+}
+
+void TForm4::playFromToolButton() {
+  if (state_.tableShown && table_.rowCount() > 0) playCurrentFile();
+}
+
+void TForm4::playAll() { playAllFiles(playbackContext()); }
+
+void TForm4::openPlayMenu(std::optional<TableCell> underPointer, const QPoint& globalPosition) {
+  const PlayMenu menu = preparePlayMenu(table_, underPointer);
+  if (menu.playFileEnabled) grid_->setCurrentIndex(model_.index(underPointer->row - 1, underPointer->column - 1));
+  QAction* playFile = command(QStringLiteral("N35"));
+  playFile->setEnabled(menu.playFileEnabled);
+  // A "&" in a file name is shown, not taken for a shortcut letter.
+  playFile->setText(fromCp1251(menu.playFileCaption).replace(QLatin1Char('&'), QStringLiteral("&&")));
+  command(QStringLiteral("N36"))->setEnabled(menu.playAllEnabled);
+  playMenu_->popup(globalPosition);
+}
+
+void TForm4::showAbout() {
+  if (windows_.about) bringToFront(*windows_.about);
+}
+
+void TForm4::showHelp() {
+  if (windows_.help) windows_.help->showOver(*this);
+}
 
 void TForm4::showScanSettings() {
   if (windows_.scanSettings) bringToFront(*windows_.scanSettings);
@@ -362,6 +433,24 @@ void TForm4::addRow() {
 
 void TForm4::removeSortIndicators() { table_.removeSortIndicators(); }
 
+void TForm4::headerPressed(const QPoint& position) {
+  const QHeaderView& header = *grid_->horizontalHeader();
+  const int section = header.logicalIndexAt(position);
+  // A press on the border between two headers starts resizing a column, not a sort.
+  const int grip = header.style()->pixelMetric(QStyle::PM_HeaderGripMargin, nullptr, &header);
+  if (section < 0) return;
+  const int left = header.sectionViewportPosition(section);
+  const bool onLeftBorder = header.visualIndex(section) > 0 && position.x() - left < grip;
+  if (onLeftBorder || left + header.sectionSize(section) - position.x() <= grip) return;
+  removeSortIndicators();
+  if (const std::optional<SortKey> key = sortKeyOfColumn(SongTableModel::tableColumn(section))) sortBy(*key);
+}
+
+void TForm4::sortBy(SortKey key) {
+  sortTable(table_, state_, key);
+  activationRefresh();
+}
+
 void TForm4::gridFocusedFromAnotherControl() {
   // The refresh takes its row count from the store: rows added since the last write-back must not go.
   table_.writeBack();
@@ -370,11 +459,48 @@ void TForm4::gridFocusedFromAnotherControl() {
   activationRefresh();
 }
 
+// ----- The find dialog's view of the grid -----
+
+TableCell TForm4::currentCell() const {
+  const QModelIndex current = grid_->currentIndex();
+  if (!current.isValid()) return {};
+  return {SongTableModel::tableRow(current.row()), SongTableModel::tableColumn(current.column())};
+}
+
+void TForm4::setCurrentCell(TableCell cell) {
+  const QModelIndex index = model_.index(cell.row - 1, cell.column - 1);
+  grid_->setCurrentIndex(index);
+  grid_->scrollTo(index);
+}
+
+ScreenRect TForm4::currentCellOnScreen() const {
+  const QRect cell = grid_->visualRect(grid_->currentIndex());
+  const QPoint topLeft = grid_->viewport()->mapToGlobal(cell.topLeft());
+  return {topLeft.x(), topLeft.y(), topLeft.x() + cell.width(), topLeft.y() + cell.height()};
+}
+
+void TForm4::refreshAfterFind() {
+  // The refresh takes its row count from the store; F3 in the grid comes without a write-back first.
+  table_.writeBack();
+  activationRefresh();
+}
+
 // ----- Hints, tips, layout -----
 
 bool TForm4::eventFilter(QObject* watched, QEvent* event) {
   if (watched == cornerButton_ && event->type() == QEvent::Paint) {
     paintCorner();
+    return true;
+  }
+  const bool leftPress =
+      event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+  if (leftPress && watched == grid_->horizontalHeader()->viewport()) {
+    const QPoint position = static_cast<QMouseEvent*>(event)->position().toPoint();
+    runCommand([this, position] { headerPressed(position); });
+  }
+  if (leftPress && watched == cornerButton_) {
+    // The header of column 0 only takes the indicators off; it selects nothing.
+    runCommand([this] { removeSortIndicators(); });
     return true;
   }
   const bool onGrid = watched == grid_ || watched == grid_->viewport();
@@ -391,7 +517,8 @@ bool TForm4::eventFilter(QObject* watched, QEvent* event) {
 bool TForm4::showGridHint(const QPoint& globalPosition) {
   if (!gridHint_.enabled()) return true;
   const std::string text = gridHint_.nextShowing(random_, settings_.gridHintCount);
-  hintTip_->showAt(fromCp1251(text), globalPosition + QPoint(grid_->width() / 2, 0), GridHint::kShowMilliseconds);
+  hintTip_->showAt(fromCp1251(text), globalPosition + QPoint(grid_->width() / 2, 0), GridHint::kShowMilliseconds,
+                   QRect(mapToGlobal(QPoint(0, 0)), size()));
   return true;
 }
 
@@ -409,7 +536,14 @@ void TForm4::updateCellTip(const QPoint& position) {
   const QRect needed =
       fontMetrics().boundingRect(QRect(0, 0, std::max(1, area.width() - 4), 100000), Qt::TextWordWrap, text);
   if (area.height() >= needed.height() - 2 && area.width() >= needed.width() - 2) return;
-  cellTip_->showAt(text, grid_->viewport()->mapToGlobal(area.topLeft()) + QPoint(2, 2));
+  // The cell's corner in the grid's own coordinates, taken as coordinates of the client area under the
+  // menu bar: the tip stands the tool bar's height above its cell, clear of the pointer.
+  const QPoint clientOrigin = mapToGlobal(QPoint(0, menuWidget() ? menuWidget()->geometry().bottom() + 1 : 0));
+  const QPoint cornerInGrid = grid_->viewport()->mapTo(grid_, area.topLeft());
+  cellTip_->showAt(text, clientOrigin + cornerInGrid + QPoint(2, 2));
+  // A tip of several lines could still reach down to the pointer: then it goes up above it.
+  const QPoint pointer = grid_->viewport()->mapToGlobal(position);
+  if (cellTip_->geometry().contains(pointer)) cellTip_->move(cellTip_->x(), pointer.y() - cellTip_->height() - 2);
 }
 
 void TForm4::paintCorner() {

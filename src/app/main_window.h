@@ -5,7 +5,9 @@
 #include <QModelIndex>
 #include <QPoint>
 #include <QVector>
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -18,6 +20,8 @@
 #include "app/song_table_model.h"
 #include "app/table_state.h"
 #include "platform/clock.h"
+#include "search/find_dialog.h"
+#include "table_ops/sort_table.h"
 
 class QAbstractButton;
 class QAction;
@@ -27,11 +31,13 @@ class QMenu;
 class QProgressBar;
 class QStatusBar;
 class QTableView;
+class QTemporaryDir;
 class QToolBar;
 
 namespace melvorin {
 
 class DateTimeTexts;
+class DesktopLauncher;
 class GridKeyWatcher;
 class SettingsStore;
 class TForm1;
@@ -41,18 +47,23 @@ class TForm14;
 class TForm15;
 class TForm16;
 class TForm18;
+class TForm19;
 class TForm3;
+class TForm5;
 class TForm6;
 class TForm7;
 class TForm8;
+class THelp;
 enum class TextViewMode;
 class TipWindow;
 class UserDialogs;
+struct PlaybackContext;
 struct ProgramSettings;
+struct TableCell;
 
 // "Melvorin": the song table in StringGrid1 and every command of the program. Each activation rebuilds
 // the grid from the store; each deactivation writes it back.
-class TForm4 : public QMainWindow, private ScanProgressView {
+class TForm4 : public QMainWindow, private ScanProgressView, private FindHost {
   Q_OBJECT
 
  public:
@@ -61,6 +72,7 @@ class TForm4 : public QMainWindow, private ScanProgressView {
     SettingsStore& settingsStore;
     UserDialogs& dialogs;
     const DateTimeTexts& dateTimeTexts;
+    DesktopLauncher& launcher;
   };
   // The windows created after this one, which its commands show.
   struct LaterWindows {
@@ -70,11 +82,16 @@ class TForm4 : public QMainWindow, private ScanProgressView {
     TForm10* generalSettings = nullptr;
     TForm12* question = nullptr;
     TForm16* duplicateSearch = nullptr;
+    TForm5* about = nullptr;
+    THelp* help = nullptr;
+    TForm19* find = nullptr;
   };
 
   explicit TForm4(const Services& services);
   ~TForm4() override;
   void attach(const LaterWindows& windows);
+  // What the find dialog reads and moves: the grid's current cell.
+  FindHost& findHost() { return *this; }
 
   SongTable& table() { return table_; }
   TableState& tableState() { return state_; }
@@ -134,6 +151,15 @@ class TForm4 : public QMainWindow, private ScanProgressView {
   void showScanSettings();
   void showGeneralSettings();
   void showTextView(TextViewMode mode);
+  void showAbout();
+  void showHelp();
+  void playCurrentFile();
+  // ToolButton17 (and N58 through it): plays only for a shown table with a current data row.
+  void playFromToolButton();
+  void playAll();
+  PlaybackContext playbackContext();
+  // The table's context menu, made ready for the cell under the pointer.
+  void openPlayMenu(std::optional<TableCell> underPointer, const QPoint& globalPosition);
   // The file operations (main_window_file_ops.cpp).
   void createFileOpWindows();
   void renameFromNames();
@@ -144,6 +170,9 @@ class TForm4 : public QMainWindow, private ScanProgressView {
   void toggleMarkOfRow(int tableRow);
   void gridFocusedFromAnotherControl();
   void removeSortIndicators();
+  // A press on the header row: the indicators off, then the sort of the pressed column.
+  void headerPressed(const QPoint& position);
+  void sortBy(SortKey key);
   bool showGridHint(const QPoint& globalPosition);
   void updateCellTip(const QPoint& position);
   void hideCellTip();
@@ -158,17 +187,26 @@ class TForm4 : public QMainWindow, private ScanProgressView {
   void setStatusText(const std::string& cp1251Text);
   int currentTableRow() const;
 
+  // FindHost.
+  TableCell currentCell() const override;
+  void setCurrentCell(TableCell cell) override;
+  ScreenRect currentCellOnScreen() const override;
+  void refreshAfterFind() override;
+
   // ScanProgressView.
   void prepareProgress() override;
   void showProgress() override;
   void stepProgress() override;
+  void runWalk(const std::function<void()>& walk) override;
   void finishProgress() override;
+  void showProgressSteps();
   void showReadError() override;
 
   ProgramSettings& settings_;
   SettingsStore& settingsStore_;
   UserDialogs& dialogs_;
   const DateTimeTexts& dateTimeTexts_;
+  DesktopLauncher& launcher_;
   LaterWindows windows_;
 
   SongTable table_;
@@ -184,6 +222,9 @@ class TForm4 : public QMainWindow, private ScanProgressView {
   QHash<QString, QAction*> commands_;
   QVector<QAction*> tableCommands_;
   QToolBar* toolBar_ = nullptr;
+  QMenu* playMenu_ = nullptr;
+  // Holds the playlist of play all while the program runs: the player reads it after we return.
+  std::unique_ptr<QTemporaryDir> playlistFolder_;
   QTableView* grid_ = nullptr;
   QAbstractButton* cornerButton_ = nullptr;
   QStatusBar* statusBar_ = nullptr;
@@ -210,6 +251,8 @@ class TForm4 : public QMainWindow, private ScanProgressView {
   bool markAllEnabled_ = true;
   bool closeConfirmed_ = false;
   bool commandRunning_ = false;
+  // Progress steps of the walk not yet shown; the walk counts them on its own thread.
+  std::atomic<int> progressSteps_ = 0;
   QPoint lastMousePosition_{-1, -1};
   QModelIndex lastHintCell_;
 };

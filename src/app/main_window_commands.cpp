@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QStyle>
@@ -14,8 +15,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/eliding_header_view.h"
 #include "app/grid_key_watcher.h"
 #include "app/main_window.h"
+#include "table_ops/playback.h"
 #include "text/text_view_window.h"
 
 namespace melvorin {
@@ -27,6 +30,28 @@ QString utf8(const char* text) { return QString::fromUtf8(text); }
 // A shortcut runs the first item that bears it; a later item only shows the same shortcut text.
 QString withShownShortcut(const char* caption, const QKeySequence& shortcut) {
   return utf8(caption) + QLatin1Char('\t') + shortcut.toString(QKeySequence::NativeText);
+}
+
+// A printer in full colour: the style has no printer picture, and its blank page looks like a disabled
+// button.
+QIcon drawnPrinterIcon() {
+  QPixmap picture(40, 40);
+  picture.fill(Qt::transparent);
+  QPainter painter(&picture);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(QColor(60, 60, 60), 2));
+  painter.setBrush(Qt::white);
+  painter.drawRect(QRectF(11, 3, 18, 14));
+  painter.setBrush(QColor(90, 100, 120));
+  painter.drawRoundedRect(QRectF(3, 15, 34, 15), 3, 3);
+  painter.setBrush(Qt::white);
+  painter.drawRect(QRectF(10, 25, 20, 12));
+  painter.setPen(QPen(QColor(40, 90, 180), 2));
+  painter.drawLine(QPointF(14, 30), QPointF(26, 30));
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(60, 200, 60));
+  painter.drawEllipse(QPointF(31, 20), 2, 2);
+  return QIcon(picture);
 }
 
 }  // namespace
@@ -108,10 +133,23 @@ void TForm4::createCommands() {
   connectCommand(addMenuItem(*file, "N16", "&Выход"), &QWidget::close);
 
   QMenu* search = bar->addMenu(utf8("Поиск"));
-  addMenuItem(*search, "N52", "Найти...", QKeySequence(Qt::CTRL | Qt::Key_F));
-  addMenuItem(*search, "N53", "Найти далее", QKeySequence(Qt::Key_F3))->setEnabled(false);
-  addMenuItem(*search, "N54", "Найти и отметить...", QKeySequence(Qt::CTRL | Qt::Key_C));
-  addMenuItem(*search, "N55", "Найти и отметить далее", QKeySequence(Qt::CTRL | Qt::Key_F3))->setEnabled(false);
+  const auto addFindItem = [&](const char* name, const char* caption, const QKeySequence& shortcut, FindMode mode,
+                               bool next) {
+    QAction* item = addMenuItem(*search, name, caption, shortcut);
+    connectCommand(item, [mode, next](TForm4* window) {
+      if (!window->windows_.find) return;
+      if (next)
+        window->windows_.find->findNextFor(mode);
+      else
+        window->windows_.find->showFor(mode);
+    });
+    // The find-next items wait for a search text.
+    item->setEnabled(!next);
+  };
+  addFindItem("N52", "Найти...", QKeySequence(Qt::CTRL | Qt::Key_F), FindMode::Find, false);
+  addFindItem("N53", "Найти далее", QKeySequence(Qt::Key_F3), FindMode::Find, true);
+  addFindItem("N54", "Найти и отметить...", QKeySequence(Qt::CTRL | Qt::Key_C), FindMode::FindAndMark, false);
+  addFindItem("N55", "Найти и отметить далее", QKeySequence(Qt::CTRL | Qt::Key_F3), FindMode::FindAndMark, true);
   search->addSeparator();
   addMenuItem(*search, "N49", "Поиск разных файлов...", QKeySequence(Qt::CTRL | Qt::Key_R));
 
@@ -134,18 +172,21 @@ void TForm4::createCommands() {
       ->setText(withShownShortcut("Воспроизвести &файл", QKeySequence(Qt::CTRL | Qt::Key_P)));
 
   QMenu* order = bar->addMenu(utf8("Упорядочить"));
-  addMenuItem(*order, "N38", "По имени");
-  addMenuItem(*order, "N39", "По расположению (пути)");
-  addMenuItem(*order, "N45", "По имени испонителя и/или названию песни");
-  addMenuItem(*order, "N40", "По столбцу \"Автор слов\"");
-  addMenuItem(*order, "N41", "По столбцу \"Композитор\"");
-  addMenuItem(*order, "N42", "По столбцу \"Сделана...\"");
-  addMenuItem(*order, "N43", "По размеру");
-  addMenuItem(*order, "N44", "По дате и времени изменения", QKeySequence(Qt::Key_F12));
+  const auto addSortItem = [&](const char* name, const char* caption, SortKey key, const QKeySequence& shortcut = {}) {
+    connectCommand(addMenuItem(*order, name, caption, shortcut), [key](TForm4* window) { window->sortBy(key); });
+  };
+  addSortItem("N38", "По имени", SortKey::FileName);
+  addSortItem("N39", "По расположению (пути)", SortKey::Folder);
+  addSortItem("N45", "По имени испонителя и/или названию песни", SortKey::Title);
+  addSortItem("N40", "По столбцу \"Автор слов\"", SortKey::WordsAuthor);
+  addSortItem("N41", "По столбцу \"Композитор\"", SortKey::Composer);
+  addSortItem("N42", "По столбцу \"Сделана...\"", SortKey::MadeBy);
+  addSortItem("N43", "По размеру", SortKey::Size);
+  addSortItem("N44", "По дате и времени изменения", SortKey::DateTime, QKeySequence(Qt::Key_F12));
 
   QMenu* help = bar->addMenu(utf8("&Помощь"));
-  addMenuItem(*help, "N5", "&О программе");
-  addMenuItem(*help, "N6", "Melvorin &Помощь", QKeySequence(Qt::Key_F1));
+  connectCommand(addMenuItem(*help, "N5", "&О программе"), &TForm4::showAbout);
+  connectCommand(addMenuItem(*help, "N6", "Melvorin &Помощь", QKeySequence(Qt::Key_F1)), &TForm4::showHelp);
 
   toolBar_ = addToolBar(QStringLiteral("ToolBar1"));
   toolBar_->setObjectName(QStringLiteral("ToolBar1"));
@@ -159,6 +200,7 @@ void TForm4::createCommands() {
                 command("Excel2"));
   toolBar_->addSeparator();
   addToolButton("ToolButton6", "Печать", "document-print", QStyle::SP_FileIcon, command("N51"));
+  if (!QIcon::hasThemeIcon(QStringLiteral("document-print"))) command("ToolButton6")->setIcon(drawnPrinterIcon());
   toolBar_->addSeparator();
   addToolButton("ToolButton8", "Экспорт в Ms Excel", "x-office-spreadsheet", QStyle::SP_FileDialogListView,
                 command("Excel3"));
@@ -176,6 +218,8 @@ void TForm4::createCommands() {
                 QStyle::SP_FileDialogInfoView, command("N49"));
   toolBar_->addSeparator();
   addToolButton("ToolButton17", "Воспроизвести выделенный файл", "media-playback-start", QStyle::SP_MediaPlay, nullptr);
+  connectCommand(command("ToolButton17"), &TForm4::playFromToolButton);
+  connect(command("N58"), &QAction::triggered, command("ToolButton17"), &QAction::trigger);
   addToolButton("ToolButton25", "Отметить все", "edit-select-all", QStyle::SP_DialogYesButton, nullptr);
   command("ToolButton25")->setCheckable(true);
   connectCommand(command("ToolButton25"), &TForm4::toggleMarkAll);
@@ -209,6 +253,7 @@ void TForm4::createGrid() {
 
   grid_ = new QTableView(area);
   grid_->setObjectName(QStringLiteral("StringGrid1"));
+  grid_->setHorizontalHeader(new ElidingHeaderView(Qt::Horizontal, grid_));
   grid_->setModel(&model_);
   grid_->setItemDelegate(new WatchedEditorDelegate(*keyWatcher_, grid_));
   grid_->installEventFilter(keyWatcher_);
@@ -228,7 +273,11 @@ void TForm4::createGrid() {
   QHeaderView* columns = grid_->horizontalHeader();
   columns->setSectionResizeMode(QHeaderView::Interactive);
   columns->setMinimumSectionSize(0);
+  columns->setSectionsClickable(true);
   columns->setHighlightSections(false);
+  // A press on a header sorts (see eventFilter); it does not select the column.
+  columns->setSectionsClickable(false);
+  columns->viewport()->installEventFilter(this);
   rows->setHighlightSections(false);
   grid_->viewport()->installEventFilter(this);
   grid_->installEventFilter(this);
@@ -238,13 +287,34 @@ void TForm4::createGrid() {
   grid_->hide();
   areaLayout->addWidget(grid_, 1);
 
-  auto* playMenu = new QMenu(grid_);
-  playMenu->setObjectName(QStringLiteral("PopupMenu2"));
-  playMenu->addAction(utf8("Воспроизвести файл"))->setObjectName(QStringLiteral("PlayFile"));
-  playMenu->addAction(utf8("Воспроизвести все"))->setObjectName(QStringLiteral("PlayAll"));
+  playMenu_ = new QMenu(grid_);
+  playMenu_->setObjectName(QStringLiteral("PopupMenu2"));
+  connectCommand(addMenuItem(*playMenu_, "N35", "Воспроизвести файл"), &TForm4::playCurrentFile);
+  connectCommand(addMenuItem(*playMenu_, "N36", "Воспроизвести все"), &TForm4::playAll);
+  // The cells, the header row and the number column each tell which cell the pointer is on.
   grid_->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(grid_, &QWidget::customContextMenuRequested, playMenu,
-          [this, playMenu](const QPoint& position) { playMenu->popup(grid_->viewport()->mapToGlobal(position)); });
+  // A scroll area gives the position in its viewport.
+  connect(grid_, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
+    const QModelIndex cell = grid_->indexAt(position);
+    std::optional<TableCell> underPointer;
+    if (cell.isValid())
+      underPointer = TableCell{SongTableModel::tableRow(cell.row()), SongTableModel::tableColumn(cell.column())};
+    openPlayMenu(underPointer, grid_->viewport()->mapToGlobal(position));
+  });
+  columns->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(columns, &QWidget::customContextMenuRequested, this, [this, columns](const QPoint& position) {
+    const int section = columns->logicalIndexAt(position);
+    std::optional<TableCell> underPointer;
+    if (section >= 0) underPointer = TableCell{0, SongTableModel::tableColumn(section)};
+    openPlayMenu(underPointer, columns->mapToGlobal(position));
+  });
+  rows->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(rows, &QWidget::customContextMenuRequested, this, [this, rows](const QPoint& position) {
+    const int section = rows->logicalIndexAt(position);
+    std::optional<TableCell> underPointer;
+    if (section >= 0) underPointer = TableCell{SongTableModel::tableRow(section), kNumberColumn};
+    openPlayMenu(underPointer, rows->mapToGlobal(position));
+  });
 
   auto* hiddenGrid = new QTableView(area);
   hiddenGrid->setObjectName(QStringLiteral("StringGrid2"));

@@ -13,8 +13,12 @@ namespace melvorin {
 namespace {
 
 void walkInto(const NewScanContext& context, const std::string& folder) {
-  WalkResult result = walk(folder, WalkLimits::forManyFilesOption(context.settings.manyFilesScan),
-                           context.dateTimeTexts, [&view = context.view] { view.stepProgress(); });
+  WalkResult result;
+  ScanProgressView& view = context.view;
+  view.runWalk([&] {
+    result = walk(folder, WalkLimits::forManyFilesOption(context.settings.manyFilesScan), context.dateTimeTexts,
+                  [&view] { view.stepProgress(); });
+  });
   context.table.fill(std::move(result.rows), FillMarks::None);
   if (result.readFailed) context.view.showReadError();
   if (result.tooManyFolders) context.dialogs.message(tooManyFoldersMessage());

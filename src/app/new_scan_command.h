@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -17,7 +18,10 @@ class ScanProgressView {
   virtual ~ScanProgressView() = default;
   virtual void prepareProgress() = 0;  // bar at 0 where the status bar is; the status bar hidden
   virtual void showProgress() = 0;
-  virtual void stepProgress() = 0;    // also keeps the window painted while the walk runs
+  virtual void stepProgress() = 0;  // called from the walk's thread
+  // Runs the walk (which takes long) so that the window stays painted and its bar moves meanwhile, and
+  // no command can change the table before it ends.
+  virtual void runWalk(const std::function<void()>& walk) = 0;
   virtual void finishProgress() = 0;  // bar at its end, status bar back, bar hidden
   virtual void showReadError() = 0;
 };

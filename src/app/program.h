@@ -7,6 +7,8 @@
 #include "app/tool_tip_switch.h"
 #include "platform/clock.h"
 #include "platform/page_printer.h"
+#include "platform/random_source.h"
+#include "platform/xdg_desktop_launcher.h"
 #include "store/program_settings.h"
 #include "store/settings_store.h"
 #include "text/desktop_word_processor.h"
@@ -16,19 +18,28 @@ namespace melvorin {
 class TForm1;
 class TForm10;
 class TForm12;
+class TForm16;
+class TForm22;
+class TForm19;
 class TForm3;
 class TForm4;
+class TForm5;
 class TForm8;
 class TForm9;
+class THelp;
+class FileSystem;
 class PagePrinter;
 class WordProcessor;
 class TSplashForm;
 class UserDialogs;
 
-// Where printed pages and Word documents go: the system's where none is given, fakes in tests.
+// Where printed pages, Word documents, played files and the text view's files go: the system's where
+// none is given, fakes in tests.
 struct OutputDevices {
   PagePrinter* printer = nullptr;
   WordProcessor* wordProcessor = nullptr;
+  DesktopLauncher* launcher = nullptr;
+  FileSystem* files = nullptr;
 };
 
 // The program's windows, created once in their fixed order and kept until the program ends, with the
@@ -48,6 +59,12 @@ class Program {
   TForm12& question() { return *question_; }
   TForm8& textView() { return *textView_; }
   TForm9& textFormat() { return *textFormat_; }
+  TForm5& about() { return *about_; }
+  THelp& help() { return *help_; }
+  TForm22& karaokePopup() { return *karaokePopup_; }
+  TSplashForm& splash() { return *splash_; }
+  TForm19& find() { return *find_; }
+  TForm16& duplicateSearch() { return *duplicateSearch_; }
   ProgramSettings& settings() { return settings_; }
   ToolTipSwitch& toolTips() { return toolTips_; }
 
@@ -66,6 +83,14 @@ class Program {
   std::unique_ptr<TForm8> textView_;
   std::unique_ptr<TForm10> generalSettings_;
   std::unique_ptr<TForm12> question_;
+  SystemRandomSource random_;
+  std::unique_ptr<TForm16> duplicateSearch_;
+  // Shown again from About; the one of the start is the caller's.
+  std::unique_ptr<TSplashForm> splash_;
+  std::unique_ptr<TForm5> about_;
+  std::unique_ptr<THelp> help_;
+  std::unique_ptr<TForm22> karaokePopup_;
+  std::unique_ptr<TForm19> find_;
 };
 
 }  // namespace melvorin

@@ -112,9 +112,11 @@ TForm1::TForm1(SettingsStore& store, ProgramSettings& settings, QWidget* parent)
 bool TForm1::activationStep() {
   const SettingsLoadOutcome outcome = store_.load(settings_);
   if (outcome == SettingsLoadOutcome::AlreadyLoaded) return true;
-  emit settingsLoaded();
+  emit settingsLoaded(outcome == SettingsLoadOutcome::Loaded);
   return outcome != SettingsLoadOutcome::ReadError;
 }
+
+const QWidget& TForm1::introductionLink() const { return *introduction_; }
 
 void TForm1::Button2Click() {
   hide();

@@ -30,10 +30,13 @@ class TForm1 : public QDialog {
 
   // The close box (and Escape) saves the settings; the wizard is hidden and the program goes on.
   void reject() override;
+  // The link "А где взять караоке файлы ...", over which the karaoke pop-up opens.
+  const QWidget& introductionLink() const;
 
  signals:
   void commandChosen(int choice);
-  void settingsLoaded();
+  // The first load has run; `wholeFile` when prop.dat was there and read to its end.
+  void settingsLoaded(bool wholeFile);
   void closeBoxUsed();
   void introductionRequested();
 

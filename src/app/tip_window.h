@@ -14,9 +14,9 @@ class TipWindow : public QLabel {
   explicit TipWindow(QWidget* parent);
 
   void setBackground(const QColor& colour);
-  // Shows `text` with its top left corner at `globalTopLeft`; hides it again after `milliseconds` when
-  // that is above 0.
-  void showAt(const QString& text, const QPoint& globalTopLeft, int milliseconds = 0);
+  // Shows `text` with its top left corner at `globalTopLeft`, moved inside `keepWithin` when that is
+  // given; hides it again after `milliseconds` when that is above 0.
+  void showAt(const QString& text, const QPoint& globalTopLeft, int milliseconds = 0, const QRect& keepWithin = {});
 
  private:
   QTimer* hideTimer_;

@@ -13,16 +13,14 @@ std::string_view trimmedFolderText(std::string_view text) {
 }
 
 CopyReport copyRowFiles(const SongTable& table, const std::vector<int>& rows, const std::string& destination,
-                        FileSystem& files) {
+                        FileSystem& files, const WorkProgress& progress) {
   const std::string folder(trimmedFolderText(destination));
   const std::string prefix = folder.ends_with('/') ? folder : folder + "/";
   CopyReport report;
-  bool folderChecked = false;
+  ProgressSteps steps(progress, static_cast<int>(rows.size()));
+  if (!rows.empty() && !files.isFolder(folder)) files.createFolder(folder);
   for (const int row : rows) {
-    if (!folderChecked) {
-      if (!files.isFolder(folder)) files.createFolder(folder);
-      folderChecked = true;
-    }
+    steps.advance();
     const RowFile file = rowFile(table, row);
     if (file.name.empty()) {
       ++report.failed;
@@ -35,6 +33,7 @@ CopyReport copyRowFiles(const SongTable& table, const std::vector<int>& rows, co
       ++report.failed;
     }
   }
+  steps.finish();
   return report;
 }
 

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/progress_steps.h"
+
 namespace melvorin {
 
 class FileSystem;
@@ -21,8 +23,8 @@ std::string_view trimmedFolderText(std::string_view text);
 // Copies the files of `rows` (1-based) into the folder `destination` (native path; surrounding blanks
 // are trimmed), keeping their names and never replacing a file. The folder is created, one level,
 // before the first copy when it is missing; a failure there throws and leaves the copies made before it.
-// A failed copy is counted and the others go on.
+// A failed copy is counted and the others go on. `progress` counts the files.
 CopyReport copyRowFiles(const SongTable& table, const std::vector<int>& rows, const std::string& destination,
-                        FileSystem& files);
+                        FileSystem& files, const WorkProgress& progress = {});
 
 }  // namespace melvorin

@@ -10,8 +10,8 @@ class SongTable;
 // Where a row's file is and what it is called on disk (native, UTF-8 paths).
 struct RowFile {
   std::string path;
-  // The last part of the path; empty when the name cell names no file of the folder ("", ".", "..", or
-  // a name holding "/").
+  // The last part of the path; empty when the name cell names no file of the folder ("", ".", "..", a
+  // name holding "/" or a byte 0).
   std::string name;
 };
 

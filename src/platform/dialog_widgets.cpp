@@ -25,7 +25,11 @@ void addOkAndCancel(QBoxLayout& row, QWidget* dialog, const char* okName, const 
 }
 
 void bringToFront(QWidget& window) {
+  // Shown again, a window would come back lower by its frame: it returns to where its frame was.
+  const bool shownBefore = window.testAttribute(Qt::WA_WState_ExplicitShowHide) && window.isHidden();
+  const QPoint framePosition = window.pos();
   window.show();
+  if (shownBefore) window.move(framePosition);
   window.raise();
   window.activateWindow();
 }

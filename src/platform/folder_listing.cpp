@@ -1,10 +1,13 @@
 #include "platform/folder_listing.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
+#include <memory>
 #include <string_view>
 
 namespace melvorin {
@@ -47,7 +50,7 @@ EntryKind kindOfMode(mode_t mode) {
   return S_ISREG(mode) ? EntryKind::File : EntryKind::Other;
 }
 
-EntryKind kindOfEntry(int folderFd, const dirent& entry) {
+EntryKind kindOfEntry(int folderFd, const dirent64& entry) {
   switch (entry.d_type) {
     case DT_DIR:
       return EntryKind::Folder;
@@ -65,33 +68,39 @@ EntryKind kindOfEntry(int folderFd, const dirent& entry) {
 
 }  // namespace
 
-OpenFolder::OpenFolder(const std::string& path) {
-  const int fd = openFolderPath(path);
-  if (fd < 0) {
-    return;
-  }
+OpenFolder::OpenFolder(const std::string& path) : fd_(openFolderPath(path)) {
   struct stat status {};
-  if (::fstat(fd, &status) != 0 || (dir_ = ::fdopendir(fd)) == nullptr) {
-    ::close(fd);
-    return;
+  if (fd_ >= 0 && ::fstat(fd_, &status) != 0) {
+    ::close(fd_);
+    fd_ = -1;
   }
   identity_ = {status.st_dev, status.st_ino};
 }
 
 OpenFolder::~OpenFolder() {
-  if (dir_ != nullptr) {
-    ::closedir(dir_);
+  if (fd_ >= 0) {
+    ::close(fd_);
   }
 }
 
 std::vector<FolderEntry> OpenFolder::readEntries() {
+  constexpr std::size_t kBufferSize = 256 * 1024;
+  // One buffer per thread, reused for every folder, so that a walk does not fault in fresh pages each time.
+  thread_local const std::unique_ptr<char[]> buffer(new char[kBufferSize]);
   std::vector<FolderEntry> entries;
-  while (const dirent* entry = ::readdir(dir_)) {
-    const std::string_view name = entry->d_name;
-    if (name == "." || name == "..") {
-      continue;
+  for (;;) {
+    const ssize_t got = ::getdents64(fd_, buffer.get(), kBufferSize);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;  // the end, or a folder that went away: what was listed stays
+    for (ssize_t offset = 0; offset < got;) {
+      const auto& entry = *reinterpret_cast<const dirent64*>(buffer.get() + offset);
+      offset += entry.d_reclen;
+      const std::string_view name = entry.d_name;
+      if (name == "." || name == "..") {
+        continue;
+      }
+      entries.push_back({std::string(name), kindOfEntry(fd_, entry)});
     }
-    entries.push_back({std::string(name), kindOfEntry(fd(), *entry)});
   }
   return entries;
 }

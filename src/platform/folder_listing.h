@@ -1,6 +1,5 @@
 #pragma once
 
-#include <dirent.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -41,16 +40,17 @@ class OpenFolder {
   OpenFolder(const OpenFolder&) = delete;
   OpenFolder& operator=(const OpenFolder&) = delete;
 
-  bool isOpen() const { return dir_ != nullptr; }
-  int fd() const { return ::dirfd(dir_); }
+  bool isOpen() const { return fd_ >= 0; }
+  int fd() const { return fd_; }
   FolderIdentity identity() const { return identity_; }
 
   // Every entry except "." and "..", in the order the disk gives. The kind comes from the listing
-  // itself; only links and entries of unknown type are looked up.
+  // itself; only links and entries of unknown type are looked up. Read with few calls: a buffer of
+  // 256 KiB takes thousands of entries at once.
   std::vector<FolderEntry> readEntries();
 
  private:
-  DIR* dir_ = nullptr;
+  int fd_ = -1;
   FolderIdentity identity_;
 };
 

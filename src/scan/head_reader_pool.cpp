@@ -31,17 +31,21 @@ HeadReaderPool::~HeadReaderPool() {
   for (std::thread& reader : readers_) reader.join();
 }
 
-void HeadReaderPool::read(ReadBatch& batch, std::span<char> head) const {
-  const ReadFolder& folder = *batch.folder;
-  for (HeadRead& read : batch.reads) {
-    const FileHead file = files_.readFileHead(folder.open.fd(), read.name.c_str(), head);
-    if (file.error != 0) {
-      read.error = file.error;
-      return;  // nothing after a failure is wanted
+void HeadReaderPool::read(Slot& slot, std::span<char> head) const {
+  const ReadFolder& folder = *slot.batch.folder;
+  try {
+    for (HeadRead& read : slot.batch.reads) {
+      const FileHead file = files_.readFileHead(folder.open.fd(), read.name.c_str(), head);
+      if (file.error != 0) {
+        read.error = file.error;
+        return;  // nothing after a failure is wanted
+      }
+      const DirectoryEntry entry{fileNameToCp1251(read.name), file.size, file.modified};
+      read.row = buildRow(folder.text, entry, file.bytes, dateTimeTexts_);
+      read.row.nativePath = folder.nativePath + "/" + read.name;
     }
-    const DirectoryEntry entry{fileNameToCp1251(read.name), file.size, file.modified};
-    read.row = buildRow(folder.text, entry, file.bytes, dateTimeTexts_);
-    read.row.nativePath = folder.nativePath + "/" + read.name;
+  } catch (...) {
+    slot.thrown = std::current_exception();
   }
 }
 
@@ -60,8 +64,7 @@ bool HeadReaderPool::submit() {
   if (!gathering_) return false;
   ++submitted_;
   if (readers_.empty()) {
-    std::array<char, kHeadSize> head{};
-    read(gathering_->batch, head);
+    read(*gathering_, ownHead_);
     gathering_->done = true;
   }
   bool wake = false;
@@ -90,6 +93,7 @@ ReadBatch HeadReaderPool::takeOldest() {
     slots_.pop_front();
     ++taken_;
   }
+  if (slot->thrown) std::rethrow_exception(slot->thrown);
   return std::move(slot->batch);
 }
 
@@ -104,7 +108,7 @@ void HeadReaderPool::serve() {
     // Batches before the started ones may have been taken meanwhile; the index counts from the oldest.
     Slot& slot = *slots_[started_++ - taken_];
     lock.unlock();
-    read(slot.batch, head);
+    read(slot, head);
     lock.lock();
     slot.done = true;
     if (takerWaits_ && &slot == slots_.front().get()) finished_.notify_one();

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -12,6 +14,7 @@
 #include "platform/date_time_texts.h"
 #include "platform/file_system.h"
 #include "platform/folder_listing.h"
+#include "scan/extractor.h"
 
 namespace melvorin {
 
@@ -59,21 +62,23 @@ class HeadReaderPool {
   std::size_t outstanding() const { return submitted_ - taken_; }
   // Whether the oldest outstanding batch is read, so that takeOldest() does not wait.
   bool oldestIsDone();
-  // The oldest outstanding batch, waiting for it to be read.
+  // The oldest outstanding batch, waiting for it to be read. What its reading threw is thrown here.
   ReadBatch takeOldest();
 
  private:
   struct Slot {
     ReadBatch batch;
+    std::exception_ptr thrown;  // what reading threw, to be thrown again on the walk's thread
     bool done = false;
   };
 
-  void read(ReadBatch& batch, std::span<char> head) const;
+  void read(Slot& slot, std::span<char> head) const;
   void serve();
 
   FileSystem& files_;
   const DateTimeTexts& dateTimeTexts_;
   const std::size_t batchSize_;
+  std::array<char, kHeadSize> ownHead_;  // for reading without threads
   std::unique_ptr<Slot> gathering_;
   std::size_t submitted_ = 0;
   std::size_t taken_ = 0;

@@ -56,7 +56,6 @@ class Walk {
 
  private:
   enum class Listing { Done, AlreadyListed };
-  enum class LimitStop { None, DotDotFiles, TooManyFolders };
 
   Listing list(const QueuedFolder& folder);
   void countFileForProgress();
@@ -85,7 +84,7 @@ WalkResult Walk::run(const std::string& chosenFolder) {
     return {};
   }
   pending_.push_back(chosenQueuedFolder(chosenFolder));
-  LimitStop limitStop = LimitStop::None;
+  bool tooManyFolders = false;
   while (!pending_.empty() && !result_.readFailed) {
     const QueuedFolder folder = std::move(pending_.front());
     pending_.pop_front();
@@ -94,20 +93,20 @@ WalkResult Walk::run(const std::string& chosenFolder) {
     }
     ++listingCount_;
     if (dotDotCount_ > limits_.dotDotLimit) {
-      limitStop = LimitStop::DotDotFiles;
       break;
     }
     if (listingCount_ > limits_.maxListings) {
-      limitStop = LimitStop::TooManyFolders;
+      tooManyFolders = true;
       break;
     }
   }
+  // The files listed before the stop are still to be taken.
   while (reads_.outstanding() > 0 && !result_.readFailed) {
     takeOldestReads();
   }
   if (!result_.readFailed) {
     giveDueProgressSteps();
-    result_.tooManyFolders = limitStop == LimitStop::TooManyFolders;
+    result_.tooManyFolders = tooManyFolders;  // only when no earlier file stopped the walk
   }
   return std::move(result_);
 }

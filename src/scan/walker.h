@@ -42,7 +42,9 @@ using WalkProgress = std::function<void()>;
 // A file counts as a karaoke file when its name holds "kar" or "KAR" (case-sensitive).
 bool isKaraokeName(std::string_view name);
 
-// Karaoke files read at once by default; chosen from the scan benchmarks (bench/scan_bench.cpp).
+// Karaoke files read at once by default, chosen from bench/scan_bench.cpp: with a warm cache 8 readers
+// were the fastest (more only wait for each other and the cores); with a cold one 8 took a fifth of the
+// one-by-one time, and 16 or 32 little less.
 inline constexpr int kDefaultReaders = 8;
 
 // Walks `chosenFolder` (a native path) and every folder below it, breadth first, and builds one row per

@@ -13,7 +13,6 @@ namespace {
 constexpr std::size_t kNameIndex = 0;
 constexpr int kNoWord = -1;
 constexpr std::uint32_t kNoNode = 0xFFFFFFFF;
-constexpr int kProgressUnits = 798;
 
 std::string_view comparedText(const DuplicateRowTexts& row, std::size_t k) {
   std::string_view text = row[k];
@@ -59,11 +58,13 @@ struct Dictionary {
   }
 };
 
-// A trie of the dictionary's texts. The children of a node lie next to each other, ordered by their
-// byte, so that a node costs 11 bytes.
-class Trie {
+// An Aho-Corasick automaton of the dictionary's texts: a trie whose nodes also know the longest proper
+// suffix of their text that is a trie node, so that one pass over a text finds every dictionary text
+// in it, however the texts share their beginnings. The children of a node lie next to each other,
+// ordered by their byte, so that a node costs 19 bytes.
+class Automaton {
  public:
-  explicit Trie(const std::vector<std::string_view>& texts) {
+  explicit Automaton(const std::vector<std::string_view>& texts) {
     std::vector<int> order(texts.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
     std::sort(order.begin(), order.end(), [&](int a, int b) { return texts[a] < texts[b]; });
@@ -91,20 +92,48 @@ class Trie {
         groupBegin = groupEnd;
       }
     }
+    linkSuffixes();
   }
 
-  // Calls `found(word)` for every dictionary text that starts at `text[0]` and fits in `text`.
+  // Calls `found(word)` for every occurrence of a dictionary text in `text`.
   template <typename Found>
-  void wordsAtStart(std::string_view text, Found&& found) const {
-    std::uint32_t node = rootChildren_[static_cast<unsigned char>(text[0])];
-    for (std::size_t k = 1; node != kNoNode; ++k) {
-      if (word_[node] != kNoWord) found(word_[node]);
-      if (k == text.size()) break;
-      node = child(node, text[k]);
+  void wordsIn(std::string_view text, Found&& found) const {
+    std::uint32_t node = 0;
+    for (const char byte : text) {
+      node = step(node, byte);
+      for (std::uint32_t w = word_[node] != kNoWord ? node : wordSuffix_[node]; w != kNoNode; w = wordSuffix_[w])
+        found(word_[w]);
     }
   }
 
  private:
+  // Breadth first, so that a node's suffix, being shallower, is linked before the node.
+  void linkSuffixes() {
+    suffix_.assign(label_.size(), 0);
+    wordSuffix_.assign(label_.size(), kNoNode);
+    std::vector<std::uint32_t> queue{0};
+    queue.reserve(label_.size());
+    for (std::size_t next = 0; next < queue.size(); ++next) {
+      const std::uint32_t node = queue[next];
+      const std::uint32_t suffix = suffix_[node];
+      if (node != 0) wordSuffix_[node] = word_[suffix] != kNoWord ? suffix : wordSuffix_[suffix];
+      for (std::uint32_t c = childBegin_[node]; c < childBegin_[node] + childCount_[node]; ++c) {
+        suffix_[c] = node == 0 ? 0 : step(suffix, static_cast<char>(label_[c]));
+        queue.push_back(c);
+      }
+    }
+  }
+
+  // The node reached from `node` by `byte`, falling back along the suffixes.
+  std::uint32_t step(std::uint32_t node, char byte) const {
+    for (;;) {
+      const std::uint32_t next = node == 0 ? rootChildren_[static_cast<unsigned char>(byte)] : child(node, byte);
+      if (next != kNoNode) return next;
+      if (node == 0) return 0;
+      node = suffix_[node];
+    }
+  }
+
   std::uint32_t addNode(char byte) {
     label_.push_back(static_cast<unsigned char>(byte));
     childBegin_.push_back(0);
@@ -125,53 +154,57 @@ class Trie {
   std::vector<std::uint32_t> childBegin_;
   std::vector<std::uint16_t> childCount_;
   std::vector<int> word_;
+  std::vector<std::uint32_t> suffix_;
+  std::vector<std::uint32_t> wordSuffix_;
   std::array<std::uint32_t, 256> rootChildren_{};
 };
 
 }  // namespace
 
-std::vector<std::int64_t> duplicateScores(const std::vector<DuplicateRowTexts>& texts,
-                                          const ScoringProgress& progress) {
+std::vector<std::int64_t> duplicateScores(const std::vector<DuplicateRowTexts>& texts, const WorkProgress& progress) {
   const std::size_t rows = texts.size();
   const std::size_t cells = rows * kDuplicateColumnCount;
   std::vector<std::string> outer(cells), inner(cells);
+  // The first half of the progress follows the indexing of the cells, the second the search of the texts.
+  const WorkProgress indexing = progressShare(progress, 0, 2);
+  ProgressSteps indexed(indexing, static_cast<int>(cells));
   Dictionary dictionary;
   dictionary.ids.reserve(2 * cells);
   std::vector<int> outerId(cells), innerId(cells);
+  // The vectors keep their size, so the dictionary's views into their texts stay valid.
   for (std::size_t r = 0; r < rows; ++r)
     for (std::size_t k = 0; k < kDuplicateColumnCount; ++k) {
       const std::size_t cell = r * kDuplicateColumnCount + k;
       outer[cell] = outerText(comparedText(texts[r], k));
       inner[cell] = innerText(comparedText(texts[r], k));
+      outerId[cell] = dictionary.add(outer[cell], true);
+      innerId[cell] = dictionary.add(inner[cell], false);
+      indexed.advance();
     }
-  for (std::size_t cell = 0; cell < cells; ++cell) {
-    outerId[cell] = dictionary.add(outer[cell], true);
-    innerId[cell] = dictionary.add(inner[cell], false);
-  }
+  indexed.finish();
 
   // For every text t and every distinct text u that occurs in it: outer u matches inner t, and outer t
   // matches inner u when u is shorter. Matches within a row are counted here too and taken off below.
-  const Trie trie(dictionary.texts);
+  const Automaton automaton(dictionary.texts);
   const std::size_t distinct = dictionary.texts.size();
   std::vector<std::int64_t> outerMatches(distinct), innerMatches(distinct);
   std::vector<int> seenIn(distinct, kNoWord);
-  const std::size_t progressStride = std::max<std::size_t>(1, distinct / kProgressUnits);
+  const WorkProgress searching = progressShare(progress, 1, 2);
+  ProgressSteps searched(searching, static_cast<int>(distinct));
   for (std::size_t t = 0; t < distinct; ++t) {
     const std::string_view text = dictionary.texts[t];
     const int container = static_cast<int>(t);
-    for (std::size_t start = 0; start < text.size(); ++start)
-      trie.wordsAtStart(text.substr(start), [&](int u) {
-        if (seenIn[u] == container) return;
-        seenIn[u] = container;
-        outerMatches[u] += dictionary.innerCells[t];
-        innerMatches[t] += dictionary.outerCells[u];
-        if (u != container) {
-          outerMatches[t] += dictionary.innerCells[u];
-          innerMatches[u] += dictionary.outerCells[t];
-        }
-      });
-    if (progress && (t + 1) % progressStride == 0)
-      progress(static_cast<int>((t + 1) / progressStride), static_cast<int>(distinct / progressStride));
+    automaton.wordsIn(text, [&](int u) {
+      if (seenIn[u] == container) return;
+      seenIn[u] = container;
+      outerMatches[u] += dictionary.innerCells[t];
+      innerMatches[t] += dictionary.outerCells[u];
+      if (u != container) {
+        outerMatches[t] += dictionary.innerCells[u];
+        innerMatches[u] += dictionary.outerCells[t];
+      }
+    });
+    searched.advance();
   }
 
   std::vector<std::int64_t> scores(rows);
@@ -194,7 +227,7 @@ std::vector<std::int64_t> duplicateScores(const std::vector<DuplicateRowTexts>& 
         scores[r] += change;
         scores[other] += change;
       }
-  if (progress) progress(1, 1);
+  searched.finish();
   return scores;
 }
 

@@ -1,15 +1,12 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
+#include "platform/progress_steps.h"
 #include "search/duplicate_texts.h"
 
 namespace melvorin {
-
-// Told how far the scoring has come: `done` of `total` units.
-using ScoringProgress = std::function<void(int done, int total)>;
 
 // The similarity score of every row (index 0 = row 1). Each compared cell of a row, as the outer text, is
 // compared with each compared cell of every other row, as the inner text; a match adds 1 to both rows.
@@ -21,6 +18,6 @@ using ScoringProgress = std::function<void(int done, int total)>;
 // Computed without comparing every pair: one index of all the distinct texts finds, for each text, the
 // texts it contains.
 std::vector<std::int64_t> duplicateScores(const std::vector<DuplicateRowTexts>& texts,
-                                          const ScoringProgress& progress = {});
+                                          const WorkProgress& progress = {});
 
 }  // namespace melvorin

@@ -7,10 +7,10 @@
 namespace melvorin {
 
 CopyReport runDuplicateSearch(const DuplicateSearchContext& context, const DuplicateSearchOptions& options) {
-  const std::vector<std::int64_t> scores =
-      duplicateScores(prepareDuplicateTexts(context.table, options.texts, context.random), context.progress);
-  const CopyReport report =
-      copyRowFiles(context.table, differentRows(scores, options.level), options.destination, context.files);
+  const std::vector<std::int64_t> scores = duplicateScores(
+      prepareDuplicateTexts(context.table, options.texts, context.random), progressShare(context.progress, 0, 2));
+  const CopyReport report = copyRowFiles(context.table, differentRows(scores, options.level), options.destination,
+                                         context.files, progressShare(context.progress, 1, 2));
   if (report.failed > 0) context.messages.message(notCopiedMessage(report.failed));
   return report;
 }

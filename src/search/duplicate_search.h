@@ -26,7 +26,8 @@ struct DuplicateSearchContext {
   RandomSource& random;
   FileSystem& files;
   MessageSink& messages;
-  ScoringProgress progress;
+  // The first half follows the scoring, the second the copies.
+  WorkProgress progress;
 };
 
 // Scores every row, copies the files of the rows that count as different into the destination, and

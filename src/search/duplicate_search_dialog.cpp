@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/dialog_widgets.h"
 #include "platform/failure.h"
@@ -69,11 +70,14 @@ TForm16::TForm16(const Services& services, QWidget* parent)
   level_->setTickPosition(QSlider::TicksBelow);
   level_->setTickInterval(5);
   auto* marks = new QGridLayout;
+  for (int column = 0; column < 3; ++column) marks->setColumnStretch(column, 1);
   marks->addWidget(label("Label3", "0%", this), 0, 0, Qt::AlignLeft);
   marks->addWidget(label("Label4", "50%", this), 0, 1, Qt::AlignHCenter);
   marks->addWidget(label("Label5", "100%", this), 0, 2, Qt::AlignRight);
   marks->addWidget(label("Label6", "(перепишутся все файлы)", this), 1, 0, Qt::AlignLeft);
-  marks->addWidget(label("Label7", "(перепишутся разные по всем столлбцам файлы)", this), 1, 2, Qt::AlignRight);
+  QLabel* allDifferent = label("Label7", "(перепишутся разные по всем столлбцам файлы)", this);
+  allDifferent->setAlignment(Qt::AlignRight);
+  marks->addWidget(allDifferent, 1, 2, Qt::AlignRight);
 
   auto* extraGroup = new QGroupBox(ui("Дополнительные параметры"), this);
   auto* extraLayout = new QVBoxLayout(extraGroup);
@@ -154,7 +158,9 @@ void TForm16::Button1Click() {
 }
 
 void TForm16::showProgress(int done, int total) {
-  progress_->setValue(static_cast<int>(static_cast<long long>(kProgressUnits) * done / std::max(1, total)));
+  const int value = static_cast<int>(static_cast<long long>(kProgressUnits) * done / std::max(1, total));
+  if (value == progress_->value()) return;
+  progress_->setValue(value);
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 

@@ -11,12 +11,6 @@ namespace melvorin {
 enum class FindDirection { Forward = 0, Backward = 1, FromFirstCell = 2 };
 
 // A cell of the table's data area: row 1.. and column 1 to 9.
-struct TableCell {
-  int row = 1;
-  int column = 1;
-  bool operator==(const TableCell&) const = default;
-};
-
 // What the find dialog keeps between searches.
 struct FindState {
   // Where the searches since the last reset began; none until the next search takes it.

@@ -20,6 +20,7 @@
 #include "platform/qt_text.h"
 #include "platform/user_dialogs.h"
 #include "scan/scan_settings_dialog.h"
+#include "store/export_lists.h"
 #include "store/settings_combo_box.h"
 #include "text/text_format_dialog.h"
 
@@ -29,56 +30,10 @@ namespace {
 
 QString ui(const char* utf8) { return QString::fromUtf8(utf8); }
 
-QStringList uiList(std::initializer_list<const char*> items) {
+QStringList uiList(const std::vector<std::string>& items) {
   QStringList list;
-  for (const char* item : items) list << ui(item);
+  for (const std::string& item : items) list << QString::fromStdString(item);
   return list;
-}
-
-const QStringList& list1Items() {
-  static const QStringList items = uiList({";o) !!!",
-                                           "Advanced music",
-                                           "For me!",
-                                           "For You!",
-                                           "Love",
-                                           "Rules",
-                                           "Russia",
-                                           "Super",
-                                           "The Best of The Best",
-                                           "В подарок",
-                                           "Джаз",
-                                           "Для души",
-                                           "Для тела",
-                                           "Женщинам",
-                                           "Избранное",
-                                           "Иностанные песни",
-                                           "Коллекция",
-                                           "Лучшее",
-                                           "Лучшее из лчших",
-                                           "Любовь",
-                                           "Мазовая музыка",
-                                           "Мужчинам",
-                                           "Поп",
-                                           "Прикольная музыка",
-                                           "Продвинутая музыка",
-                                           "Рок",
-                                           "Россия",
-                                           "Русские песни",
-                                           "Сборник",
-                                           "Супер сборник",
-                                           "Танцуют все!"});
-  return items;
-}
-
-// The "o" before "гром" is a Latin letter.
-const QStringList& list2Items() {
-  static const QStringList items =
-      uiList({"Made in Earth", "Made in Russia", "Made in USSR", "That's all!!!", "Всем привет!",
-              "Всем, всем, всем наи"
-              "o"
-              "громнейший привет!!!",
-              "Сделанно в СССР", "Сделано в России", "Список караоке файлов"});
-  return items;
 }
 
 // The values "Отмена" and the close box put back; the rest of the record keeps its changes.
@@ -259,11 +214,11 @@ QWidget* TForm10::makeExcelTab() {
   right->addWidget(dateTimeKind);
 
   auto* useList1 = addCheckBox("CheckBox10", "Выбор из списка №1", s.excelUseList1, page);
-  list1_ = new SettingsComboBox("ComboBox1", list1Items(), s.excelList1Index, page);
+  list1_ = new SettingsComboBox("ComboBox1", uiList(exportList1Items()), s.excelList1Index, page);
   list1_->setEditText(ui("Коллекция"));
   addDependent(useList1, list1_);
   auto* useList2 = addCheckBox("CheckBox11", "Выбор из списка №2", s.excelUseList2, page);
-  list2_ = new SettingsComboBox("ComboBox2", list2Items(), s.excelList2Index, page);
+  list2_ = new SettingsComboBox("ComboBox2", uiList(exportList2Items()), s.excelList2Index, page);
   list2_->setEditText(ui("Made in Earth"));
   addDependent(useList2, list2_);
   auto* addLine = addCheckBox("CheckBox12", "Добавить следующую строку", s.excelAddLine, page);
@@ -347,7 +302,9 @@ bool TForm10::event(QEvent* event) {
 }
 
 bool TForm10::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == description_ && event->type() == QEvent::MouseButtonPress) StaticText1Click();
+  // The second press of a fast pair arrives as a double click: it counts as a click too.
+  const bool pressed = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+  if (watched == description_ && pressed) StaticText1Click();
   return QDialog::eventFilter(watched, event);
 }
 

@@ -243,6 +243,7 @@ class RecordingProgress final : public ScanProgressView {
   void prepareProgress() override { ++prepared; }
   void showProgress() override { ++shown; }
   void stepProgress() override {}
+  void runWalk(const std::function<void()>& walk) override { walk(); }
   void finishProgress() override { ++finished; }
   void showReadError() override { ++readErrors; }
 };

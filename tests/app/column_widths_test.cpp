@@ -36,6 +36,15 @@ TEST(ColumnWidths, FixedAndStoredModes) {
   EXPECT_EQ(layoutColumns(table, ColumnWidthMode::Stored, stored, {}, TestMeasure(), 1).widths, stored);
 }
 
+TEST(ColumnWidths, WidthsNeverStoredTakeTheFixedWidths) {
+  // A fresh profile stores zeros; column 0 must not stay at 0 px in the next mode either.
+  const SongTable table = tableWithTitles({"abc"});
+  const ColumnWidthArray stored = {0, 2, 0, 4, 5, 6, 7, 8, 9, -1};
+  EXPECT_EQ(layoutColumns(table, ColumnWidthMode::Stored, stored, {}, TestMeasure(), 1).widths,
+            (ColumnWidthArray{40, 2, 140, 4, 5, 6, 7, 8, 9, 101}));
+  EXPECT_EQ(layoutColumns(table, ColumnWidthMode::WidestText, {}, {}, TestMeasure(), 1).widths[0], 40);
+}
+
 TEST(ColumnWidths, WidestTextModeUsesTheWidestCellHeaderIncluded) {
   SongTable table = tableWithTitles({"abc", "WW", "abcdefghij"});
   for (int c = 1; c < kColumnCount; ++c) table.setCell(c, 0, "");

@@ -7,15 +7,19 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProxyStyle>
 #include <QRadioButton>
 #include <QSet>
 #include <QSignalSpy>
+#include <QSlider>
 #include <QStyleOptionHeader>
 #include <QTableView>
 #include <QTest>
@@ -26,16 +30,25 @@
 
 #include "app/fake_user_dialogs.h"
 #include "app/program.h"
+#include "app/qt_date_time_texts.h"
 #include "app/question_dialog.h"
 #include "app/russian_translations.h"
 #include "app/start_wizard.h"
 #include "file_ops/copy_dialog.h"
 #include "file_ops/rename_chooser_dialog.h"
+#include "info/about_window.h"
+#include "info/help_window.h"
+#include "info/karaoke_popup.h"
 #include "platform/cp1251.h"
 #include "platform/failure.h"
+#include "platform/xdg_desktop_launcher.h"
+#include "search/duplicate_search_dialog.h"
 #include "store/list_file.h"
+#include "store/settings_dialog.h"
+#include "support/fake_desktop_launcher.h"
 #include "support/temp_folder.h"
 #include "support/unreadable_file.h"
+#include "text/text_format_dialog.h"
 
 inline void PrintTo(const QString& text, std::ostream* out) { *out << text.toStdString(); }
 
@@ -78,7 +91,7 @@ class MainWindowTest : public ::testing::Test {
   std::string settingsPath() const { return (config.path() / "prop.dat").string(); }
 
   void start() {
-    program = std::make_unique<Program>(settingsPath(), dialogs, "/home/test");
+    program = std::make_unique<Program>(settingsPath(), dialogs, "/home/test", OutputDevices{.launcher = &launcher});
     program->show();
     activateMain();
   }
@@ -117,6 +130,7 @@ class MainWindowTest : public ::testing::Test {
   test::TempFolder config;
   test::TempFolder songs;
   FakeUserDialogs dialogs;
+  test::FakeDesktopLauncher launcher;
   std::unique_ptr<Program> program;
 };
 
@@ -136,6 +150,23 @@ TEST_F(MainWindowTest, StartShowsEmptyStateAndTheWizardOnce) {
   activateMain();
   EXPECT_FALSE(program->wizard().isVisible());
   EXPECT_FALSE(fs::exists(settingsPath()));  // "Отмена" saves nothing
+}
+
+TEST_F(MainWindowTest, CaptionBoxesShowTheirBuiltInTextsUntilAFileSaysNoItem) {
+  auto captions = [this] {
+    auto text = [](QWidget& window) {
+      return window.findChild<QComboBox*>(QStringLiteral("ComboBox1"))->currentText();
+    };
+    TForm10& general = *main().findChild<TForm10*>();
+    return QStringList{text(general), general.findChild<QComboBox*>(QStringLiteral("ComboBox2"))->currentText(),
+                       text(*main().findChild<TForm9*>())};
+  };
+  start();  // no prop.dat
+  EXPECT_EQ(captions(), (QStringList{q("Коллекция"), q("Made in Earth"), q("Made in Earth")}));
+  run("N16");
+  program.reset();
+  start();  // the saved file holds "no item" for each
+  EXPECT_EQ(captions(), (QStringList{QString(), QString(), QString()}));
 }
 
 TEST_F(MainWindowTest, AListGivenAtStartIsOpenedInPlaceOfTheWizard) {
@@ -306,6 +337,47 @@ TEST_F(MainWindowTest, ColumnWidthsFollowTheWidthMode) {
   const QFontMetrics metrics = grid().fontMetrics();
   EXPECT_GE(columns.sectionSize(2), metrics.horizontalAdvance(q("Исполнитель и/или название песни")));
   EXPECT_EQ(grid().verticalHeader()->width(), 30);  // column 0 stays as it is
+
+  // A fresh profile has stored no widths: the fixed ones, and column 0 keeps its width afterwards.
+  program->settings().columnWidthMode = 1;
+  program->settings().storedColumnWidths = {};
+  main().activationRefresh();
+  EXPECT_EQ(columns.sectionSize(2), 190);
+  EXPECT_EQ(grid().verticalHeader()->width(), 40);
+  program->settings().columnWidthMode = 2;
+  main().activationRefresh();
+  EXPECT_EQ(grid().verticalHeader()->width(), 40);
+}
+
+TEST_F(MainWindowTest, HeadersWiderThanTheirColumnEndInAnEllipsis) {
+  startAndScan();
+  program->settings().columnWidthMode = 0;
+  main().activationRefresh();
+  QHeaderView& columns = *grid().horizontalHeader();
+  columns.resizeSection(kTitleColumn - 1, 80);
+  DrawnHeaderTexts drawn;
+  columns.setStyle(&drawn);
+  columns.viewport()->repaint();
+  columns.setStyle(nullptr);
+  ASSERT_GE(drawn.texts.size(), kTitleColumn);
+  EXPECT_EQ(drawn.texts[kFileNameColumn - 1], q("Имя файла"));
+  const QString title = drawn.texts[kTitleColumn - 1];
+  EXPECT_TRUE(title.startsWith(q("Исп")) && title.endsWith(QChar(0x2026))) << title.toStdString();
+  EXPECT_LE(columns.fontMetrics().horizontalAdvance(title), 80);
+}
+
+TEST(QtDateTimeTexts, LongTimeGoesWithoutItsZone) {
+  struct Case {
+    const char* format;
+    const char* expected;
+  };
+  for (const Case& c :
+       {Case{"HH:mm:ss t", "HH:mm:ss"}, Case{"h:mm:ss AP tttt", "h:mm:ss AP"}, Case{"t HH:mm:ss", "HH:mm:ss"},
+        Case{"HH 'h' mm 'min' ss 's' t", "HH 'h' mm 'min' ss 's'"}, Case{"HH:mm:ss", "HH:mm:ss"}})
+    EXPECT_EQ(withoutTimeZone(q(c.format)), q(c.expected)) << c.format;
+  const std::string shown = QtDateTimeTexts().time(std::time(nullptr));
+  EXPECT_EQ(shown.find("UTC"), std::string::npos) << shown;
+  EXPECT_FALSE(shown.empty());
 }
 
 TEST_F(MainWindowTest, ClosingAHiddenTableEndsWithoutQuestion) {
@@ -370,6 +442,31 @@ TEST_F(MainWindowTest, NewScanOverAModifiedTableAsksFirst) {
   EXPECT_FALSE(grid().isVisible());
   EXPECT_EQ(main().statusText(), q("В таблицу не помешено ни одного файла."));
   EXPECT_FALSE(main().command("N29")->isEnabled());
+}
+
+TEST_F(MainWindowTest, DuplicateSearchCopiesAndRescansTheDestinationAfterTheQuestion) {
+  startAndScan();
+  const fs::path destination = songs.path() / "Разные";
+  program->settings().duplicatesTargetFolder = fileNameToCp1251(destination.string());
+  run("N49");
+  TForm16& search = program->duplicateSearch();
+  ASSERT_TRUE(search.isVisible());
+  search.findChild<QSlider*>(QStringLiteral("TrackBar1"))->setValue(0);  // every file is different
+  button(search, "Button2")->click();
+  EXPECT_FALSE(search.isVisible());
+  EXPECT_TRUE(fs::exists(destination / "root.kar"));
+  EXPECT_TRUE(fs::exists(destination / "negra.kar"));
+  EXPECT_TRUE(fs::exists(destination / "twinkle.kar"));
+
+  // The scanned table holds changes: the question comes first; "Нет" scans the destination at once.
+  TForm12& question = program->question();
+  ASSERT_TRUE(question.isVisible());
+  EXPECT_EQ(question.mode(), QuestionMode::BeforeScan);
+  button(question, "Button2")->click();
+  EXPECT_EQ(dialogs.folderStarts.size(), 1u) << "no folder chooser for the rescan";
+  ASSERT_EQ(grid().model()->rowCount(), 3);
+  EXPECT_EQ(cell(2, 1), QString::fromStdString(destination.string() + "/"));
+  EXPECT_EQ(program->settings().lastScanFolder, fileNameToCp1251(destination.string()));
 }
 
 TEST_F(MainWindowTest, SaveAndOpenThroughTheCommands) {
@@ -534,6 +631,69 @@ TEST_F(MainWindowTest, MarksAndNumbersAreDrawnAfterADoubleClickAndARefresh) {
   numbers.setStyle(nullptr);
 }
 
+TEST_F(MainWindowTest, PlayMenuToolButtonAndMenuItemPlayTheCurrentRow) {
+  startAndScan();
+  QMenu& menu = *main().findChild<QMenu*>(QStringLiteral("PopupMenu2"));
+  QAction& playFile = *main().command("N35");
+  const QRect title = grid().visualRect(grid().model()->index(1, kTitleColumn - 1));
+  emit grid().customContextMenuRequested(title.center());
+  menu.hide();
+  EXPECT_EQ(grid().currentIndex(), grid().model()->index(1, kTitleColumn - 1));
+  EXPECT_TRUE(playFile.isEnabled());
+  EXPECT_EQ(playFile.text(), q("Воспроизвести \"negra.kar\""));
+  playFile.trigger();
+  EXPECT_EQ(launcher.opened, std::vector<std::string>{(songs.path() / "A" / "negra.kar").string()});
+
+  for (QHeaderView* header : {grid().horizontalHeader(), grid().verticalHeader()}) {
+    emit header->customContextMenuRequested(QPoint(5, 5));
+    menu.hide();
+    EXPECT_FALSE(playFile.isEnabled());
+    EXPECT_EQ(playFile.text(), q("Воспроизвести файл"));
+    EXPECT_TRUE(main().command("N36")->isEnabled());
+  }
+  // The tool button and its menu item play the current row whatever the context menu last showed.
+  button(main(), "ToolButton17")->click();
+  run("N58");
+  EXPECT_EQ(launcher.opened.size(), 3u);
+  EXPECT_EQ(launcher.opened.back(), launcher.opened.front());
+
+  run("N36");  // three files: one playlist
+  EXPECT_TRUE(launcher.opened.back().ends_with("/play-all.m3u"));
+  EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(MainWindowTest, ToolButtonPlaysNothingWithoutACurrentRow) {
+  startAndScan();
+  grid().setCurrentIndex({});
+  button(main(), "ToolButton17")->click();
+  EXPECT_TRUE(launcher.opened.empty());
+}
+
+TEST_F(MainWindowTest, HelpAboutAndTheKaraokePopupOpenFromTheirCommands) {
+  start();
+  QLabel& link = *program->wizard().findChild<QLabel*>(QStringLiteral("Label3"));
+  QTest::mouseClick(&link, Qt::LeftButton);
+  EXPECT_TRUE(program->karaokePopup().isVisible());
+  program->wizard().hide();
+
+  for (const char* way : {"N6", "ToolButton19"}) {
+    program->help().hide();
+    button(main(), way) ? button(main(), way)->click() : run(way);
+    EXPECT_TRUE(program->help().isVisible()) << way;
+    // Centred, give or take the halves rounded.
+    EXPECT_LE((program->help().geometry().center() - main().frameGeometry().center()).manhattanLength(), 4) << way;
+  }
+  run("N5");
+  EXPECT_TRUE(program->about().isVisible());
+}
+
+TEST(XdgDesktopLauncher, MissingFileIsReportedWithoutStartingAnything) {
+  test::TempFolder folder;
+  XdgDesktopLauncher launcher;
+  EXPECT_EQ(launcher.open(folder.file("gone.kar")), LaunchResult::MissingFile);
+  EXPECT_EQ(launcher.open(folder.path().string()), LaunchResult::MissingFile);  // a folder is no file
+}
+
 TEST_F(MainWindowTest, SettingsSurviveARestart) {
   start();
   program->settings().columnWidthMode = 0;
@@ -558,6 +718,10 @@ TEST_F(MainWindowTest, GridHintCountsShowingsAndStopsForGood) {
     QApplication::sendEvent(grid().viewport(), &help);
   }
   EXPECT_EQ(program->settings().gridHintCount, before + 1);
+  // Moved right by half the grid's width, but never out of the window.
+  const auto* hint = main().findChild<QWidget*>(QStringLiteral("GridHintTip"));
+  ASSERT_TRUE(hint->isVisible());
+  EXPECT_TRUE(QRect(main().mapToGlobal(QPoint(0, 0)), main().size()).contains(hint->geometry()));
 
   program->settings().gridHintCount = 6;
   main().activationRefresh();
@@ -588,6 +752,13 @@ TEST_F(MainWindowTest, ReadFailureStopsTheScanAndShowsTheErrorLabel) {
   EXPECT_EQ(grid().model()->rowCount(), 2);  // the rows before the failure stay
   EXPECT_EQ(main().findChild<QLabel*>(QStringLiteral("Label1"))->text(), q("Ошибка!!!!"));
   EXPECT_TRUE(dialogs.messages.empty());
+
+  fs::remove(songs.path() / "A" / "zz.kar");
+  main().tableState().modified = false;
+  dialogs.folderAnswers.push_back(songs.path().string());
+  run("N4");
+  EXPECT_EQ(grid().model()->rowCount(), 3);
+  EXPECT_EQ(main().findChild<QLabel*>(QStringLiteral("Label1"))->text(), QString());
 }
 
 TEST_F(MainWindowTest, FileOperationsRunFromTheMenusAndACopyRescansItsFolder) {
@@ -644,6 +815,13 @@ TEST_F(MainWindowTest, CellTipShowsTextsThatDoNotFit) {
   EXPECT_EQ(tipShown(), QString());
   QTest::mouseMove(grid().viewport(), grid().visualRect(wide).center());
   EXPECT_EQ(tipShown(), QString(200, QLatin1Char('W')));
+  // Placed from the client area under the menu bar, so it stands above its cell, clear of the pointer,
+  // and the pointer passes through it.
+  const auto* tip = main().findChild<QWidget*>(QStringLiteral("CellTip"));
+  const QPoint cellInGrid = grid().viewport()->mapTo(&grid(), grid().visualRect(wide).topLeft());
+  EXPECT_EQ(tip->pos(), main().mapToGlobal(QPoint(0, main().menuBar()->height())) + cellInGrid + QPoint(2, 2));
+  EXPECT_FALSE(tip->geometry().contains(grid().viewport()->mapToGlobal(grid().visualRect(wide).center())));
+  EXPECT_TRUE(tip->testAttribute(Qt::WA_TransparentForMouseEvents));
   QEvent leave(QEvent::Leave);
   QApplication::sendEvent(grid().viewport(), &leave);
   EXPECT_EQ(tipShown(), QString());

@@ -238,6 +238,26 @@ TEST_F(CliTest, BadArgumentsGiveOneUsageLineAndStatusTwo) {
   EXPECT_FALSE(fs::exists(root_ / "x.mlv"));
 }
 
+TEST_F(CliTest, ExportXlsxAndImportExcelGiveTheListBack) {
+  const fs::path list = root_ / "songs.mlv";
+  test::writeBytes(list,
+                   "Melvorin file..\r\n3\r\n10\r\n1\r\na.kar\r\n/m/\r\nT\r\n\r\n\r\n\r\n1\r\n\r\n\r\n\r\n"
+                   "V 2\r\nb.kar\r\n/m/\r\n\r\n\r\n\r\n\r\n2\r\n\r\n\r\n\r\nRussia\r\n");
+  const fs::path workbook = root_ / "songs.xlsx";
+  const CliRun exported = runCli({"export-xlsx", list.string(), "-o", workbook.string()});
+  ASSERT_EQ(exported.status, kExitOk) << exported.err;
+  const fs::path back = root_ / "back.mlv";
+  const CliRun imported = runCli({"import-excel", workbook.string(), "-o", back.string()});
+  ASSERT_EQ(imported.status, kExitOk) << imported.err;
+  EXPECT_EQ(imported.err, "imported 2 rows\n");
+  const std::string shown = runCli({"show", back.string()}).out;
+  EXPECT_EQ(shown, "1\ta.kar\t/m/\tT\t\t\t\t1\t\t\n2\tb.kar\t/m/\t\t\t\t\t2\t\t\n") << "renumbered, no mark";
+
+  const CliRun foreign = runCli({"import-excel", list.string(), "-o", back.string()});
+  EXPECT_EQ(foreign.status, kExitFailure);
+  EXPECT_EQ(std::count(foreign.err.begin(), foreign.err.end(), '\n'), 1) << foreign.err;
+}
+
 TEST_F(CliTest, HelpListsEveryCommandAndEachCommandHasItsOwn) {
   const CliRun help = runCli({"--help"});
   EXPECT_EQ(help.status, kExitOk);
@@ -274,6 +294,7 @@ TEST(CliManual, EveryCommandOfTheTableHasItsSectionWithItsArgumentsAndOptions) {
   EXPECT_NE(page.find(".TP\n\\fB\\-o\\fP, \\fB\\-\\-output\\fP \\fILIST.mlv\\fP\nThe list file to write"),
             std::string::npos)
       << page;
+  EXPECT_EQ(page.find("Exit status"), std::string::npos) << "the tool's footer repeated in a command's section";
 }
 
 TEST(CliDispatch, AFailureOfACommandIsOneLineAndStatusOne) {

@@ -13,9 +13,10 @@
 #include "app/song_table/song_table.h"
 #include "dialogs/dialog_test_helpers.h"
 #include "platform/cp1251.h"
+#include "platform/file_system.h"
 #include "search/duplicate_search_explanation.h"
 #include "store/program_settings.h"
-#include "support/memory_file_system.h"
+#include "support/temp_folder.h"
 
 namespace melvorin {
 namespace {
@@ -29,19 +30,17 @@ class CountingRandom final : public RandomSource {
   int next_ = 1000;
 };
 
-SongRow song(const char* name, const char* title) {
-  SongRow row;
-  row.cells = RowCells({"", name, "/music/", title, "", "", "", std::string(name).substr(0, 1) == "c" ? "3" : "7"});
-  return row;
-}
-
 class DuplicateSearchDialogTest : public ::testing::Test {
  protected:
   DuplicateSearchDialogTest() {
-    table.fill({song("a.kar", "Help"), song("b.kar", "help"), song("c.kar", "Other")}, FillMarks::None);
-    files.folders.insert({"/music", "/home", "/home/u"});
-    files.files = {{"/music/a.kar", "A"}, {"/music/b.kar", "B"}, {"/music/c.kar", "C"}};
-    settings.duplicatesTargetFolder = utf8ToCp1251("/home/u/Новое");
+    std::vector<SongRow> rows;
+    for (const auto& [name, title, size] :
+         {std::tuple{"a.kar", "Help", "7"}, {"b.kar", "help", "7"}, {"c.kar", "Other", "3"}}) {
+      test::writeBytes(folder_.path() / "music" / name, name);
+      rows.push_back({RowCells({"", name, (folder_.path() / "music").string() + "/", title, "", "", "", size}), {}});
+    }
+    table.fill(std::move(rows), FillMarks::None);
+    settings.duplicatesTargetFolder = utf8ToCp1251(destination_);
   }
 
   template <typename Control>
@@ -51,12 +50,13 @@ class DuplicateSearchDialogTest : public ::testing::Test {
     return found;
   }
 
+  test::TempFolder folder_;
+  const std::string destination_ = folder_.file("Новое");
   SongTable table;
   ProgramSettings settings = defaultSettings("/home/u");
   FakeUserDialogs dialogs;
-  test::MemoryFileSystem files;
   CountingRandom random;
-  TForm16 dialog{{table, settings, dialogs, files, random}};
+  TForm16 dialog{{table, settings, dialogs, systemFileSystem(), random}};
 };
 
 TEST_F(DuplicateSearchDialogTest, StartsWithTheDefaultChoices) {
@@ -73,7 +73,7 @@ TEST_F(DuplicateSearchDialogTest, StartsWithTheDefaultChoices) {
   EXPECT_EQ(level->singleStep(), 5);
   auto* destination = control<QLineEdit>("Edit2");
   EXPECT_TRUE(destination->isReadOnly());
-  EXPECT_EQ(destination->text(), QString::fromUtf8("/home/u/Новое"));
+  EXPECT_EQ(destination->text(), QString::fromStdString(destination_));
   EXPECT_FALSE(control<QProgressBar>("ProgressBar1")->isVisible());
   EXPECT_EQ(control<QProgressBar>("ProgressBar1")->maximum(), 798);
 }
@@ -82,9 +82,9 @@ TEST_F(DuplicateSearchDialogTest, BrowseSetsTheDestinationUnlessCancelled) {
   becomeActive(dialog);
   dialogs.folderAnswers = {std::nullopt, "/home/u/Копии"};
   click(dialog, "Button1");
-  EXPECT_EQ(settings.duplicatesTargetFolder, utf8ToCp1251("/home/u/Новое"));
+  EXPECT_EQ(settings.duplicatesTargetFolder, utf8ToCp1251(destination_));
   click(dialog, "Button1");
-  EXPECT_EQ(dialogs.folderStarts.back(), "/home/u/Новое");
+  EXPECT_EQ(dialogs.folderStarts.back(), destination_);
   EXPECT_EQ(settings.duplicatesTargetFolder, utf8ToCp1251("/home/u/Копии"));
   EXPECT_EQ(control<QLineEdit>("Edit2")->text(), QString::fromUtf8("/home/u/Копии"));
 }
@@ -95,12 +95,11 @@ TEST_F(DuplicateSearchDialogTest, StartCopiesTheDifferentFilesAsksForTheRescanAn
   std::vector<std::string> rescan;
   QObject::connect(&dialog, &TForm16::scanRequested, [&](const std::string& folder) { rescan.push_back(folder); });
   click(dialog, "Button2");
-  EXPECT_TRUE(files.isFolder("/home/u/Новое"));
-  EXPECT_EQ(files.files["/home/u/Новое/c.kar"], "C");
-  EXPECT_FALSE(files.exists("/home/u/Новое/a.kar")) << "a.kar and b.kar share their title";
+  EXPECT_EQ(test::readBytes(destination_ + "/c.kar"), "c.kar");
+  EXPECT_FALSE(std::filesystem::exists(destination_ + "/a.kar")) << "a.kar and b.kar share their title";
   EXPECT_EQ(control<QProgressBar>("ProgressBar1")->value(), 798) << "the bar ends full";
   EXPECT_FALSE(control<QProgressBar>("ProgressBar1")->isVisible());
-  EXPECT_EQ(rescan, std::vector<std::string>{"/home/u/Новое"});
+  EXPECT_EQ(rescan, std::vector<std::string>{destination_});
   EXPECT_FALSE(dialog.isVisible());
   EXPECT_TRUE(dialogs.messages.empty());
 
@@ -113,7 +112,7 @@ TEST_F(DuplicateSearchDialogTest, StartCopiesTheDifferentFilesAsksForTheRescanAn
 }
 
 TEST_F(DuplicateSearchDialogTest, FolderThatCannotBeMadeStopsTheSearch) {
-  settings.duplicatesTargetFolder = "/none/new";
+  settings.duplicatesTargetFolder = folder_.file("none/new");
   becomeActive(dialog);
   std::vector<std::string> rescan;
   QObject::connect(&dialog, &TForm16::scanRequested, [&](const std::string& folder) { rescan.push_back(folder); });

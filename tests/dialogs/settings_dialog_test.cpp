@@ -38,11 +38,12 @@ class SettingsDialogTest : public ::testing::Test {
   QRadioButton* radio(const char* group, int item) {
     return qobject_cast<QRadioButton*>(control<QGroupBox>(dialog, group)->findChildren<QRadioButton*>().at(item));
   }
-  void clickStaticText1(int times) {
+  // A fast pair of clicks reaches the text as a press and a double click.
+  void clickStaticText1(int times, QEvent::Type secondOfPair = QEvent::MouseButtonPress) {
     QLabel* text = control<QLabel>(dialog, "StaticText1");
     for (int i = 0; i < times; ++i) {
-      QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
-                        Qt::NoModifier);
+      QMouseEvent press(i % 2 == 1 ? secondOfPair : QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2),
+                        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
       QApplication::sendEvent(text, &press);
     }
   }
@@ -225,6 +226,14 @@ TEST_F(SettingsDialogTest, TwelfthClickOnTheDescriptionGreetsAndTheThirteenthDoe
   becomeActive(dialog);
   clickStaticText1(12);
   EXPECT_EQ(dialogs.messages.size(), 2u) << "becoming active starts the count again";
+}
+
+TEST_F(SettingsDialogTest, FastClicksOnTheDescriptionCountTheirDoubleClicks) {
+  becomeActive(dialog);
+  clickStaticText1(11, QEvent::MouseButtonDblClick);
+  EXPECT_TRUE(dialogs.messages.empty());
+  clickStaticText1(1);
+  EXPECT_EQ(dialogs.messages.size(), 1u);
 }
 
 TEST_F(SettingsDialogTest, TypedListTextChoosesNoItem) {

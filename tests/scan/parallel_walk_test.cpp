@@ -137,5 +137,23 @@ TEST(ParallelWalk, AFailingReadEarlyStopsTheWalkThereThoughLaterReadsEndedFirst)
   EXPECT_EQ(record.result.failureText, std::strerror(EIO));
 }
 
+// Throws from the read of one file, as a broken step of the file system would.
+class ThrowingHeads final : public test::DelegatingFileSystem {
+ public:
+  FileHead readFileHead(int folderFd, const char* name, std::span<char> buffer) override {
+    if (std::string_view(name) == "b.kar") throw Failure::system(ENOMEM, name);
+    return DelegatingFileSystem::readFileHead(folderFd, name, buffer);
+  }
+};
+
+TEST(ParallelWalk, WhatAReaderThrowsIsThrownByTheWalk) {
+  const test::TempFolder folder;
+  for (const char* name : {"a.kar", "b.kar", "c.kar"}) test::writeBytes(folder.file(name), test::karaokeHead(1));
+  ThrowingHeads files;
+  for (const int readers : {1, 8}) {
+    EXPECT_THROW(walkWith(folder.path().string(), {}, readers, files), Failure) << readers;
+  }
+}
+
 }  // namespace
 }  // namespace melvorin

@@ -443,6 +443,22 @@ TEST_F(WalkerTest, NamesOutsideUtf8OrWindows1251StillReachTheirFiles) {
   }
 }
 
+TEST_F(WalkerTest, AFolderOfMoreEntriesThanOneListingCallTakesIsListedWhole) {
+  constexpr int kFiles = 6000;  // names of 64-byte records: more than the 256 KiB of one call
+  const int fd = ::open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  for (int i = 0; i < kFiles; ++i) {
+    const std::string name = "a karaoke song with a name of some length " + std::to_string(10000 + i) + ".kar";
+    ::close(::openat(fd, name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+  }
+  ::close(fd);
+
+  const WalkResult result = walkRoot();
+
+  ASSERT_EQ(result.rows.size(), static_cast<std::size_t>(kFiles));
+  EXPECT_EQ(result.rows.front().cells[kFileNameColumn], "a karaoke song with a name of some length 10000.kar");
+  EXPECT_EQ(result.rows.back().cells[kFileNameColumn], "a karaoke song with a name of some length 15999.kar");
+}
+
 TEST_F(WalkerTest, MissingChosenFolderGivesNoRows) {
   file("plain.kar");
   for (const std::string& chosen : {path("absent"), path("plain.kar"), std::string()}) {

@@ -2,18 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "app/song_table/song_table.h"
 #include "platform/cp1251.h"
+#include "platform/file_system.h"
 #include "platform/message_sink.h"
 #include "search/different_rows.h"
 #include "search/duplicate_scores.h"
 #include "search/duplicate_texts.h"
 #include "search/plain_duplicate_scores.h"
-#include "support/memory_file_system.h"
+#include "support/temp_folder.h"
 
 namespace melvorin {
 namespace {
@@ -67,9 +69,12 @@ std::vector<std::int64_t> scoresOf(const SongTable& table, const DuplicateTextOp
 
 // Short texts from a small alphabet, so that matches are frequent: Latin and Cyrillic in both cases,
 // quotes, the padding characters, digits that random numbers can meet.
-SongTable randomTable(std::mt19937& engine, int rows) {
-  static const std::vector<std::string> alphabet = {"a", "A", "b", "я", "Я", "ё", "\"", "*", "y", "f", "1", "0", " "};
-  std::uniform_int_distribution<int> length(0, 7), letter(0, static_cast<int>(alphabet.size()) - 1);
+const std::vector<std::string> kMixedAlphabet = {"a", "A", "b", "я", "Я", "ё", "\"", "*", "y", "f", "1", "0", " "};
+// Longer texts of two characters overlap themselves in every way.
+const std::vector<std::string> kOverlappingAlphabet = {"a", "-"};
+
+SongTable randomTable(std::mt19937& engine, int rows, const std::vector<std::string>& alphabet, int longest) {
+  std::uniform_int_distribution<int> length(0, longest), letter(0, static_cast<int>(alphabet.size()) - 1);
   std::vector<SongRow> songRows(static_cast<std::size_t>(rows));
   for (SongRow& row : songRows)
     for (const int column : kDuplicateColumns) {
@@ -84,10 +89,13 @@ SongTable randomTable(std::mt19937& engine, int rows) {
 
 TEST(DuplicateScores, EqualThePlainComparisonLoopsOnRandomTables) {
   std::mt19937 engine(20261219);
-  for (int round = 0; round < 120; ++round) {
-    const int rows = round < 110 ? std::uniform_int_distribution<int>(1, 60)(engine)
-                                 : std::uniform_int_distribution<int>(150, 300)(engine);
-    const SongTable table = randomTable(engine, rows);
+  for (int round = 0; round < 150; ++round) {
+    const bool overlapping = round >= 120;
+    const int rows = round < 110   ? std::uniform_int_distribution<int>(1, 60)(engine)
+                     : overlapping ? std::uniform_int_distribution<int>(1, 40)(engine)
+                                   : std::uniform_int_distribution<int>(150, 300)(engine);
+    const SongTable table = overlapping ? randomTable(engine, rows, kOverlappingAlphabet, 30)
+                                        : randomTable(engine, rows, kMixedAlphabet, 7);
     DuplicateTextOptions options;
     for (bool& compared : options.compared) compared = engine() % 4 != 0;
     options.matchCase = engine() % 2 == 0;
@@ -167,36 +175,37 @@ class RecordingSink final : public MessageSink {
 };
 
 TEST(DuplicateSearch, CopiesTheDifferentRowsAndCountsTheCopiesThatFail) {
-  const SongTable table = tableOf({{"a.kar", "Help", "", "", "", "100"},
-                                   {"b.kar", "help", "", "", "", "200"},
-                                   {"c.kar", "Other", "", "", "", "300"}});
-  test::MemoryFileSystem files;
-  files.folders.insert({"/music", "/out"});
-  files.files = {{"/music/a.kar", "A"}, {"/music/b.kar", "B"}, {"/music/c.kar", "C"}, {"/out/c.kar", "old C"}};
+  const test::TempFolder folder;
+  for (const char* name : {"a.kar", "b.kar", "c.kar"}) test::writeBytes(folder.path() / "music" / name, name);
+  test::writeBytes(folder.path() / "out" / "c.kar", "old C");
+  std::vector<SongRow> rows;
+  for (const auto& [name, title, size] :
+       {std::tuple{"a.kar", "Help", "100"}, {"b.kar", "help", "200"}, {"c.kar", "Other", "300"}})
+    rows.push_back({RowCells({"", name, (folder.path() / "music").string() + "/", title, "", "", "", size}), {}});
+  SongTable table;
+  table.fill(std::move(rows), FillMarks::None);
   SeededRandom random(3);
   RecordingSink sink;
-  int lastDone = 0, lastTotal = 0;
-  const DuplicateSearchContext context{table, random, files, sink, [&](int done, int total) {
-                                         lastDone = done;
-                                         lastTotal = total;
-                                       }};
+  std::vector<double> progress;
+  const DuplicateSearchContext context{table, random, systemFileSystem(), sink,
+                                       [&](int done, int total) { progress.push_back(double(done) / total); }};
   DuplicateSearchOptions options;
-  options.destination = "/out";
+  options.destination = (folder.path() / "out").string();
 
   options.level = 100;  // only rows that match nothing: c.kar, whose name is taken
   CopyReport report = runDuplicateSearch(context, options);
   EXPECT_EQ(report.copied, 0);
   EXPECT_EQ(report.failed, 1);
   EXPECT_EQ(sink.messages, std::vector<std::string>{"Не скопировано файлов: 1"});
-  EXPECT_FALSE(files.exists("/out/a.kar"));
-  EXPECT_EQ(files.files["/out/c.kar"], "old C");
-  EXPECT_EQ(lastDone, lastTotal) << "the progress ends full";
+  EXPECT_EQ(test::readBytes(folder.path() / "out" / "c.kar"), "old C");
+  EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+  EXPECT_EQ(progress.back(), 1.0) << "the progress ends full";
 
   options.level = 0;  // every row
   report = runDuplicateSearch(context, options);
   EXPECT_EQ(report.copied, 2);
-  EXPECT_TRUE(files.exists("/out/a.kar"));
-  EXPECT_TRUE(files.exists("/out/b.kar"));
+  EXPECT_EQ(test::readBytes(folder.path() / "out" / "a.kar"), "a.kar");
+  EXPECT_EQ(test::readBytes(folder.path() / "out" / "b.kar"), "b.kar");
 }
 
 }  // namespace

@@ -125,7 +125,8 @@ std::vector<PlacedRow> selectionSort(const SongTable& table, SortKey key) {
 std::string randomText(std::mt19937& random) {
   static const std::vector<std::string> pieces = {"a",     "A",     "Z",     " ",     "1",   cp("я"),
                                                   cp("Я"), cp("ё"), cp("Ё"), cp("а"), "\x01"};
-  std::string text;
+  // Half the texts share a prefix longer than the packed head of a key, as performers' names do.
+  std::string text = random() % 2 == 0 ? cp("Алла Пугачёва - ") : "";
   const int length = std::uniform_int_distribution<int>(0, 3)(random);
   for (int i = 0; i < length; ++i)
     text += pieces[std::uniform_int_distribution<std::size_t>(0, pieces.size() - 1)(random)];

@@ -36,10 +36,12 @@ ColumnLayout layoutColumns(const SongTable& table, ColumnWidthMode mode, const C
       layout.widths = kFixedColumnWidths;
       break;
     case ColumnWidthMode::Stored:
-      layout.widths = stored;
+      // A width of 0 was never stored (a fresh profile): a column the user cannot see cannot be dragged.
+      for (int column = 0; column < kColumnCount; ++column)
+        layout.widths[column] = stored[column] > 0 ? stored[column] : kFixedColumnWidths[column];
       break;
     case ColumnWidthMode::WidestText:
-      layout.widths[0] = current[0];
+      layout.widths[0] = current[0] > 0 ? current[0] : kFixedColumnWidths[0];
       for (int column = 1; column < kColumnCount; ++column)
         layout.widths[column] = bestWidth[column] + gridLineWidth + 3;
       break;

@@ -40,7 +40,8 @@ struct ColumnLayout {
   std::array<int, kColumnCount> widestTextLengths{};
 };
 
-// Widths of the ten columns by the width mode. `current` gives column 0 in the widest-text mode.
+// Widths of the ten columns by the width mode. `current` gives column 0 in the widest-text mode. A
+// width that is not above 0 (stored or current) takes the fixed mode's width.
 // The widest-text lengths are computed in every mode; among equally wide cells the upper one counts.
 ColumnLayout layoutColumns(const SongTable& table, ColumnWidthMode mode, const ColumnWidthArray& stored,
                            const ColumnWidthArray& current, const TextWidthMeasure& measure, int gridLineWidth);

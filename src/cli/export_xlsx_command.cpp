@@ -1,0 +1,86 @@
+#include <CLI/CLI.hpp>
+#include <ctime>
+#include <memory>
+#include <ostream>
+
+#include "app/song_table/column_widths.h"
+#include "cli/cli.h"
+#include "cli/commands.h"
+#include "excel/excel_export.h"
+#include "platform/file_system.h"
+#include "store/export_lists.h"
+#include "store/list_file.h"
+#include "store/program_settings.h"
+#include "store/settings_file.h"
+
+namespace melvorin::cli {
+
+namespace {
+
+struct ExportArguments {
+  std::string list;
+  std::string output;
+  std::string settings;
+};
+
+// The widest texts by their number of characters: a terminal has no font to measure with.
+std::array<int, kColumnCount> widestByCharacters(const SongTable& table) {
+  std::array<int, 256> one{};
+  one.fill(1);
+  return layoutColumns(table, ColumnWidthMode::Fixed, {}, {}, CharAdvanceMeasure(one), 1).widestTextLengths;
+}
+
+std::string stampOfNow(int kind) {
+  static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  const std::time_t now = std::time(nullptr);
+  std::tm parts{};
+  localtime_r(&now, &parts);
+  return exportStamp(kind, parts, months[parts.tm_mon]);
+}
+
+int runExport(const ExportArguments& parsed, std::ostream& err) {
+  ProgramSettings settings = defaultSettings("");
+  const bool fromFile = !parsed.settings.empty();
+  if (fromFile) {
+    const FileBytes bytes = systemFileSystem().readFile(parsed.settings);
+    if (decodeSettings(bytes.view(), settings) != SettingsDecodeResult::Ok) {
+      err << "melvorin-cli: export-xlsx: '" << parsed.settings << "' is not a whole settings file\n";
+      return kExitFailure;
+    }
+  }
+  ListFileRead read = readListFile(parsed.list);
+  if (read.error) {
+    err << "melvorin-cli: " << terminalText(*read.error) << "\n";
+    return kExitFailure;
+  }
+  SongTable table;
+  table.fill(std::move(read.rows), FillMarks::FromNumberText);
+  const ExportInputs inputs{table,
+                            settings,
+                            widestByCharacters(table),
+                            exportListText(exportList1Items(), settings.excelList1Index, "Коллекция", fromFile),
+                            exportListText(exportList2Items(), settings.excelList2Index, "Made in Earth", fromFile),
+                            stampOfNow(settings.excelDateTimeKind)};
+  if (!exportXlsx(inputs, parsed.output)) {
+    err << "melvorin-cli: export-xlsx: the list has no rows; nothing written\n";
+    return kExitFailure;
+  }
+  return kExitOk;
+}
+
+}  // namespace
+
+CommandAction exportXlsxCommand(CLI::App& command) {
+  command.description("export a list file as an .xlsx workbook, formatted as the program's export");
+  auto parsed = std::make_shared<ExportArguments>();
+  command.add_option("LIST.mlv", parsed->list, "the list file to export")->required();
+  command.add_option("-o,--output", parsed->output, "the workbook to write (replaced when it exists)")
+      ->required()
+      ->type_name("OUT.xlsx");
+  command.add_option("--settings", parsed->settings, "the export settings from this prop.dat, else the defaults")
+      ->type_name("PROP.DAT");
+  return [parsed](std::ostream& /*out*/, std::ostream& err) { return runExport(*parsed, err); };
+}
+
+}  // namespace melvorin::cli

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+#include "app/song_table/song_table.h"
+
+namespace melvorin::cli {
+
+// Fills `table` from a list file as the program opens one (marks as the file has them). A file that is
+// not a whole list gives its message on `err` and false.
+bool readListTable(const std::string& path, SongTable& table, std::ostream& err);
+
+// Writes `table` as a list file, replacing `path` atomically; a failure gives its message on `err` and
+// false.
+bool writeListTable(const std::string& path, const SongTable& table, std::ostream& err);
+
+}  // namespace melvorin::cli

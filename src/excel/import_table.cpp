@@ -1,0 +1,143 @@
+#include "excel/import_table.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "excel/export_plan.h"
+#include "platform/cp1251.h"
+#include "platform/date_time_texts.h"
+
+namespace melvorin {
+
+ImportBlock::Row& ImportBlock::addRow(int row) {
+  if (rowNumbers_.empty() || rowNumbers_.back() < row) {
+    rowNumbers_.push_back(row);
+    return rows_.emplace_back();
+  }
+  // Out of order: only a damaged or hand-made file; its place is searched for.
+  const auto found = std::lower_bound(rowNumbers_.begin(), rowNumbers_.end(), row);
+  const auto index = found - rowNumbers_.begin();
+  if (*found == row) return rows_[static_cast<std::size_t>(index)];
+  rowNumbers_.insert(found, row);
+  return *rows_.insert(rows_.begin() + index, Row{});
+}
+
+void ImportBlock::extendTo(int lastRow, int lastColumn) {
+  lastRow_ = std::max(lastRow_, lastRow);
+  lastColumn_ = std::max(lastColumn_, lastColumn);
+}
+
+const CellValue& ImportBlock::at(int row, int column) const {
+  static const CellValue empty;
+  if (column < 1 || column > kColumns) return empty;
+  const auto found = std::lower_bound(rowNumbers_.begin(), rowNumbers_.end(), row);
+  if (found == rowNumbers_.end() || *found != row) return empty;
+  return rows_[static_cast<std::size_t>(found - rowNumbers_.begin())][static_cast<std::size_t>(column - 1)];
+}
+
+std::time_t serialDayToLocalTime(double serial) {
+  const double days = std::floor(serial);
+  const auto seconds = static_cast<long long>(std::llround((serial - days) * 86400.0));
+  std::tm parts{};
+  // 1899-12-30 plus the days; mktime normalises the day of the month.
+  parts.tm_year = -1;
+  parts.tm_mon = 11;
+  parts.tm_mday = 30 + static_cast<int>(days);
+  parts.tm_sec = static_cast<int>(seconds);
+  parts.tm_isdst = -1;
+  return std::mktime(&parts);
+}
+
+std::string cellText(const CellValue& value, const CellTextForms& forms) {
+  switch (value.kind) {
+    case CellValue::Kind::Empty:
+      return {};
+    case CellValue::Kind::Text:
+      return value.text;
+    case CellValue::Kind::Boolean:
+      return value.number != 0 ? forms.trueText : forms.falseText;
+    case CellValue::Kind::Date: {
+      if (!std::isfinite(value.number) || value.number < -657434 || value.number > 2958466) return {};
+      const std::time_t time = serialDayToLocalTime(value.number);
+      std::string text = forms.dateTime.date(time);
+      const double fraction = value.number - std::floor(value.number);
+      if (std::llround(fraction * 86400.0) % 86400 != 0) text += " " + forms.dateTime.time(time);
+      return text;
+    }
+    case CellValue::Kind::Number: {
+      const double number = value.number;
+      if (!std::isfinite(number)) return {};
+      char digits[64];
+      std::to_chars_result written{};
+      if (number == std::trunc(number) && std::fabs(number) < 1e15)
+        written = std::to_chars(digits, digits + sizeof digits, static_cast<long long>(number));
+      else
+        written = std::to_chars(digits, digits + sizeof digits, number);
+      std::string text(digits, written.ptr);
+      for (char& c : text)
+        if (c == '.') c = forms.decimalSeparator;
+      return text;
+    }
+  }
+  return {};
+}
+
+namespace {
+
+bool isWholeRowEmpty(const ImportBlock& block, int row) {
+  for (int column = 1; column <= ImportBlock::kColumns; ++column)
+    if (block.at(row, column).kind != CellValue::Kind::Empty) return false;
+  return true;
+}
+
+bool holdsText(const CellValue& value) { return value.kind == CellValue::Kind::Text && !value.text.empty(); }
+
+// The export's additional information: its heading in column 2 of the row before the last, or, written
+// without the date stamp, two empty rows and then texts from column 2 on.
+bool endsWithAdditionalInformation(const ImportBlock& block) {
+  const int last = block.rowCount();
+  if (last < 4) return false;
+  const CellValue& heading = block.at(last - 1, 2);
+  if (heading.kind == CellValue::Kind::Text && heading.text == additionalInformationHeading()) return true;
+  if (!isWholeRowEmpty(block, last - 1) || !isWholeRowEmpty(block, last - 2)) return false;
+  if (block.at(last, 1).kind != CellValue::Kind::Empty) return false;
+  for (int column = 2; column <= ImportBlock::kColumns; ++column)
+    if (holdsText(block.at(last, column))) return true;
+  return false;
+}
+
+}  // namespace
+
+ImportedTable importTable(const ImportBlock& block, const CellTextForms& forms) {
+  ImportedTable result;
+  const int rows = std::max(1, block.rowCount() - (endsWithAdditionalInformation(block) ? 3 : 0));
+  const std::string corner = cellText(block.at(1, 1), forms);
+  const int offset = corner == utf8ToCp1251("№") || corner == "#" ? 0 : 1;
+  auto rowTexts = [&](int row) {
+    std::array<std::string, kColumnCount> texts;
+    for (int column = 1; column <= block.columnCount(); ++column) {
+      const int tableColumn = column - 1 + offset;
+      if (tableColumn < kColumnCount)
+        texts[static_cast<std::size_t>(tableColumn)] = cellText(block.at(row, column), forms);
+    }
+    return texts;
+  };
+  auto toCells = [](const std::array<std::string, kColumnCount>& texts) {
+    std::array<std::string_view, kColumnCount> views;
+    for (std::size_t i = 0; i < texts.size(); ++i) views[i] = texts[i];
+    return RowCells(views);
+  };
+  result.headers = toCells(rowTexts(1));
+  result.rows.reserve(static_cast<std::size_t>(rows > 1 ? rows - 1 : 0));
+  for (int row = 2; row <= rows; ++row) {
+    SongRow song;
+    auto texts = rowTexts(row);
+    texts[kNumberColumn].clear();
+    song.cells = toCells(texts);
+    result.rows.push_back(std::move(song));
+  }
+  return result;
+}
+
+}  // namespace melvorin

@@ -1,0 +1,328 @@
+// The .xlsx reader: the zip container through libzip, its XML parts through expat. Only what the table
+// needs is read: the first sheet's cells of columns A to J, shared and inline strings, numbers, truth
+// values, and the number formats that make a number a date.
+#include <expat.h>
+#include <zip.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "excel/workbook_reader.h"
+#include "platform/cp1251.h"
+#include "platform/failure.h"
+
+namespace melvorin {
+
+namespace {
+
+// No part of a workbook of the table's size comes near this; a zip bomb stops here.
+constexpr zip_uint64_t kMaxPartBytes = zip_uint64_t{256} << 20;
+
+struct ZipCloser {
+  void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+struct ZipFileCloser {
+  void operator()(zip_file_t* file) const { zip_fclose(file); }
+};
+
+[[noreturn]] void damaged(const std::string& path) { throw Failure::conversion(notAWorkbookMessage(path)); }
+
+std::string_view localName(const char* name) {
+  const char* colon = std::strrchr(name, ':');
+  return colon ? colon + 1 : name;
+}
+
+const char* attribute(const char** attributes, std::string_view wanted) {
+  for (int i = 0; attributes[i]; i += 2)
+    if (localName(attributes[i]) == wanted) return attributes[i + 1];
+  return nullptr;
+}
+
+// Streams one part of the archive through a SAX parser; false when the part is absent.
+class PartParser {
+ public:
+  using Start = std::function<void(std::string_view, const char**)>;
+  using End = std::function<void(std::string_view)>;
+  using Text = std::function<void(std::string_view)>;
+
+  PartParser(zip_t* archive, const std::string& path) : archive_(archive), path_(path) {}
+
+  bool parse(const char* part, Start start, End end = {}, Text text = {}) {
+    const zip_int64_t index = zip_name_locate(archive_, part, 0);
+    if (index < 0) return false;
+    std::unique_ptr<zip_file_t, ZipFileCloser> file(zip_fopen_index(archive_, static_cast<zip_uint64_t>(index), 0));
+    if (!file) damaged(path_);
+    std::unique_ptr<XML_ParserStruct, decltype(&XML_ParserFree)> parser(XML_ParserCreate("UTF-8"), &XML_ParserFree);
+    handlers_ = {std::move(start), std::move(end), std::move(text)};
+    XML_SetUserData(parser.get(), &handlers_);
+    XML_SetElementHandler(
+        parser.get(),
+        [](void* data, const char* name, const char** attributes) {
+          static_cast<Handlers*>(data)->start(localName(name), attributes);
+        },
+        [](void* data, const char* name) {
+          auto* handlers = static_cast<Handlers*>(data);
+          if (handlers->end) handlers->end(localName(name));
+        });
+    if (handlers_.text)
+      XML_SetCharacterDataHandler(parser.get(), [](void* data, const char* characters, int length) {
+        static_cast<Handlers*>(data)->text(std::string_view(characters, static_cast<std::size_t>(length)));
+      });
+    char buffer[64 * 1024];
+    zip_uint64_t total = 0;
+    for (;;) {
+      const zip_int64_t got = zip_fread(file.get(), buffer, sizeof buffer);
+      if (got < 0) damaged(path_);
+      total += static_cast<zip_uint64_t>(got);
+      if (total > kMaxPartBytes) damaged(path_);
+      if (XML_Parse(parser.get(), buffer, static_cast<int>(got), got == 0) == XML_STATUS_ERROR) damaged(path_);
+      if (got == 0) return true;
+    }
+  }
+
+ private:
+  struct Handlers {
+    Start start;
+    End end;
+    Text text;
+  };
+  zip_t* archive_;
+  const std::string& path_;
+  Handlers handlers_;
+};
+
+// The built-in number formats that show dates or times.
+bool isBuiltInDateFormat(int id) { return (id >= 14 && id <= 22) || (id >= 45 && id <= 47); }
+
+// A format code shows a date or time when it uses a date or time letter outside quotes and brackets.
+bool isDateFormatCode(std::string_view code) {
+  bool quoted = false;
+  int bracket = 0;
+  for (std::size_t i = 0; i < code.size(); ++i) {
+    const char c = code[i];
+    if (c == '"') quoted = !quoted;
+    if (quoted) continue;
+    if (c == '\\') {
+      ++i;
+      continue;
+    }
+    if (c == '[') ++bracket;
+    if (c == ']') bracket = std::max(0, bracket - 1);
+    if (bracket > 0) continue;
+    if (std::strchr("dDyYmMhHsS", c)) return true;
+  }
+  return false;
+}
+
+// "BC12" → row 12, column 55; false when it is not a cell name.
+bool parseCellName(const char* name, int& row, int& column) {
+  column = 0;
+  const char* p = name;
+  for (; *p >= 'A' && *p <= 'Z'; ++p) {
+    column = column * 26 + (*p - 'A' + 1);
+    if (column > 16384) return false;
+  }
+  if (p == name || *p < '1' || *p > '9') return false;
+  row = 0;
+  for (; *p >= '0' && *p <= '9'; ++p) {
+    row = row * 10 + (*p - '0');
+    if (row > 1048576) return false;
+  }
+  return *p == '\0';
+}
+
+bool parseNumber(const std::string& text, double& number) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  number = std::strtod(text.c_str(), &end);
+  return end && *end == '\0';
+}
+
+std::string partPath(std::string target) {
+  if (!target.empty() && target[0] == '/') return target.substr(1);
+  return "xl/" + target;
+}
+
+class XlsxReader {
+ public:
+  explicit XlsxReader(const std::string& path) : path_(path) {}
+
+  ImportBlock read() {
+    int error = 0;
+    std::unique_ptr<zip_t, ZipCloser> archive(zip_open(path_.c_str(), ZIP_RDONLY, &error));
+    if (!archive) {
+      if (error == ZIP_ER_OPEN || error == ZIP_ER_READ || error == ZIP_ER_NOENT) throw Failure::system(errno, path_);
+      damaged(path_);
+    }
+    PartParser parts(archive.get(), path_);
+    const std::string sheet = firstSheetPart(parts);
+    readStyles(parts);
+    readSharedStrings(parts);
+    ImportBlock block;
+    if (!readSheet(parts, sheet, block)) damaged(path_);
+    return block;
+  }
+
+ private:
+  std::string firstSheetPart(PartParser& parts) {
+    std::string relation;
+    if (!parts.parse("xl/workbook.xml",
+                     [&relation](std::string_view name, const char** attributes) {
+                       if (name == "sheet" && relation.empty())
+                         if (const char* id = attribute(attributes, "id")) relation = id;
+                     }) ||
+        relation.empty())
+      damaged(path_);
+    std::string target;
+    parts.parse("xl/_rels/workbook.xml.rels", [&](std::string_view name, const char** attributes) {
+      const char* id = attribute(attributes, "Id");
+      const char* where = attribute(attributes, "Target");
+      if (name == "Relationship" && id && where && relation == id) target = where;
+    });
+    if (target.empty()) damaged(path_);
+    return partPath(target);
+  }
+
+  void readStyles(PartParser& parts) {
+    std::unordered_map<int, bool> customDates;
+    bool inCellFormats = false;
+    parts.parse(
+        "xl/styles.xml",
+        [&](std::string_view name, const char** attributes) {
+          if (name == "numFmt") {
+            const char* id = attribute(attributes, "numFmtId");
+            const char* code = attribute(attributes, "formatCode");
+            if (id && code) customDates[std::atoi(id)] = isDateFormatCode(code);
+          } else if (name == "cellXfs") {
+            inCellFormats = true;
+          } else if (name == "xf" && inCellFormats) {
+            const char* id = attribute(attributes, "numFmtId");
+            const int format = id ? std::atoi(id) : 0;
+            const auto custom = customDates.find(format);
+            dateStyles_.push_back(custom != customDates.end() ? custom->second : isBuiltInDateFormat(format));
+          }
+        },
+        [&](std::string_view name) {
+          if (name == "cellXfs") inCellFormats = false;
+        });
+  }
+
+  void readSharedStrings(PartParser& parts) {
+    std::string current;
+    bool inText = false;
+    int phonetic = 0;
+    parts.parse(
+        "xl/sharedStrings.xml",
+        [&](std::string_view name, const char**) {
+          if (name == "si") current.clear();
+          if (name == "rPh") ++phonetic;
+          if (name == "t" && phonetic == 0) inText = true;
+        },
+        [&](std::string_view name) {
+          if (name == "t") inText = false;
+          if (name == "rPh") --phonetic;
+          if (name == "si") {
+            stringPool_ += utf8ToCp1251(current);
+            stringEnds_.push_back(stringPool_.size());
+          }
+        },
+        [&](std::string_view text) {
+          if (inText) current += text;
+        });
+  }
+
+  bool readSheet(PartParser& parts, const std::string& sheet, ImportBlock& block) {
+    int row = 0, column = 0, nextRow = 1, nextColumn = 1;
+    bool inValue = false, inCell = false;
+    return parts.parse(
+        sheet.c_str(),
+        [&](std::string_view name, const char** attributes) {
+          if (name == "row") {
+            const char* number = attribute(attributes, "r");
+            row = number ? std::atoi(number) : nextRow;
+            if (row < 1 || row > 1048576) damaged(path_);
+            nextRow = row + 1;
+            nextColumn = 1;
+          } else if (name == "c") {
+            const char* reference = attribute(attributes, "r");
+            int cellRow = row;
+            if (reference ? !parseCellName(reference, cellRow, column) : (column = nextColumn, false)) damaged(path_);
+            if (cellRow != row && row != 0) damaged(path_);
+            row = cellRow;
+            nextColumn = column + 1;
+            const char* t = attribute(attributes, "t");
+            type = t ? t : "n";
+            const char* s = attribute(attributes, "s");
+            style = s ? std::atoi(s) : 0;
+            content.clear();
+            inCell = true;
+          } else if ((name == "v" || name == "t") && inCell) {
+            inValue = true;
+          }
+        },
+        [&](std::string_view name) {
+          if (name == "v" || name == "t") inValue = false;
+          if (name == "c" && inCell) {
+            inCell = false;
+            storeCell(block, row, column);
+          }
+        },
+        [&](std::string_view text) {
+          if (inValue) content += text;
+        });
+  }
+
+  void storeCell(ImportBlock& block, int row, int column) {
+    CellValue value = cellValue();
+    if (value.kind == CellValue::Kind::Empty) return;
+    block.extendTo(row, column);
+    if (column <= ImportBlock::kColumns) block.addRow(row)[static_cast<std::size_t>(column - 1)] = std::move(value);
+  }
+
+  CellValue cellValue() {
+    CellValue value;
+    if (type == "s") {
+      double index = 0;
+      if (!parseNumber(content, index) || index < 0 || index >= static_cast<double>(stringEnds_.size())) damaged(path_);
+      const auto i = static_cast<std::size_t>(index);
+      const std::size_t begin = i == 0 ? 0 : stringEnds_[i - 1];
+      value.kind = CellValue::Kind::Text;
+      value.text = stringPool_.substr(begin, stringEnds_[i] - begin);
+    } else if (type == "inlineStr" || type == "str" || type == "e" || type == "d") {
+      value.kind = content.empty() ? CellValue::Kind::Empty : CellValue::Kind::Text;
+      value.text = utf8ToCp1251(content);
+    } else if (type == "b") {
+      value.kind = CellValue::Kind::Boolean;
+      value.number = content == "1" ? 1 : 0;
+    } else if (!content.empty()) {
+      if (!parseNumber(content, value.number)) damaged(path_);
+      const bool date = style >= 0 && static_cast<std::size_t>(style) < dateStyles_.size() &&
+                        dateStyles_[static_cast<std::size_t>(style)];
+      value.kind = date ? CellValue::Kind::Date : CellValue::Kind::Number;
+    }
+    return value;
+  }
+
+  const std::string& path_;
+  // The shared strings back to back: a part of many tiny strings costs 8 bytes per string.
+  std::string stringPool_;
+  std::vector<std::size_t> stringEnds_;
+  std::vector<bool> dateStyles_;
+  // The cell being read.
+  std::string type;
+  std::string content;
+  int style = 0;
+};
+
+}  // namespace
+
+ImportBlock readXlsx(const std::string& nativePath) { return XlsxReader(nativePath).read(); }
+
+}  // namespace melvorin

@@ -1,0 +1,187 @@
+// The help window, About and the karaoke pop-up, driven through their controls on the offscreen platform.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStyle>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <memory>
+#include <optional>
+
+#include "info/about_window.h"
+#include "info/help_window.h"
+#include "info/karaoke_popup.h"
+#include "info/splash_window.h"
+#include "platform/date_time_texts.h"
+#include "platform/failure.h"
+#include "platform/message_sink.h"
+#include "platform/page_printer.h"
+#include "store/program_settings.h"
+
+inline void PrintTo(const QString& text, std::ostream* out) { *out << text.toStdString(); }
+
+namespace melvorin {
+namespace {
+
+QString q(const char* utf8) { return QString::fromUtf8(utf8); }
+
+class RecordedMessages final : public MessageSink {
+ public:
+  std::vector<std::string> texts;  // Windows-1251
+  void message(std::string_view text) override { texts.emplace_back(text); }
+};
+
+// Keeps the document it is given; fails when told to.
+class RecordingPrinter final : public PagePrinter {
+ public:
+  std::unique_ptr<QTextDocument> printed;
+  std::optional<Failure> failure;
+
+  void checkReady() const override {}
+  void print(const QTextDocument& document) override {
+    if (failure) throw *failure;
+    printed.reset(document.clone());
+  }
+};
+
+void clickItem(QListWidget& list, int row) {
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.item(row)).center());
+}
+
+TEST(AboutWindow, CentresItsLinesShowsTheShutdownAndTheSplash) {
+  ProgramSettings settings;
+  const NumericDateTimeTexts texts;
+  TSplashForm splash;
+  TForm5 about(settings, texts, splash);
+  about.show();
+  EXPECT_EQ(about.size(), QSize(457, 344));
+  EXPECT_EQ(about.findChild<QLabel*>("Label7")->text(), q("Время последнего выключения программы: 30.12.1899"));
+  for (const char* name : {"Label2", "Label3", "Button1"}) {
+    const QWidget& control = *about.findChild<QWidget*>(name);
+    EXPECT_EQ(control.x(), about.width() / 2 - control.width() / 2) << name;
+  }
+  for (const char* link : {"Label6", "Label4"}) {
+    splash.hide();
+    QTest::mouseClick(about.findChild<QLabel*>(link), Qt::LeftButton);
+    EXPECT_TRUE(splash.isVisible()) << link;
+  }
+  about.findChild<QPushButton*>("Button1")->click();
+  EXPECT_FALSE(about.isVisible());
+}
+
+TEST(KaraokePopup, HidesOnAClickOnItsTextAndWhenAnotherWindowBecomesActive) {
+  QWidget wizard;
+  wizard.setGeometry(200, 150, 400, 300);
+  QLabel link(&wizard);
+  link.move(10, 250);
+  TForm22 popup;
+  popup.showOver(wizard, link);
+  EXPECT_TRUE(popup.isVisible());
+  EXPECT_EQ(popup.pos(), wizard.geometry().topLeft() + QPoint(10, 250));
+  QTest::mouseClick(popup.findChild<QTextEdit*>("Memo1")->viewport(), Qt::LeftButton);
+  EXPECT_FALSE(popup.isVisible());
+
+  popup.showOver(wizard, link);
+  QEvent deactivate(QEvent::WindowDeactivate);
+  QApplication::sendEvent(&popup, &deactivate);
+  EXPECT_FALSE(popup.isVisible());
+}
+
+class HelpWindowTest : public ::testing::Test {
+ protected:
+  HelpWindowTest() { help.show(); }
+  QListWidget& topics() { return *help.findChild<QListWidget*>("ListBox1"); }
+  QListWidget& subTopics() { return *help.findChild<QListWidget*>("ListBox2"); }
+  QString question() { return help.findChild<QLabel*>("Label3")->text(); }
+
+  RecordingPrinter printer;
+  RecordedMessages messages;
+  THelp help{printer, messages, nullptr};
+};
+
+TEST_F(HelpWindowTest, TopicsSwitchTheSubTopicsAndTheAnswer) {
+  ASSERT_EQ(topics().count(), 5);
+  EXPECT_FALSE(help.findChild<QPushButton*>("Button2")->isEnabled());
+  struct Step {
+    int topic;
+    bool subTopicsShown;
+    int subTopicCount;
+    const char* question;
+  };
+  const Step steps[] = {
+      {2, true, 23, "Вопрос: Главное меню (основные функции программы)...."},
+      {3, true, 4, "Вопрос: Рекомендации...."},
+      {1, false, 0, "Вопрос: Как это все работает?"},
+  };
+  for (const Step& step : steps) {
+    clickItem(topics(), step.topic);
+    EXPECT_EQ(subTopics().isVisible(), step.subTopicsShown) << step.question;
+    EXPECT_EQ(subTopics().count(), step.subTopicCount) << step.question;
+    EXPECT_EQ(subTopics().currentRow(), -1) << step.question;
+    EXPECT_EQ(question(), q(step.question));
+  }
+  EXPECT_TRUE(help.findChild<QPushButton*>("Button2")->isEnabled());
+
+  clickItem(topics(), 2);
+  clickItem(subTopics(), 0);
+  EXPECT_EQ(question(), q("Вопрос: Главное меню (основные функции программы) > Как построено описание"));
+  EXPECT_EQ(help.findChild<QLabel*>("Label4")->text(), q("Ответ:"));
+  EXPECT_EQ(
+      help.findChild<QTextEdit*>("RichEdit1")->toPlainText(),
+      q("Описание построено следующим образом:\nCначала следуют названия пунктов главного меню, затем подменю и т. "
+        "д."));
+}
+
+TEST_F(HelpWindowTest, CutOffItemsShowTheirFullTextOverThem) {
+  clickItem(topics(), 2);
+  auto tipFor = [this](int row) {
+    QListWidget& list = subTopics();
+    list.scrollToItem(list.item(row));
+    const QPoint inside = list.visualItemRect(list.item(row)).center();
+    QHelpEvent request(QEvent::ToolTip, inside, list.viewport()->mapToGlobal(inside));
+    QApplication::sendEvent(list.viewport(), &request);
+    for (QLabel* tip : help.findChildren<QLabel*>())
+      if (tip->isWindow() && tip->isVisible()) return std::make_pair(tip->text(), tip->pos());
+    return std::make_pair(QString(), QPoint());
+  };
+  const int wide = 16;  // "Настройки > Общие настройки (кроме экспорта в MS Excel)"
+  const auto [text, position] = tipFor(wide);
+  EXPECT_EQ(text, q("Настройки > Общие настройки (кроме экспорта в MS Excel)"));
+  QListWidget& list = subTopics();
+  const QRect item = list.visualItemRect(list.item(wide));
+  EXPECT_EQ(position, list.viewport()->mapToGlobal(QPoint(1, item.top() - 1)));
+
+  EXPECT_EQ(list.viewport()->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, list.viewport()), 300);
+
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(list.viewport(), &leave);
+  EXPECT_EQ(tipFor(2).first, QString());  // "Файл > Открыть файл списка..." fits
+}
+
+TEST_F(HelpWindowTest, PrintsTheHeadingTheQuestionAndTheAnswer) {
+  clickItem(topics(), 3);
+  clickItem(subTopics(), 3);
+  help.findChild<QPushButton*>("Button2")->click();
+  ASSERT_TRUE(printer.printed);
+  const QString answer = help.findChild<QTextEdit*>("RichEdit1")->toPlainText();
+  EXPECT_EQ(printer.printed->toPlainText(),
+            QStringLiteral("\nMelvorin -- ") + q("Помощь\nВопрос: Рекомендации > От автора\n") + answer);
+  const QTextBlock heading = printer.printed->findBlockByNumber(1);
+  EXPECT_EQ(heading.blockFormat().alignment(), Qt::AlignHCenter);
+  EXPECT_TRUE(heading.charFormat().font().bold());
+  EXPECT_EQ(printer.printed->lastBlock().blockFormat().alignment(), Qt::AlignLeft);
+  EXPECT_TRUE(messages.texts.empty());
+
+  printer.failure = Failure::conversion("no printer");
+  help.findChild<QPushButton*>("Button2")->click();
+  EXPECT_EQ(messages.texts, std::vector<std::string>{"no printer"});
+}
+
+}  // namespace
+}  // namespace melvorin
