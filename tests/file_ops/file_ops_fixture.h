@@ -9,11 +9,11 @@
 
 #include "app/song_table/song_table.h"
 #include "app/table_state.h"
+#include "file_ops/failing_file_system.h"
 #include "file_ops/rename_pass.h"
 #include "platform/cp1251.h"
 #include "store/store_test_support.h"
 #include "support/temp_folder.h"
-#include "support/test_file_system.h"
 
 namespace melvorin::test {
 
@@ -66,7 +66,7 @@ class FileOpsTest : public ::testing::Test {
   std::string cell(int column, int row) const { return std::string(table.cell(column, row)); }
 
   TempFolder folder;
-  TestFileSystem files;
+  FailingFileSystem files;
   RecordingSink sink;
   SongTable table;
   TableState state;

@@ -8,17 +8,15 @@
 
 namespace melvorin::test {
 
-// The real file system with steps that a test can make fail: the rename, copy target, replace or folder
-// creation of a chosen path fails with EIO.
-class TestFileSystem final : public DelegatingFileSystem {
+// The real disk, with the writes to chosen paths failing as a full or broken disk would.
+class FailingFileSystem final : public DelegatingFileSystem {
  public:
+  // Paths whose rename target, copy target, replace or folder creation fails with EIO.
   std::set<std::string> failing;
-  int replaced = 0;  // finished replaceFile calls
 
   void replaceFile(const std::string& path, const std::function<void(const PieceWriter&)>& produce) override {
     failIfChosen(path);
     DelegatingFileSystem::replaceFile(path, produce);
-    ++replaced;
   }
   void renameNoReplace(const std::string& from, const std::string& to) override {
     failIfChosen(to);
