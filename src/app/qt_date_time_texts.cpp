@@ -70,10 +70,21 @@ std::string QtDateTimeTexts::date(std::time_t time) const {
   return lastText;
 }
 
+// Files copied together carry the same few seconds: the last time written is kept too.
 std::string QtDateTimeTexts::time(std::time_t time) const {
   const std::tm& local = localTime(time);
-  const QTime clock(local.tm_hour, local.tm_min, std::min(local.tm_sec, 59));  // a leap second as :59
-  return utf8ToCp1251(QLocale::system().toString(clock, longTimeFormat()).toStdString());
+  const int second = (local.tm_hour * 60 + local.tm_min) * 60 + std::min(local.tm_sec, 59);  // a leap second as :59
+  const QString& format = longTimeFormat();
+  thread_local int lastSecond = -1;
+  thread_local QString lastFormat;
+  thread_local std::string lastText;
+  if (second != lastSecond || format != lastFormat) {
+    const QTime clock(second / 3600, second / 60 % 60, second % 60);
+    lastText = utf8ToCp1251(QLocale::system().toString(clock, format).toStdString());
+    lastSecond = second;
+    lastFormat = format;
+  }
+  return lastText;
 }
 
 }  // namespace melvorin
