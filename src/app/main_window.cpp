@@ -5,11 +5,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollBar>
@@ -24,6 +27,7 @@
 #include "app/activation_refresh.h"
 #include "app/cell_editor.h"
 #include "app/close_query.h"
+#include "app/excel_commands.h"
 #include "app/grid_key_watcher.h"
 #include "app/list_commands.h"
 #include "app/live_run.h"
@@ -105,7 +109,10 @@ TForm4::TForm4(const Services& services)
   createFileOpWindows();
 }
 
-TForm4::~TForm4() = default;
+TForm4::~TForm4() {
+  // Deleting the children moves the focus; this window is no longer whole enough to hear of it.
+  disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
 
 void TForm4::attach(const LaterWindows& windows) {
   windows_ = windows;
@@ -181,6 +188,7 @@ void TForm4::activationRefresh() {
                            kGridLineWidth + textMargins()};
   const RefreshResult result = refreshTable(table_, state_, widths);
   applyColumnWidths(result.layout.widths);
+  widestTextLengths_ = result.layout.widestTextLengths;
   setStatusText(result.statusText);
   grid_->setVisible(state_.tableShown);
   if (current.isValid())
@@ -342,6 +350,63 @@ bool TForm4::showOpenedList(Open&& open) {
 bool TForm4::saveList() { return melvorin::saveList(table_, state_, dialogs_); }
 
 bool TForm4::saveListAs() { return melvorin::saveListAs(table_, state_, dialogs_); }
+
+void TForm4::exportToExcel() {
+  const QDateTime now = QDateTime::currentDateTime();
+  std::tm parts{};
+  parts.tm_year = now.date().year() - 1900;
+  parts.tm_mon = now.date().month() - 1;
+  parts.tm_mday = now.date().day();
+  parts.tm_hour = now.time().hour();
+  parts.tm_min = now.time().minute();
+  parts.tm_sec = now.time().second();
+  const std::string month = toCp1251(QLocale::system().monthName(now.date().month(), QLocale::ShortFormat));
+  TForm10* general = windows_.generalSettings;
+  const ExportInputs inputs{table_,
+                            settings_,
+                            widestTextLengths_,
+                            general ? general->list1Text() : std::string(),
+                            general ? general->list2Text() : std::string(),
+                            exportStamp(settings_.excelDateTimeKind, parts, month)};
+  exportToSpreadsheet(inputs, launcher_);
+}
+
+void TForm4::importExcel() {
+  const auto path = dialogs_.chooseFileToOpen(kExcelFilesFilter);
+  if (!path) return;
+  // The waiting cursor and text go when the import ends, also when it fails.
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  waitingLabel_->setText(QString::fromUtf8("Подождите..."));
+  waitingLabel_->adjustSize();
+  const auto stopWaiting = qScopeGuard([this] {
+    waitingLabel_->clear();
+    QApplication::restoreOverrideCursor();
+  });
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+
+  const QString decimalPoint = QLocale::system().decimalPoint();
+  const CellTextForms forms{dateTimeTexts_, decimalPoint.size() == 1 && decimalPoint[0].unicode() < 128
+                                                ? static_cast<char>(decimalPoint[0].unicode())
+                                                : '.'};
+  int rows = 0;
+  {
+    const QScopedValueRollback running(commandRunning_, true);
+    rows = importWorkbook(table_, state_, *path, forms);
+  }
+  if (settings_.columnWidthMode == static_cast<int>(ColumnWidthMode::WidestText)) {
+    const ColumnLayout layout = layoutColumns(table_, ColumnWidthMode::WidestText, settings_.storedColumnWidths,
+                                              currentColumnWidths(), *measure_, kGridLineWidth + textMargins());
+    applyColumnWidths(layout.widths);
+    widestTextLengths_ = layout.widestTextLengths;
+  }
+  // Shown at once, with the sheet's own headers: the next refresh puts the standard ones back.
+  if (rows > 0) {
+    state_.tableShown = true;
+    grid_->show();
+    enableTableCommands(true);
+  }
+  showInformation(importedRowsText(rows));
+}
 
 // ----- Playback -----
 

@@ -43,18 +43,18 @@ class SettingsStore;
 class TForm1;
 class TForm10;
 class TForm12;
-class TForm16;
-class TForm19;
-class TForm3;
-class TForm8;
-enum class TextViewMode;
-class TForm5;
-class THelp;
 class TForm14;
 class TForm15;
+class TForm16;
 class TForm18;
+class TForm19;
+class TForm3;
+class TForm5;
 class TForm6;
 class TForm7;
+class TForm8;
+class THelp;
+enum class TextViewMode;
 class TipWindow;
 class UserDialogs;
 struct PlaybackContext;
@@ -150,6 +150,8 @@ class TForm4 : public QMainWindow, private ScanProgressView, private FindHost {
   void addRow();
   void showScanSettings();
   void showGeneralSettings();
+  void exportToExcel();
+  void importExcel();
   void showTextView(TextViewMode mode);
   void showAbout();
   void showHelp();
@@ -245,6 +247,8 @@ class TForm4 : public QMainWindow, private ScanProgressView, private FindHost {
   TForm7* headerRewrite_ = nullptr;
 
   std::string startListPath_;
+  // As the last refresh (or import) measured them; the Excel export reads them.
+  std::array<int, kColumnCount> widestTextLengths_{};
   // The folder of a scan that waits for the answer to the save question.
   std::optional<std::string> pendingScanFolder_;
   bool firstActivationDone_ = false;

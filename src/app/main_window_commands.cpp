@@ -112,14 +112,16 @@ void TForm4::createCommands() {
   QMenu* exportMenu = file->addMenu(utf8("&Экспорт в"));
   exportMenu->menuAction()->setObjectName(QStringLiteral("Excel1"));
   commands_.insert(QStringLiteral("Excel1"), exportMenu->menuAction());
-  addMenuItem(*exportMenu, "Excel3", "Ms &Excel", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_E));
+  connectCommand(addMenuItem(*exportMenu, "Excel3", "Ms &Excel", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_E)),
+                 &TForm4::exportToExcel);
   connectCommand(addMenuItem(*exportMenu, "Word1", "Ms &Word", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_W)),
                  [](TForm4* window) {
                    if (TForm8* view = window->windows_.textView) view->showTableInWord();
                  });
   connectCommand(addMenuItem(*exportMenu, "N26", "Текстовый &файл", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_T)),
                  [](TForm4* window) { window->showTextView(TextViewMode::ShowTable); });
-  addMenuItem(*file, "Excel2", "&Импорт из файла MS Excel", QKeySequence(Qt::CTRL | Qt::Key_E));
+  connectCommand(addMenuItem(*file, "Excel2", "&Импорт из файла MS Excel", QKeySequence(Qt::CTRL | Qt::Key_E)),
+                 &TForm4::importExcel);
   file->addSeparator();
   QMenu* rename = file->addMenu(utf8("&Переименовать файлы"));
   rename->menuAction()->setObjectName(QStringLiteral("N11"));

@@ -22,6 +22,7 @@ namespace melvorin {
 Program::Program(std::string settingsPath, UserDialogs& dialogs, const std::string& homeFolder,
                  const OutputDevices& devices)
     : settings_(defaultSettings(homeFolder)), settingsStore_(std::move(settingsPath), clock_, dialogs) {
+  PagePrinter& printer = devices.printer ? *devices.printer : printer_;
   qApp->installEventFilter(&toolTips_);
   mainWindow_ = std::make_unique<TForm4>(TForm4::Services{settings_, settingsStore_, dialogs, dateTimeTexts_,
                                                           devices.launcher ? *devices.launcher : desktopLauncher()});
@@ -30,16 +31,16 @@ Program::Program(std::string settingsPath, UserDialogs& dialogs, const std::stri
   textFormat_ = std::make_unique<TForm9>(settings_, mainWindow_.get());
   TForm4& main = *mainWindow_;
   textView_ = std::make_unique<TForm8>(
-      TForm8::Services{main.table(), main.tableState(), settings_, *textFormat_, dialogs,
-                       devices.printer ? *devices.printer : printer_,
-                       devices.wordProcessor ? *devices.wordProcessor : wordProcessor_, clock_},
+      TForm8::Services{main.table(), main.tableState(), settings_, *textFormat_, dialogs, printer,
+                       devices.wordProcessor ? *devices.wordProcessor : wordProcessor_, clock_,
+                       devices.files ? *devices.files : systemFileSystem()},
       mainWindow_.get());
   generalSettings_ =
       std::make_unique<TForm10>(settings_, *textFormat_, *scanSettings_, dialogs, homeFolder, mainWindow_.get());
   question_ = std::make_unique<TForm12>(mainWindow_.get());
   splash_ = std::make_unique<TSplashForm>();
   about_ = std::make_unique<TForm5>(settings_, dateTimeTexts_, *splash_, mainWindow_.get());
-  help_ = std::make_unique<THelp>(dialogs, mainWindow_.get());
+  help_ = std::make_unique<THelp>(printer, dialogs, mainWindow_.get());
   karaokePopup_ = std::make_unique<TForm22>(mainWindow_.get());
   find_ = std::make_unique<TForm19>(
       TForm19::Services{mainWindow_->table(), mainWindow_->tableState(), dialogs, mainWindow_->findHost()},

@@ -27,17 +27,19 @@ class TForm5;
 class TForm8;
 class TForm9;
 class THelp;
+class FileSystem;
 class PagePrinter;
 class WordProcessor;
 class TSplashForm;
 class UserDialogs;
 
-// Where printed pages, Word documents and played files go: the system's where none is given, fakes in
-// tests.
+// Where printed pages, Word documents, played files and the text view's files go: the system's where
+// none is given, fakes in tests.
 struct OutputDevices {
   PagePrinter* printer = nullptr;
   WordProcessor* wordProcessor = nullptr;
   DesktopLauncher* launcher = nullptr;
+  FileSystem* files = nullptr;
 };
 
 // The program's windows, created once in their fixed order and kept until the program ends, with the

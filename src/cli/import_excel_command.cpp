@@ -27,7 +27,7 @@ int runImport(const ImportArguments& parsed, std::ostream& err) {
     err << "melvorin-cli: " << terminalText(*writeError) << "\n";
     return kExitFailure;
   }
-  err << "imported " << table.rowCount() << " rows\n";
+  err << terminalText(importedRowsText(table.rowCount())) << "\n";
   return kExitOk;
 }
 

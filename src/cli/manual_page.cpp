@@ -65,7 +65,8 @@ std::string commandSection(const CLI::App& command) {
   for (const CLI::Option* option : options) synopsis += " " + synopsisForm(*option);
 
   std::string section = ".SS \"" + synopsis + "\"\n" + sentence(command.get_description()) + "\n";
-  if (!command.get_footer().empty()) section += roff(command.get_footer()) + "\n";
+  // A command without a footer of its own shows the tool's, which the page has in its own section.
+  if (command.get_footer() != command.get_parent()->get_footer()) section += roff(command.get_footer()) + "\n";
   for (const CLI::Option* argument : arguments)
     section += ".TP\n" + italic(argument->get_name(true)) + "\n" + sentence(argument->get_description()) + "\n";
   for (const CLI::Option* option : options)

@@ -17,17 +17,18 @@ struct CellValue {
   double number = 0;
 };
 
-// The used area of a workbook's first worksheet, from A1 to its last cell that holds a value. Only the
-// first ten columns are kept, since the table has no room for more, and only the rows the file holds:
-// a far-away last cell costs nothing for the rows before it.
+// The used area of a workbook's first worksheet that the table can take: columns A to J, from row 1 to
+// the last row holding a value in them, and only the rows the file holds. A value far right or far down
+// (XFD1048576) beyond those columns costs nothing.
 class ImportBlock {
  public:
   static constexpr int kColumns = 10;
   using Row = std::array<CellValue, kColumns>;
 
-  // The cells of row `row` (from 1), added when new; rows come fastest in ascending order. Cells beyond the tenth
-  // column only widen and lengthen the area (`lastColumn` may exceed kColumns).
+  // The cells of row `row` (from 1), added when new; rows come fastest in ascending order.
   Row& addRow(int row);
+  // Widens the area to hold a value at (lastRow, lastColumn); a lastRow of 0 widens only. Values
+  // beyond column J widen it (`lastColumn` may exceed kColumns) but never lengthen it.
   void extendTo(int lastRow, int lastColumn);
 
   int rowCount() const { return lastRow_; }

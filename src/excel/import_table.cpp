@@ -83,6 +83,10 @@ std::string cellText(const CellValue& value, const CellTextForms& forms) {
   return {};
 }
 
+std::string importedRowsText(int rows) {
+  return utf8ToCp1251("Импортировано в таблицу ") + std::to_string(rows) + utf8ToCp1251(" запись(и)");
+}
+
 namespace {
 
 bool isWholeRowEmpty(const ImportBlock& block, int row) {
@@ -93,25 +97,29 @@ bool isWholeRowEmpty(const ImportBlock& block, int row) {
 
 bool holdsText(const CellValue& value) { return value.kind == CellValue::Kind::Text && !value.text.empty(); }
 
-// The export's additional information: its heading in column 2 of the row before the last, or, written
-// without the date stamp, two empty rows and then texts from column 2 on.
-bool endsWithAdditionalInformation(const ImportBlock& block) {
+bool isHeading(const CellValue& value) {
+  return value.kind == CellValue::Kind::Text && value.text == additionalInformationHeading();
+}
+
+// The rows of the export's additional information at the end of the block: an empty row, the heading in
+// column 2 and the row of the stamp and the texts (which is not in the used area when all of them are
+// empty); without the stamp no heading, but two empty rows and then texts from column 2 on.
+int additionalInformationRows(const ImportBlock& block) {
   const int last = block.rowCount();
-  if (last < 4) return false;
-  const CellValue& heading = block.at(last - 1, 2);
-  if (heading.kind == CellValue::Kind::Text && heading.text == additionalInformationHeading()) return true;
-  if (!isWholeRowEmpty(block, last - 1) || !isWholeRowEmpty(block, last - 2)) return false;
-  if (block.at(last, 1).kind != CellValue::Kind::Empty) return false;
+  if (last >= 4 && isHeading(block.at(last - 1, 2))) return 3;
+  if (last >= 3 && isHeading(block.at(last, 2))) return 2;
+  if (last < 4 || !isWholeRowEmpty(block, last - 1) || !isWholeRowEmpty(block, last - 2)) return 0;
+  if (block.at(last, 1).kind != CellValue::Kind::Empty) return 0;
   for (int column = 2; column <= ImportBlock::kColumns; ++column)
-    if (holdsText(block.at(last, column))) return true;
-  return false;
+    if (holdsText(block.at(last, column))) return 3;
+  return 0;
 }
 
 }  // namespace
 
 ImportedTable importTable(const ImportBlock& block, const CellTextForms& forms) {
   ImportedTable result;
-  const int rows = std::max(1, block.rowCount() - (endsWithAdditionalInformation(block) ? 3 : 0));
+  const int rows = std::max(1, block.rowCount() - additionalInformationRows(block));
   const std::string corner = cellText(block.at(1, 1), forms);
   const int offset = corner == utf8ToCp1251("№") || corner == "#" ? 0 : 1;
   auto rowTexts = [&](int row) {

@@ -34,6 +34,9 @@ struct ImportedTable {
 // taken; numbers and marks are not kept. Columns beyond the table's tenth are dropped.
 ImportedTable importTable(const ImportBlock& block, const CellTextForms& forms);
 
+// "Импортировано в таблицу N запись(и)" (Windows-1251).
+std::string importedRowsText(int rows);
+
 // The spreadsheet's serial day number (days from 30 December 1899, the fraction the time of day) as a
 // local time.
 std::time_t serialDayToLocalTime(double serial);

@@ -65,8 +65,11 @@ ImportBlock readXls(const std::string& nativePath) {
       if (freexl_get_cell_value(handle, row, column, &cell) != FREEXL_OK)
         throw Failure::conversion(notAWorkbookMessage(nativePath));
       if (cell.type == FREEXL_CELL_NULL) continue;
+      if (column >= readColumns) {
+        block.extendTo(0, column + 1);
+        continue;
+      }
       block.extendTo(static_cast<int>(row) + 1, column + 1);
-      if (column >= readColumns) continue;
       CellValue value;
       switch (cell.type) {
         case FREEXL_CELL_INT:

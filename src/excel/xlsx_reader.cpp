@@ -282,8 +282,12 @@ class XlsxReader {
   void storeCell(ImportBlock& block, int row, int column) {
     CellValue value = cellValue();
     if (value.kind == CellValue::Kind::Empty) return;
+    if (column > ImportBlock::kColumns) {
+      block.extendTo(0, column);
+      return;
+    }
     block.extendTo(row, column);
-    if (column <= ImportBlock::kColumns) block.addRow(row)[static_cast<std::size_t>(column - 1)] = std::move(value);
+    block.addRow(row)[static_cast<std::size_t>(column - 1)] = std::move(value);
   }
 
   CellValue cellValue() {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <ctime>
 
-#include "file_ops/row_files.h"
+#include "file_ops/rename_row_file.h"
 #include "platform/cp1251.h"
 
 namespace melvorin {

@@ -134,7 +134,7 @@ void TForm15::Button2Click() {
   request.destination = destination_->text().toStdString();
   const CopyResult result = copyToFolder(services_.table, services_.files, services_.dialogs, request);
   if (result.noWord) return;
-  if (rescan_->isChecked() && result.copied > 0) services_.scanFolder(result.folder);
+  if (rescan_->isChecked() && result.report.copied > 0) services_.scanFolder(result.folder);
   hide();
 }
 

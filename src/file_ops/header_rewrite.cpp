@@ -1,7 +1,7 @@
 #include "file_ops/header_rewrite.h"
 
 #include "file_ops/midi_track_events.h"
-#include "file_ops/row_files.h"
+#include "file_ops/row_file.h"
 #include "platform/cp1251.h"
 #include "scan/extractor.h"
 

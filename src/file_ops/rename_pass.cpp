@@ -1,6 +1,6 @@
 #include "file_ops/rename_pass.h"
 
-#include "file_ops/row_files.h"
+#include "file_ops/rename_row_file.h"
 #include "platform/cp1251.h"
 
 namespace melvorin {

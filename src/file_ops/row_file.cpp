@@ -1,10 +1,21 @@
 #include "file_ops/row_file.h"
 
 #include "app/song_table/song_table.h"
-#include "file_ops/row_files.h"
 #include "platform/cp1251.h"
 
 namespace melvorin {
+
+bool staysInFolder(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
+         name.find('\0') == std::string_view::npos;
+}
+
+std::string nativeFolderOf(const SongTable& table, int row) {
+  std::string path = table.filePath(row);
+  const std::size_t slash = path.rfind('/');
+  path.resize(slash == std::string::npos ? 0 : slash + 1);
+  return path;
+}
 
 RowFile rowFile(const SongTable& table, int row) {
   const std::string_view nameCell = table.cell(kFileNameColumn, row);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace melvorin {
 
@@ -13,6 +14,13 @@ struct RowFile {
   // name holding "/" or a byte 0).
   std::string name;
 };
+
+// A name that keeps a file in its folder: not empty, no "/", not "." or "..", and no byte 0 (which would
+// end the name early on its way to the system).
+bool staysInFolder(std::string_view name);
+
+// The folder of the row's file on disk (its disk name's), native, ending with "/".
+std::string nativeFolderOf(const SongTable& table, int row);
 
 // The row's file: its native path while its name and folder cells still equal its disk name and stored
 // folder; otherwise the file that the folder and name cells name. Copies, renames and playback share it.

@@ -5,8 +5,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
-#include <QPrinter>
-#include <QPrinterInfo>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -15,12 +14,23 @@
 #include "app/tip_window.h"
 #include "info/help_topics.h"
 #include "info/popup_placement.h"
-#include "platform/cp1251.h"
+#include "platform/failure.h"
 #include "platform/message_sink.h"
+#include "platform/page_printer.h"
 
 namespace melvorin {
 
 namespace {
+
+// The help's hints come sooner than elsewhere in the program, and stay 5 seconds (the tip's own timer).
+class QuickHintStyle final : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* data) const override {
+    if (hint == SH_ToolTip_WakeUpDelay) return 300;
+    return QProxyStyle::styleHint(hint, option, widget, data);
+  }
+};
 
 constexpr int kWidth = 536;
 constexpr int kHeight = 479;
@@ -69,8 +79,9 @@ QTextCharFormat printFormat(int pixelSize, bool bold, bool underlined) {
 
 }  // namespace
 
-THelp::THelp(MessageSink& messages, QWidget* parent)
+THelp::THelp(PagePrinter& printer, MessageSink& messages, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      printer_(printer),
       messages_(messages),
       itemTip_(new TipWindow(this)) {
   setObjectName(QStringLiteral("THelp"));
@@ -117,7 +128,12 @@ THelp::THelp(MessageSink& messages, QWidget* parent)
           [this](QListWidgetItem* item) { ListBox1Click(topics_->row(item)); });
   connect(subTopics_, &QListWidget::itemClicked, this,
           [this](QListWidgetItem* item) { ListBox2Click(subTopics_->row(item)); });
-  for (QListWidget* list : {topics_, subTopics_}) list->viewport()->installEventFilter(this);
+  auto* quickHints = new QuickHintStyle;
+  quickHints->setParent(this);
+  for (QListWidget* list : {topics_, subTopics_}) {
+    list->viewport()->installEventFilter(this);
+    list->viewport()->setStyle(quickHints);
+  }
 }
 
 void THelp::showOver(const QWidget& opener) {
@@ -154,7 +170,7 @@ void THelp::showAnswer(const QString& question, const QString& caption, const QS
   answer_->setPlainText(withPlainLineBreaks(answer));
 }
 
-void THelp::print(QPrinter& printer) const {
+void THelp::Button2Click() {
   // s: the answer font's size in points.
   const int s = qRound(kAnswerFontPixels * 72.0 / 96);
   QTextDocument document;
@@ -174,16 +190,11 @@ void THelp::print(QPrinter& printer) const {
   left.setAlignment(Qt::AlignLeft);
   cursor.insertBlock(left, printFormat(s, false, false));
   cursor.insertText(answer_->toPlainText());
-  document.print(&printer);
-}
-
-void THelp::Button2Click() {
-  if (QPrinterInfo::defaultPrinter().isNull()) {
-    messages_.message(utf8ToCp1251("Не найден принтер по умолчанию: установите принтер и повторите печать."));
-    return;
+  try {
+    printer_.print(document);
+  } catch (const Failure& failure) {
+    messages_.message(failure.text());
   }
-  QPrinter printer(QPrinterInfo::defaultPrinter());
-  print(printer);
 }
 
 bool THelp::eventFilter(QObject* watched, QEvent* event) {

@@ -5,13 +5,13 @@
 
 class QLabel;
 class QListWidget;
-class QPrinter;
 class QPushButton;
 class QTextEdit;
 
 namespace melvorin {
 
 class MessageSink;
+class PagePrinter;
 class TipWindow;
 
 // "Помощь": topics on the left, the sub-topics of the chosen one on the right, the answer below.
@@ -22,12 +22,11 @@ class THelp : public QDialog {
   Q_OBJECT
 
  public:
-  explicit THelp(MessageSink& messages, QWidget* parent = nullptr);
+  // `printer` takes the printed answers; `messages` shows why printing failed.
+  THelp(PagePrinter& printer, MessageSink& messages, QWidget* parent = nullptr);
 
   // Shows the window centred on `opener`.
   void showOver(const QWidget& opener);
-  // The print document: the program's heading, the question line and the answer.
-  void print(QPrinter& printer) const;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -36,10 +35,12 @@ class THelp : public QDialog {
   void ListBox1Click(int topic);
   void ListBox2Click(int subTopic);
   void showAnswer(const QString& question, const QString& caption, const QString& answer);
+  // The print document: the program's heading, the question line and the answer.
   void Button2Click();
   // The full text of a cut-off list item, over the item; false when it fits.
   bool showCutOffItem(QListWidget& list, const QPoint& position);
 
+  PagePrinter& printer_;
   MessageSink& messages_;
   QListWidget* topics_;
   QLabel* subTopicsCaption_;

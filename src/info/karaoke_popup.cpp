@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -39,10 +40,15 @@ TForm22::TForm22(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWi
   text_->setReadOnly(true);
   text_->setFrameShape(QFrame::NoFrame);
   text_->setPlainText(popupText());
+  // The whole text fits the window in the small font of the original.
+  QFont small = text_->font();
+  small.setPixelSize(11);
+  text_->setFont(small);
+  text_->document()->setDocumentMargin(2);
   text_->setStyleSheet(QStringLiteral("QTextEdit { background: rgb(251, 238, 125); }"));
   text_->viewport()->installEventFilter(this);
   auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(2, 2, 2, 2);
+  layout->setContentsMargins(1, 1, 1, 1);
   layout->addWidget(text_);
 }
 
@@ -53,7 +59,7 @@ void TForm22::showOver(const QWidget& window, const QWidget& link) {
     limits_ = doubledCentre({centred.x(), centred.y()}, width(), height());
   }
   const QPoint linkTopLeft = window.geometry().topLeft() + link.pos();
-  const ScreenPoint position = karaokePopupPosition(*limits_, {linkTopLeft.x(), linkTopLeft.y()}, width(), height());
+  const ScreenPoint position = popupOverLink(*limits_, {linkTopLeft.x(), linkTopLeft.y()}, width(), height());
   move(position.x, position.y);
   show();
   raise();

@@ -2,7 +2,7 @@
 
 namespace melvorin {
 
-ScreenPoint karaokePopupPosition(ScreenPoint limits, ScreenPoint link, int width, int height) {
+ScreenPoint popupOverLink(ScreenPoint limits, ScreenPoint link, int width, int height) {
   ScreenPoint position = link;
   if (position.y + height + 8 >= limits.y) position.y = limits.y - height - 14;
   if (position.x + width >= limits.x) position.x = limits.x - width - 3;

@@ -11,7 +11,7 @@ namespace melvorin {
 
 void DefaultPrinter::checkReady() const {
   if (QPrinterInfo::defaultPrinter().isNull())
-    throw Failure::conversion(utf8ToCp1251("Принтер не установлен: печатать не на чем."));
+    throw Failure::conversion(utf8ToCp1251("Не найден принтер по умолчанию: установите принтер и повторите печать."));
 }
 
 void DefaultPrinter::print(const QTextDocument& document) {

@@ -70,6 +70,8 @@ char UpCaseRus(char c) { return tables().characterForm[byteOf(c)]; }
 
 std::string UpCaseRus(std::string_view text) { return fold(text, tables().inSource); }
 
+void UpCaseRus(std::string_view text, std::string& folded) { foldInto(text, tables().inSource, folded); }
+
 std::string dialogFold(std::string_view text) { return fold(text, tables().dialogLetter); }
 
 void dialogFold(std::string_view text, std::string& folded) { foldInto(text, tables().dialogLetter, folded); }

@@ -14,6 +14,8 @@ char UpCaseRus(char c);
 // A text for find and the duplicate search: Latin and Cyrillic letters to capitals, space,
 // punctuation and digits kept, every other character (ё, Ё, №, tabs, line breaks ...) left out.
 std::string UpCaseRus(std::string_view text);
+// The same into `folded`, whose room is kept for the next text: loops over whole tables use it.
+void UpCaseRus(std::string_view text, std::string& folded);
 
 // A text for the smart-rename and copy dialogs: like the text form, but digits are left out and ё
 // becomes the character with code 0.

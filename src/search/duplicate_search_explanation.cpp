@@ -6,15 +6,15 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "info/popup_placement.h"
+
 namespace melvorin {
 
 QPoint explanationPosition(QSize popup, QPoint dialogTopLeft, QPoint linkInDialog, QPoint firstCentre) {
-  QPoint at = dialogTopLeft + linkInDialog;
-  if (at.y() + popup.height() + 8 >= 2 * firstCentre.y()) at.setY(2 * firstCentre.y() - popup.height() - 14);
-  if (at.x() + popup.width() >= 2 * firstCentre.x()) at.setX(2 * firstCentre.x() - popup.width() - 3);
-  if (at.y() <= 1) at.setY(5);
-  if (at.x() <= 1) at.setX(5);
-  return at;
+  const QPoint link = dialogTopLeft + linkInDialog;
+  const ScreenPoint at =
+      popupOverLink({2 * firstCentre.x(), 2 * firstCentre.y()}, {link.x(), link.y()}, popup.width(), popup.height());
+  return {at.x, at.y};
 }
 
 TForm17::TForm17(const QWidget& dialog, const QWidget& link, QWidget* parent)

@@ -11,14 +11,17 @@ namespace melvorin {
 
 SearchableCells::SearchableCells(const SongTable& table, bool caseSensitive) : rowCount_(table.rowCount()) {
   ends_.reserve(static_cast<std::size_t>(rowCount_) * kSearchedColumns);
+  std::string folded;
   for (int row = 1; row <= rowCount_; ++row) {
     const RowCells& cells = table.rowCells(row);
     for (int column = 1; column <= kSearchedColumns; ++column) {
       const std::string_view text = cells[static_cast<std::size_t>(column)];
       if (caseSensitive)
         texts_ += text;
-      else
-        texts_ += UpCaseRus(text);
+      else {
+        UpCaseRus(text, folded);
+        texts_ += folded;
+      }
       if (texts_.size() >= UINT32_MAX) throw std::length_error("SearchableCells: table too big");
       ends_.push_back(static_cast<std::uint32_t>(texts_.size()));
       texts_ += '\0';

@@ -95,12 +95,19 @@ struct SourceFree {
   void operator()(zip_source_t* source) const { zip_source_free(source); }
 };
 
+// The fastest deflate: the document part of a big catalogue is megabytes of repetitive XML, which
+// even the lowest level shrinks to a fifth, in a fraction of the default level's time.
+constexpr zip_uint32_t kCompressionLevel = 1;
+
 void addPart(zip_t* archive, const char* name, std::string_view bytes) {
   zip_source_t* part = zip_source_buffer(archive, bytes.data(), bytes.size(), 0);
-  if (part == nullptr || zip_file_add(archive, name, part, ZIP_FL_ENC_UTF_8) < 0) {
+  const zip_int64_t index = part ? zip_file_add(archive, name, part, ZIP_FL_ENC_UTF_8) : -1;
+  if (index < 0) {
     if (part) zip_source_free(part);
     failPackage(zip_get_error(archive));
   }
+  if (zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, kCompressionLevel) < 0)
+    failPackage(zip_get_error(archive));
 }
 
 }  // namespace

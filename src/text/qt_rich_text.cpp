@@ -3,7 +3,9 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace melvorin {
 
@@ -67,31 +69,73 @@ QFont viewFont() {
   return font;
 }
 
+// The text goes in at once and the formats over ranges of equal ones: a rendered table has a handful
+// of them, and inserting 45 000 paragraphs one by one through a cursor costs ten times as much.
 void loadDocument(QTextDocument& target, const TextDocument& document) {
+  QString text;
+  std::vector<int> runLengths;
+  for (const Paragraph& paragraph : document.paragraphs) {
+    if (&paragraph != &document.paragraphs.front()) text += QChar::ParagraphSeparator;
+    for (const TextRun& run : paragraph.runs) {
+      QString runText = QString::fromUtf8(run.text.data(), static_cast<qsizetype>(run.text.size()));
+      runText.replace(QLatin1Char('\n'), QChar::LineSeparator);
+      runText.replace(QChar::ParagraphSeparator, QChar::LineSeparator);
+      runLengths.push_back(static_cast<int>(runText.size()));
+      text += runText;
+    }
+  }
+
   target.setUndoRedoEnabled(false);
-  target.clear();
+  target.setPlainText(text);
   QTextCursor cursor(&target);
   cursor.beginEditBlock();
-  const ParagraphFormat* lastFormat = nullptr;
-  QTextBlockFormat block;
-  bool first = true;
+  const auto select = [&cursor](int start, int end) {
+    cursor.setPosition(start);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+  };
+  const CharFormat plain;
+  int position = 0;
+  std::size_t runIndex = 0;
+  int paragraphStart = 0;
+  int runStart = 0;
+  const ParagraphFormat* paragraphFormat = nullptr;
+  const CharFormat* runFormat = nullptr;
+  const auto flushRuns = [&](int end) {
+    if (runFormat && !(*runFormat == plain) && end > runStart) {
+      select(runStart, end);
+      cursor.setCharFormat(charFormatOf(*runFormat));
+    }
+  };
   for (const Paragraph& paragraph : document.paragraphs) {
-    if (!lastFormat || !(*lastFormat == paragraph.format)) block = blockFormatOf(paragraph.format);
-    lastFormat = &paragraph.format;
-    const QTextCharFormat blockCharacter =
-        charFormatOf(paragraph.runs.empty() ? CharFormat{} : paragraph.runs.front().format);
-    if (first) {
-      cursor.setBlockFormat(block);
-      cursor.setBlockCharFormat(blockCharacter);
-      first = false;
-    } else {
-      cursor.insertBlock(block, blockCharacter);
+    if (!paragraphFormat || !(*paragraphFormat == paragraph.format)) {
+      if (paragraphFormat) {
+        select(paragraphStart, std::max(paragraphStart, position - 1));
+        cursor.setBlockFormat(blockFormatOf(*paragraphFormat));
+      }
+      paragraphFormat = &paragraph.format;
+      paragraphStart = position;
+    }
+    // An empty line keeps the height and underline it was given.
+    if (paragraph.text().empty() && !paragraph.runs.empty() && !(paragraph.runs.front().format == plain)) {
+      cursor.setPosition(position);
+      cursor.setBlockCharFormat(charFormatOf(paragraph.runs.front().format));
     }
     for (const TextRun& run : paragraph.runs) {
-      QString text = QString::fromUtf8(run.text.data(), static_cast<qsizetype>(run.text.size()));
-      text.replace(QLatin1Char('\n'), QChar::LineSeparator);
-      cursor.insertText(text, charFormatOf(run.format));
+      const int length = runLengths[runIndex++];
+      if (length == 0) continue;
+      if (!runFormat || !(*runFormat == run.format)) {
+        flushRuns(position);
+        runFormat = &run.format;
+        runStart = position;
+      }
+      position += length;
     }
+    ++position;  // the paragraph separator
+  }
+  flushRuns(position - 1);
+  if (paragraphFormat) {
+    select(paragraphStart, std::max(paragraphStart, position - 1));
+    cursor.setBlockFormat(blockFormatOf(*paragraphFormat));
   }
   cursor.endEditBlock();
   target.setUndoRedoEnabled(true);

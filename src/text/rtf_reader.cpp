@@ -242,7 +242,9 @@ class RtfReader {
     }
   }
 
+  // One UTF-16 unit; a number outside 16 bits, or 0, is no character.
   void unicode(int unit) {
+    if (unit <= 0 || unit > 0xFFFF) return;
     if (unit >= 0xD800 && unit < 0xDC00) {
       highSurrogate_ = unit;
       return;

@@ -1,6 +1,7 @@
 #include "text/rtf_writer.h"
 
-#include <cstdio>
+#include <array>
+#include <memory>
 
 #include "platform/cp1251.h"
 #include "text/utf8.h"
@@ -20,9 +21,10 @@ void appendNumber(std::string& out, const char* word, int value) {
 }
 
 void appendHex(std::string& out, unsigned char byte) {
-  char escape[8];
-  std::snprintf(escape, sizeof escape, "\\'%02x", byte);
-  out += escape;
+  static constexpr char kDigits[] = "0123456789abcdef";
+  out += "\\'";
+  out += kDigits[byte >> 4];
+  out += kDigits[byte & 0xF];
 }
 
 // RTF's \u takes a signed 16-bit number; characters beyond it go as a surrogate pair.
@@ -40,9 +42,24 @@ void appendUnicode(std::string& out, char32_t codePoint) {
   }
 }
 
+// Code point → Windows-1251 byte for the upper half, 0 where the code page has none.
+const std::array<unsigned char, 0x10000>& windows1251Bytes() {
+  static const auto table = [] {
+    auto bytes = std::make_unique<std::array<unsigned char, 0x10000>>();
+    bytes->fill(0);
+    for (int byte = 0x80; byte <= 0xFF; ++byte) {
+      const std::string utf8 = cp1251ToUtf8(std::string(1, static_cast<char>(byte)));
+      std::size_t pos = 0;
+      (*bytes)[utf8::next(utf8, pos)] = static_cast<unsigned char>(byte);
+    }
+    return bytes;
+  }();
+  return *table;
+}
+
 void appendText(std::string& out, std::string_view text) {
+  const auto& bytes = windows1251Bytes();
   for (std::size_t pos = 0; pos < text.size();) {
-    const std::size_t start = pos;
     const char32_t codePoint = utf8::next(text, pos);
     if (codePoint == '\\' || codePoint == '{' || codePoint == '}') {
       out += '\\';
@@ -55,13 +72,10 @@ void appendText(std::string& out, std::string_view text) {
       appendHex(out, static_cast<unsigned char>(codePoint));
     } else if (codePoint < 0x80) {
       out += static_cast<char>(codePoint);
+    } else if (codePoint < 0x10000 && bytes[codePoint] != 0) {
+      appendHex(out, bytes[codePoint]);
     } else {
-      // One code point gives one byte; "?" for a code point above 0x7F means Windows-1251 has none.
-      const std::string byte = utf8ToCp1251(text.substr(start, pos - start));
-      if (codePoint != utf8::kReplacement && byte.size() == 1 && byte[0] != '?')
-        appendHex(out, static_cast<unsigned char>(byte[0]));
-      else
-        appendUnicode(out, codePoint);
+      appendUnicode(out, codePoint);
     }
   }
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_system.h"
 #include "text/text_document.h"
 
 namespace melvorin {
@@ -11,11 +12,12 @@ namespace melvorin {
 // written; a written file replaces the old one only once it is whole.
 
 // Reads the whole file first, so that a failure leaves whatever the caller shows untouched.
-TextDocument readTextFile(const std::string& nativePath);
-void writeRtfFile(const std::string& nativePath, const TextDocument& document);
-void writeDocxFile(const std::string& nativePath, std::string_view plainTextUtf8);
+TextDocument readTextFile(const std::string& nativePath, FileSystem& files = systemFileSystem());
+void writeRtfFile(const std::string& nativePath, const TextDocument& document, FileSystem& files = systemFileSystem());
+void writeDocxFile(const std::string& nativePath, std::string_view plainTextUtf8,
+                   FileSystem& files = systemFileSystem());
 // Writes the .docx under a new name in the temporary folder, for the word processor to show or print;
 // returns that name.
-std::string writeTemporaryDocx(std::string_view plainTextUtf8);
+std::string writeTemporaryDocx(std::string_view plainTextUtf8, FileSystem& files = systemFileSystem());
 
 }  // namespace melvorin

@@ -11,7 +11,6 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QWindow>
-#include <filesystem>
 
 #include "app/song_table/song_table.h"
 #include "app/table_state.h"
@@ -71,6 +70,7 @@ TForm8::TForm8(const Services& services, QWidget* parent)
       printer_(services.printer),
       wordProcessor_(services.wordProcessor),
       clock_(services.clock),
+      files_(services.files),
       shortMonthNames_(localeShortMonthNames()),
       numberWidth_(std::make_unique<NumberWidth>()) {
   setObjectName(QStringLiteral("TForm8"));
@@ -96,17 +96,15 @@ QAction* TForm8::addItem(QMenu& menu, const char* name, const char* caption) {
 }
 
 void TForm8::createMenus() {
-  const auto connectItem = [this](QAction* action, auto command) {
-    connect(action, &QAction::triggered, this, [this, command] { run([this, command] { (this->*command)(); }); });
+  const auto connectItem = [this](QAction* action, const std::function<void()>& command) {
+    connect(action, &QAction::triggered, this, [this, command] { run(command); });
   };
   QMenu* file = menuBar()->addMenu(QString::fromUtf8("&Файл"));
-  connectItem(addItem(*file, "FileOpen", "&Открыть"), &TForm8::openFile);
-  connectItem(addItem(*file, "FileSave", "&Сохранить"), &TForm8::saveFile);
-  connect(addItem(*file, "FileSaveInWord", "Со&хранить в Word"), &QAction::triggered, this,
-          [this] { run([this] { saveInWord(viewText()); }); });
-  connectItem(addItem(*file, "FilePrint", "&Печать"), &TForm8::printTable);
-  connect(addItem(*file, "FilePrintFromWord", "Печать &из Word"), &QAction::triggered, this,
-          [this] { run([this] { printFromWord(viewText()); }); });
+  connectItem(addItem(*file, "FileOpen", "&Открыть"), [this] { openFile(); });
+  connectItem(addItem(*file, "FileSave", "&Сохранить"), [this] { saveFile(); });
+  connectItem(addItem(*file, "FileSaveInWord", "Со&хранить в Word"), [this] { saveInWord(viewText()); });
+  connectItem(addItem(*file, "FilePrint", "&Печать"), [this] { printTable(); });
+  connectItem(addItem(*file, "FilePrintFromWord", "Печать &из Word"), [this] { printFromWord(viewText()); });
   file->addSeparator();
   connect(addItem(*file, "FileBack", "&Вернуться назад к таблице"), &QAction::triggered, this, &QWidget::hide);
 
@@ -129,7 +127,8 @@ void TForm8::createMenus() {
   connect(view_, &QTextEdit::copyAvailable, cut, &QAction::setEnabled);
 
   QMenu* options = menuBar()->addMenu(QString::fromUtf8("&Настройки"));
-  connectItem(addItem(*options, "SettingsTextFormat", "Вывода информации в &текстовом виде"), &TForm8::showSettings);
+  connectItem(addItem(*options, "SettingsTextFormat", "Вывода информации в &текстовом виде"),
+              [this] { showSettings(); });
 }
 
 void TForm8::run(const std::function<void()>& command) {
@@ -209,13 +208,13 @@ void TForm8::openFile() {
     if (view_->document()->isEmpty()) hide();
   });
   if (!path) return;
-  const TextDocument document = readTextFile(*path);
+  const TextDocument document = readTextFile(*path, files_);
   loadDocument(*view_->document(), document);
 }
 
 void TForm8::saveFile() {
   const auto path = dialogs_.chooseFileToSave(kSaveFilter, "txt");
-  if (path) writeRtfFile(*path, documentOf(*view_->document()));
+  if (path) writeRtfFile(*path, documentOf(*view_->document()), files_);
 }
 
 void TForm8::printTable() {
@@ -231,25 +230,20 @@ void TForm8::printTable() {
 
 void TForm8::saveInWord(const std::string& plainText) {
   const auto path = dialogs_.chooseFileToSave(kWordFilter, "docx");
-  if (path) writeDocxFile(*path, plainText);
+  if (path) writeDocxFile(*path, plainText, files_);
 }
 
+// The document stays in the temporary folder: a LibreOffice that is already running takes the print
+// request over and may read the file after soffice has returned.
 void TForm8::printFromWord(const std::string& plainText) {
-  const std::string path = writeTemporaryDocx(plainText);
-  try {
-    wordProcessor_.print(path, plainText);
-  } catch (...) {
-    std::filesystem::remove(path);
-    throw;
-  }
-  std::filesystem::remove(path);
+  wordProcessor_.print(writeTemporaryDocx(plainText, files_), plainText);
 }
 
 void TForm8::showTableInWord() {
   mode_ = TextViewMode::ShowTable;
   const std::string text = renderTable(TextForm::View).plainText();
   hide();
-  wordProcessor_.show(writeTemporaryDocx(text));
+  wordProcessor_.show(writeTemporaryDocx(text, files_));
 }
 
 void TForm8::saveTableInWord() {
@@ -257,7 +251,7 @@ void TForm8::saveTableInWord() {
   if (!path) return;
   mode_ = TextViewMode::ShowTable;
   hide();
-  writeDocxFile(*path, renderTable(TextForm::View).plainText());
+  writeDocxFile(*path, renderTable(TextForm::View).plainText(), files_);
 }
 
 void TForm8::printTableFromWord() {

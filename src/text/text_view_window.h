@@ -15,6 +15,7 @@ class QWindow;
 namespace melvorin {
 
 class Clock;
+class FileSystem;
 class PagePrinter;
 class SongTable;
 class TForm9;
@@ -48,6 +49,7 @@ class TForm8 : public QMainWindow {
     PagePrinter& printer;
     WordProcessor& wordProcessor;
     const Clock& clock;
+    FileSystem& files;
   };
 
   explicit TForm8(const Services& services, QWidget* parent = nullptr);
@@ -94,6 +96,7 @@ class TForm8 : public QMainWindow {
   PagePrinter& printer_;
   WordProcessor& wordProcessor_;
   const Clock& clock_;
+  FileSystem& files_;
   MonthNames shortMonthNames_;
   std::unique_ptr<TextWidthMeasure> numberWidth_;
 

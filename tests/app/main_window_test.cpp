@@ -28,12 +28,15 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/excel_commands.h"
 #include "app/fake_user_dialogs.h"
 #include "app/program.h"
 #include "app/qt_date_time_texts.h"
 #include "app/question_dialog.h"
 #include "app/russian_translations.h"
 #include "app/start_wizard.h"
+#include "excel/excel_export.h"
+#include "excel/workbook_reader.h"
 #include "file_ops/copy_dialog.h"
 #include "file_ops/rename_chooser_dialog.h"
 #include "info/about_window.h"
@@ -174,7 +177,7 @@ TEST_F(MainWindowTest, AListGivenAtStartIsOpenedInPlaceOfTheWizard) {
   test::writeBytes(list,
                    "Melvorin file..\r\n3\r\n10\r\n1\r\na.kar\r\n/m/\r\n\r\n\r\n\r\n\r\n1\r\n\r\n\r\n\r\n"
                    "V 2\r\nb.kar\r\n/m/\r\n\r\n\r\n\r\n\r\n2\r\n\r\n\r\n\r\nRussia\r\n");
-  program = std::make_unique<Program>(settingsPath(), dialogs, "/home/test");
+  program = std::make_unique<Program>(settingsPath(), dialogs, "/home/test", OutputDevices{.launcher = &launcher});
   main().openAtFirstActivation(list);
   program->show();
   activateMain();
@@ -189,7 +192,7 @@ TEST_F(MainWindowTest, AListGivenAtStartIsOpenedInPlaceOfTheWizard) {
 
   // A file that cannot be opened gives its message, and the start goes on as without it.
   program.reset();
-  program = std::make_unique<Program>(settingsPath(), dialogs, "/home/test");
+  program = std::make_unique<Program>(settingsPath(), dialogs, "/home/test", OutputDevices{.launcher = &launcher});
   main().openAtFirstActivation((songs.path() / "absent.mlv").string());
   program->show();
   activateMain();
@@ -842,6 +845,61 @@ TEST_F(MainWindowTest, HintSwitchSwallowsToolTips) {
   EXPECT_TRUE(QToolTip::isVisible());
   EXPECT_EQ(QToolTip::text(), q("Новое сканирование"));
   QToolTip::hideText();
+}
+
+TEST_F(MainWindowTest, ExcelExportWritesAWorkbookAndOpensIt) {
+  startAndScan();
+  main().table().mark(2);
+  run("Excel3");
+  ASSERT_EQ(launcher.opened.size(), 1u);
+  const std::string path = launcher.opened[0];
+  EXPECT_TRUE(path.ends_with(".xlsx"));
+  const ImportBlock block = readWorkbook(path);
+  EXPECT_EQ(block.at(3, 1).text, "V 2");
+  EXPECT_EQ(block.at(4, 2).text, "twinkle.kar");
+  EXPECT_EQ(block.at(6, 2).text, utf8ToCp1251("Дополнительная информация:"));
+  EXPECT_EQ(block.at(7, 3).text, utf8ToCp1251("Made in Earth")) << "the text the list box shows";
+  fs::remove(path);
+
+  launcher.results.push_back(LaunchResult::NoApplication);
+  run("Excel3");
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0], noSpreadsheetApplicationMessage());
+  EXPECT_FALSE(fs::exists(launcher.opened.at(1)));
+}
+
+TEST_F(MainWindowTest, ExcelImportReplacesTheTableWithTheSheetsHeadersUntilTheRefresh) {
+  startAndScan();
+  main().table().setCell(kTitleColumn, 0, "Title of mine");
+  main().table().mark(1);
+  const std::string workbook = (songs.path() / "songs.xlsx").string();
+  ASSERT_TRUE(exportXlsx({main().table(), program->settings(), {}, "", "", ""}, workbook));
+  main().activationRefresh();
+  main().tableState().modified = false;
+
+  dialogs.openAnswers.push_back(workbook);
+  run("Excel2");
+  EXPECT_EQ(dialogs.openFilters.back(), "Файлы Excel (*.xls *.xlsx)");
+  ASSERT_EQ(grid().model()->rowCount(), 3);
+  EXPECT_EQ(number(1), "1");
+  EXPECT_EQ(cell(1, 3), "twinkle.kar");
+  EXPECT_EQ(header(3), q("Title of mine"));
+  EXPECT_EQ(main().findChild<QLabel*>(QStringLiteral("Label3"))->text(), q("Импортировано в таблицу 3 запись(и)"));
+  EXPECT_EQ(main().findChild<QLabel*>(QStringLiteral("Label2"))->text(), QString());
+  EXPECT_TRUE(main().tableState().modified);
+  main().activationRefresh();
+  EXPECT_EQ(header(3), q("Исполнитель и/или название песни"));
+
+  // A damaged workbook: its message, the table as it was, the waiting cursor and text gone.
+  const fs::path damaged = songs.path() / "damaged.xlsx";
+  test::writeBytes(damaged, std::string("PK\x03\x04", 4) + "cut short");
+  dialogs.openAnswers.push_back(damaged.string());
+  run("Excel2");
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0], notAWorkbookMessage(damaged.string()));
+  EXPECT_EQ(grid().model()->rowCount(), 3);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(main().findChild<QLabel*>(QStringLiteral("Label2"))->text(), QString());
 }
 
 TEST(RussianTranslations, QtsOwnTextsAreRussian) {

@@ -249,7 +249,7 @@ TEST_F(CliTest, ExportXlsxAndImportExcelGiveTheListBack) {
   const fs::path back = root_ / "back.mlv";
   const CliRun imported = runCli({"import-excel", workbook.string(), "-o", back.string()});
   ASSERT_EQ(imported.status, kExitOk) << imported.err;
-  EXPECT_EQ(imported.err, "imported 2 rows\n");
+  EXPECT_EQ(imported.err, "Импортировано в таблицу 2 запись(и)\n");
   const std::string shown = runCli({"show", back.string()}).out;
   EXPECT_EQ(shown, "1\ta.kar\t/m/\tT\t\t\t\t1\t\t\n2\tb.kar\t/m/\t\t\t\t\t2\t\t\n") << "renumbered, no mark";
 
@@ -294,6 +294,7 @@ TEST(CliManual, EveryCommandOfTheTableHasItsSectionWithItsArgumentsAndOptions) {
   EXPECT_NE(page.find(".TP\n\\fB\\-o\\fP, \\fB\\-\\-output\\fP \\fILIST.mlv\\fP\nThe list file to write"),
             std::string::npos)
       << page;
+  EXPECT_EQ(page.find("Exit status"), std::string::npos) << "the tool's footer repeated in a command's section";
 }
 
 TEST(CliDispatch, AFailureOfACommandIsOneLineAndStatusOne) {

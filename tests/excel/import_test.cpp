@@ -1,5 +1,6 @@
 // The import: workbooks read back into the table, ours and other programs'.
 #include <gtest/gtest.h>
+#include <xlsxwriter.h>
 
 #include <filesystem>
 
@@ -77,6 +78,10 @@ TEST(ExcelImport, OffsetAndTrailerRules) {
        {{"Имя файла"}, {"a.kar"}, {"", ""}, {"", "Дополнительная информация:"}, {"", "05.01.2004"}},
        1,
        "a.kar"},
+      {"the heading last: the stamp and the texts were empty",
+       {{"Имя файла"}, {"a.kar"}, {"b.kar"}, {""}, {"", "Дополнительная информация:"}},
+       2,
+       "a.kar"},
       {"without the stamp: two empty rows and the list texts",
        {{"Имя файла"}, {"a.kar"}, {"b.kar"}, {""}, {""}, {"", "Коллекция", "Made in Earth"}},
        2,
@@ -128,6 +133,21 @@ TEST(ExcelImport, WorkbooksOfAnotherProgram) {
     EXPECT_EQ(imported.rows[1].cells[kSizeColumn], "2,5") << name;
     EXPECT_EQ(imported.headers[kFileNameColumn], utf8ToCp1251("Имя файла")) << name;
   }
+}
+
+TEST(ExcelImport, AFarAwayLastCellCostsNothing) {
+  test::TempFolder folder;
+  const std::string path = folder.file("far.xlsx");
+  lxw_workbook* workbook = workbook_new(path.c_str());
+  lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
+  worksheet_write_string(sheet, 0, 0, "Имя файла", nullptr);
+  worksheet_write_string(sheet, 1, 0, "a.kar", nullptr);
+  worksheet_write_string(sheet, LXW_ROW_MAX - 1, LXW_COL_MAX - 1, "far away", nullptr);
+  ASSERT_EQ(workbook_close(workbook), LXW_NO_ERROR);
+  const ImportBlock block = readWorkbook(path);
+  EXPECT_EQ(block.rowCount(), 2);
+  EXPECT_EQ(block.columnCount(), 10);
+  EXPECT_EQ(importTable(block, forms).rows.size(), 1u);
 }
 
 TEST(ExcelImport, DamagedOrForeignFilesFailWithTheirMessage) {

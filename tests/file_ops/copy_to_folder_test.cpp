@@ -38,7 +38,7 @@ TEST_F(CopyToFolderTest, CopiesRowsThatMentionTheWordAndKeepsTheirTimes) {
   const auto before = snapshot();
 
   const CopyResult result = copy("beatles");
-  EXPECT_EQ(result.copied, 3);
+  EXPECT_EQ(result.report.copied, 3);
   EXPECT_EQ(result.folder, target().string()) << "trimmed";
   EXPECT_EQ(readBytes(target() / "one.kar"), "song one.kar");
   EXPECT_EQ(readBytes(target() / "four.kar"), "four");
@@ -49,30 +49,30 @@ TEST_F(CopyToFolderTest, CopiesRowsThatMentionTheWordAndKeepsTheirTimes) {
   const auto afterFirst = snapshot();
   writeBytes(target() / "two.kar", "the user's own two");
   const CopyResult again = copy("beatles");
-  EXPECT_EQ(again.copied, 0) << "every file is there already";
-  EXPECT_EQ(again.alreadyThere, 3);
+  EXPECT_EQ(again.report.copied, 0) << "every file is there already";
   EXPECT_EQ(readBytes(target() / "two.kar"), "the user's own two") << "never replaced";
-  EXPECT_TRUE(sink.messages.empty());
+  EXPECT_EQ(sink.messages, std::vector<std::string>{utf8ToCp1251("Не удалось скопировать 3 файла(ов).")})
+      << "a copy that would replace a file fails, and is counted";
   for (const auto& [path, bytes] : before) EXPECT_EQ(snapshot().at(path), bytes) << path;
 }
 
 TEST_F(CopyToFolderTest, CaseOptionAndWordsThatFoldToNothing) {
   addSong("one.kar", {"Beatles 1967"});
   fillTable();
-  EXPECT_EQ(copy("beatles", true).copied, 0);
-  EXPECT_EQ(copy("1967").copied, 0) << "digits fold to nothing";
+  EXPECT_EQ(copy("beatles", true).report.copied, 0);
+  EXPECT_EQ(copy("1967").report.copied, 0) << "digits fold to nothing";
   EXPECT_FALSE(std::filesystem::exists(target())) << "no folder made for nothing";
-  EXPECT_EQ(copy("1967", true).copied, 1);
+  EXPECT_EQ(copy("1967", true).report.copied, 1);
 }
 
 TEST_F(CopyToFolderTest, MarkedRowsOnly) {
   addSong("one.kar");
   addSong("two.kar");
   fillTable();
-  EXPECT_EQ(copyMarked().copied, 0);
+  EXPECT_EQ(copyMarked().report.copied, 0);
   EXPECT_FALSE(std::filesystem::exists(target()));
   table.mark(2);
-  EXPECT_EQ(copyMarked().copied, 1);
+  EXPECT_EQ(copyMarked().report.copied, 1);
   EXPECT_TRUE(std::filesystem::exists(target() / "two.kar"));
   EXPECT_FALSE(std::filesystem::exists(target() / "one.kar"));
 }
@@ -102,8 +102,8 @@ TEST_F(CopyToFolderTest, FailedCopiesAreCountedAndToldOnce) {
   files.failing.insert((target() / "one.kar").string());
   std::filesystem::remove(songs() / "two.kar");
   const CopyResult result = copy("x");
-  EXPECT_EQ(result.copied, 1);
-  EXPECT_EQ(result.failed, 2);
+  EXPECT_EQ(result.report.copied, 1);
+  EXPECT_EQ(result.report.failed, 2);
   EXPECT_EQ(sink.messages, std::vector<std::string>{utf8ToCp1251("Не удалось скопировать 2 файла(ов).")});
   EXPECT_TRUE(std::filesystem::exists(target() / "three.kar"));
 }
@@ -113,11 +113,11 @@ TEST_F(CopyToFolderTest, EditedCellsNameTheFileAndItsCopy) {
   writeBytes(songs() / "other.kar", "the other file");
   fillTable();
   table.setCell(kFileNameColumn, 1, "other.kar");
-  EXPECT_EQ(copy("x").copied, 1);
+  EXPECT_EQ(copy("x").report.copied, 1);
   EXPECT_EQ(readBytes(target() / "other.kar"), "the other file");
 
   table.setCell(kFileNameColumn, 1, "../escape.kar");
-  EXPECT_EQ(copy("x").failed, 1) << "a name that would leave the folder";
+  EXPECT_EQ(copy("x").report.failed, 1) << "a name that would leave the folder";
   EXPECT_FALSE(std::filesystem::exists(folder.path() / "escape.kar"));
 }
 

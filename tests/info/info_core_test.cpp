@@ -66,7 +66,7 @@ TEST(KaraokePopup, OpensOverTheLinkAndStaysOnTheScreen) {
       {"just reaching the bottom", {100, 1024 - 144 - 8}, {100, 1024 - 144 - 14}},
       {"top left corner", {-20, 1}, {5, 5}},
   };
-  for (const Case& c : cases) EXPECT_EQ(karaokePopupPosition(limits, c.link, 493, 144), c.expected) << c.where;
+  for (const Case& c : cases) EXPECT_EQ(popupOverLink(limits, c.link, 493, 144), c.expected) << c.where;
 }
 
 TEST(HelpHint, CutOffItemsShowOverTheirRow) {

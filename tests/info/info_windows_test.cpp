@@ -5,20 +5,24 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QListWidget>
-#include <QPrinter>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
-#include <filesystem>
+#include <memory>
+#include <optional>
 
 #include "info/about_window.h"
 #include "info/help_window.h"
 #include "info/karaoke_popup.h"
 #include "info/splash_window.h"
 #include "platform/date_time_texts.h"
+#include "platform/failure.h"
 #include "platform/message_sink.h"
+#include "platform/page_printer.h"
 #include "store/program_settings.h"
-#include "support/temp_folder.h"
 
 inline void PrintTo(const QString& text, std::ostream* out) { *out << text.toStdString(); }
 
@@ -27,9 +31,23 @@ namespace {
 
 QString q(const char* utf8) { return QString::fromUtf8(utf8); }
 
-class NoMessages final : public MessageSink {
+class RecordedMessages final : public MessageSink {
  public:
-  void message(std::string_view) override { FAIL() << "unexpected message"; }
+  std::vector<std::string> texts;  // Windows-1251
+  void message(std::string_view text) override { texts.emplace_back(text); }
+};
+
+// Keeps the document it is given; fails when told to.
+class RecordingPrinter final : public PagePrinter {
+ public:
+  std::unique_ptr<QTextDocument> printed;
+  std::optional<Failure> failure;
+
+  void checkReady() const override {}
+  void print(const QTextDocument& document) override {
+    if (failure) throw *failure;
+    printed.reset(document.clone());
+  }
 };
 
 void clickItem(QListWidget& list, int row) {
@@ -82,8 +100,9 @@ class HelpWindowTest : public ::testing::Test {
   QListWidget& subTopics() { return *help.findChild<QListWidget*>("ListBox2"); }
   QString question() { return help.findChild<QLabel*>("Label3")->text(); }
 
-  NoMessages messages;
-  THelp help{messages, nullptr};
+  RecordingPrinter printer;
+  RecordedMessages messages;
+  THelp help{printer, messages, nullptr};
 };
 
 TEST_F(HelpWindowTest, TopicsSwitchTheSubTopicsAndTheAnswer) {
@@ -138,19 +157,30 @@ TEST_F(HelpWindowTest, CutOffItemsShowTheirFullTextOverThem) {
   const QRect item = list.visualItemRect(list.item(wide));
   EXPECT_EQ(position, list.viewport()->mapToGlobal(QPoint(1, item.top() - 1)));
 
+  EXPECT_EQ(list.viewport()->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, list.viewport()), 300);
+
   QEvent leave(QEvent::Leave);
   QApplication::sendEvent(list.viewport(), &leave);
   EXPECT_EQ(tipFor(2).first, QString());  // "Файл > Открыть файл списка..." fits
 }
 
-TEST_F(HelpWindowTest, PrintsTheQuestionAndTheAnswer) {
-  clickItem(topics(), 0);
-  test::TempFolder folder;
-  QPrinter printer;
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(QString::fromStdString(folder.file("help.pdf")));
-  help.print(printer);
-  EXPECT_GT(std::filesystem::file_size(folder.path() / "help.pdf"), 1000u);
+TEST_F(HelpWindowTest, PrintsTheHeadingTheQuestionAndTheAnswer) {
+  clickItem(topics(), 3);
+  clickItem(subTopics(), 3);
+  help.findChild<QPushButton*>("Button2")->click();
+  ASSERT_TRUE(printer.printed);
+  const QString answer = help.findChild<QTextEdit*>("RichEdit1")->toPlainText();
+  EXPECT_EQ(printer.printed->toPlainText(),
+            QStringLiteral("\nMelvorin -- ") + q("Помощь\nВопрос: Рекомендации > От автора\n") + answer);
+  const QTextBlock heading = printer.printed->findBlockByNumber(1);
+  EXPECT_EQ(heading.blockFormat().alignment(), Qt::AlignHCenter);
+  EXPECT_TRUE(heading.charFormat().font().bold());
+  EXPECT_EQ(printer.printed->lastBlock().blockFormat().alignment(), Qt::AlignLeft);
+  EXPECT_TRUE(messages.texts.empty());
+
+  printer.failure = Failure::conversion("no printer");
+  help.findChild<QPushButton*>("Button2")->click();
+  EXPECT_EQ(messages.texts, std::vector<std::string>{"no printer"});
 }
 
 }  // namespace

@@ -19,7 +19,13 @@ TEST(CaseFolding, TextForm) {
       {"abc Где", cp("ABC ГДЕ")},        {"ёлка", cp("ЛКА")}, {"№5", "5"}, {"\t\r\n\t", ""}, {"", ""},
       {"Ёж Яя [x]{}", cp("Ж ЯЯ [X]{}")},
   };
-  for (const FoldCase& c : cases) EXPECT_EQ(UpCaseRus(std::string_view(cp(c.input))), c.expected) << c.input;
+  // The buffer form gives the same, whatever the buffer held before.
+  std::string folded = "left over from a longer text";
+  for (const FoldCase& c : cases) {
+    EXPECT_EQ(UpCaseRus(std::string_view(cp(c.input))), c.expected) << c.input;
+    UpCaseRus(cp(c.input), folded);
+    EXPECT_EQ(folded, c.expected) << c.input;
+  }
 }
 
 TEST(CaseFolding, DialogForm) {

@@ -91,7 +91,7 @@ TEST(Rtf, ReadsWhatWordWrites) {
 TEST(Rtf, UnknownAndBinaryGroupsAreSkipped) {
   const std::string rtf =
       "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fcharset204 X;}}{\\*\\unknown hidden}"
-      "{\\pict\\bin4 }{}x}A{\\ignored B}\\'e0\\u1103\\'3f\\par{\\header page}C\\par}";
+      "{\\pict\\bin4 }{}x}A{\\ignored B}\\'e0\\u1103\\'3f\\u99999999?\\u0?\\par{\\header page}C\\par}";
   EXPECT_EQ(linesOf(readRtf(rtf)), (std::vector<std::string>{"ABая", "C"}));
   EXPECT_EQ(linesOf(readRtf("{\\rtf1 unclosed {\\b group")), (std::vector<std::string>{"unclosed group"}));
 }

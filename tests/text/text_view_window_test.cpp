@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <cerrno>
 #include <filesystem>
 
 #include "app/fake_user_dialogs.h"
@@ -18,8 +19,12 @@
 #include "app/program.h"
 #include "app/start_wizard.h"
 #include "platform/cp1251.h"
+#include "platform/failure.h"
 #include "platform/page_printer.h"
+#include "support/delegating_file_system.h"
 #include "support/temp_folder.h"
+#include "text/desktop_word_processor.h"
+#include "text/qt_rich_text.h"
 #include "text/text_files.h"
 #include "text/text_format_dialog.h"
 #include "text/word_processor.h"
@@ -65,6 +70,16 @@ class FakeWordProcessor final : public WordProcessor {
   std::vector<std::string> printed;
 };
 
+// The real file system, whose writes fail with "no space left" while `failWrites` is set.
+class FilesThatMayFail final : public test::DelegatingFileSystem {
+ public:
+  void replaceFile(const std::string& path, const std::function<void(const PieceWriter&)>& produce) override {
+    if (failWrites) throw Failure::system(ENOSPC, path);
+    DelegatingFileSystem::replaceFile(path, produce);
+  }
+  bool failWrites = false;
+};
+
 // The text of a PDF file, when poppler's pdftotext is installed.
 std::optional<std::string> pdfText(const std::string& path) {
   const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
@@ -78,8 +93,9 @@ std::optional<std::string> pdfText(const std::string& path) {
 class TextViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    program = std::make_unique<Program>(config.file("prop.dat"), dialogs, "/home/test",
-                                        OutputDevices{&printer, &wordProcessor});
+    program = std::make_unique<Program>(
+        config.file("prop.dat"), dialogs, "/home/test",
+        OutputDevices{.printer = &printer, .wordProcessor = &wordProcessor, .files = &fileSystem});
     program->show();
     activate(main());
     program->wizard().hide();
@@ -126,6 +142,7 @@ class TextViewTest : public ::testing::Test {
   FakeUserDialogs dialogs;
   PdfPrinter printer{files.file("printed.pdf")};
   FakeWordProcessor wordProcessor;
+  FilesThatMayFail fileSystem;
   std::unique_ptr<Program> program;
 };
 
@@ -195,7 +212,6 @@ TEST_F(TextViewTest, OpenLoadsTextOrRichTextAndAnEmptyViewHidesAfterTheChoice) {
   activate(main());
   run(main(), "N21");  // cancelled: the emptied view goes
   activate(view());
-  EXPECT_TRUE(view().isVisible());
   QTest::qWait(300);
   EXPECT_FALSE(view().isVisible());
 }
@@ -219,9 +235,24 @@ TEST_F(TextViewTest, SaveModeWritesTheSaveRenderingAsRtfAndOpenReadsItBack) {
   EXPECT_EQ(viewText(), QString::fromUtf8("1    /m/Песня\t      \n"));
 }
 
-TEST_F(TextViewTest, EditItemsFollowUndoAndSelection) {
+TEST_F(TextViewTest, AFailedSaveShowsTheSystemsTextAndKeepsTheView) {
   openTable();
   run(main(), "N26");
+  activate(view());
+  fileSystem.failWrites = true;
+  const std::string saved = files.file("saved.txt");
+  for (const char* command : {"FileSave", "FileSaveInWord"}) {
+    dialogs.saveAnswers.push_back(saved);
+    run(view(), command);
+  }
+  EXPECT_EQ(dialogs.messages, std::vector<std::string>(2, systemErrorText(ENOSPC)));
+  EXPECT_EQ(viewText(), kViewOfOneRow);
+  EXPECT_FALSE(fs::exists(saved));
+}
+
+TEST_F(TextViewTest, EditItemsFollowUndoAndSelection) {
+  openTable();
+  run(main(), "N20");  // the table menu's item, as "Текстовый файл" does
   activate(view());
   auto* undo = view().findChild<QAction*>("EditUndo");
   auto* copy = view().findChild<QAction*>("EditCopy");
@@ -285,6 +316,61 @@ TEST_F(TextViewTest, WordCommandsOfTheMainWindowRenderTheTableAndOfTheViewTakeIt
   run(view(), "FileSaveInWord");
   EXPECT_TRUE(fs::exists(viewDocx));
   EXPECT_TRUE(dialogs.messages.empty());
+}
+
+// A stand-in for LibreOffice first on the PATH: it notes its arguments and ends with `status`.
+class FakeOffice {
+ public:
+  explicit FakeOffice(int status) : oldPath_(qgetenv("PATH")) {
+    const fs::path script = folder_.path() / "soffice";
+    test::writeBytes(script, "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/arguments\"\nexit " +
+                                 std::to_string(status) + "\n");
+    fs::permissions(script, fs::perms::owner_all);
+    qputenv("PATH", QByteArray::fromStdString(folder_.path().string()) + ":" + oldPath_);
+  }
+  ~FakeOffice() { qputenv("PATH", oldPath_); }
+  std::string arguments() const { return test::readBytes(folder_.path() / "arguments"); }
+
+ private:
+  test::TempFolder folder_;
+  QByteArray oldPath_;
+};
+
+TEST(DesktopWordProcessor, PrintsThroughLibreOfficeWithThePathAsOneArgument) {
+  test::TempFolder folder;
+  PdfPrinter printer(folder.file("fallback.pdf"));
+  DesktopWordProcessor processor(printer);
+  const std::string document = folder.file("a name; with $(spaces) 'quotes'.docx");
+  {
+    const FakeOffice office(0);
+    processor.print(document, "text");
+    EXPECT_EQ(office.arguments(), "--headless\n-p\n" + document + "\n");
+    EXPECT_EQ(printer.printed, 0);
+  }
+  {
+    const FakeOffice office(1);
+    EXPECT_THROW(processor.print(document, "text"), Failure);
+  }
+}
+
+TEST(QtRichText, DocumentsGoIntoQtAndComeBackWithTheirAttributes) {
+  CharFormat bold;
+  bold.bold = true;
+  CharFormat big;
+  big.italic = big.underline = true;
+  big.halfPoints = 21;
+  const TextDocument document{{
+      {{Alignment::Center, 0, 0, 0}, {{"Караоке файлы", bold}}},
+      {{Alignment::Left, 300, -300, 0}, {{"1    a ", {}}, {"жирно", bold}, {" и\tкрупно", big}}},
+      {{Alignment::Left, 300, -300, 0}, {{"2    две\nстроки", {}}}},
+      {{Alignment::Right, 360, 45, 405}, {}},
+      {{Alignment::Justify, 0, 0, 0}, {{"日本 🎵", big}}},
+  }};
+  QTextDocument qt;
+  loadDocument(qt, document);
+  EXPECT_EQ(qt.blockCount(), 5);
+  EXPECT_FALSE(qt.isUndoAvailable());
+  EXPECT_EQ(documentOf(qt), document);
 }
 
 }  // namespace

@@ -4,16 +4,10 @@
 #include <string_view>
 
 #include "app/song_table/song_table.h"
+#include "file_ops/row_file.h"
 #include "platform/file_system.h"
 
 namespace melvorin {
-
-// A new file name that keeps the file in its folder: not empty, no "/", not "." or "..", and no byte 0
-// (which would end the name early on its way to the system).
-bool staysInFolder(std::string_view name);
-
-// The folder of a row's file on disk, native, ending with "/".
-std::string nativeFolderOf(const SongTable& table, int row);
 
 // The native path of a new name (Windows-1251) for a row's file, in the file's own folder.
 std::string nativePathFor(const SongTable& table, int row, std::string_view nameCp1251);

@@ -1,20 +1,8 @@
-#include "file_ops/row_files.h"
+#include "file_ops/rename_row_file.h"
 
 #include "platform/cp1251.h"
 
 namespace melvorin {
-
-bool staysInFolder(std::string_view name) {
-  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
-         name.find('\0') == std::string_view::npos;
-}
-
-std::string nativeFolderOf(const SongTable& table, int row) {
-  std::string path = table.filePath(row);
-  const std::size_t slash = path.rfind('/');
-  path.resize(slash == std::string::npos ? 0 : slash + 1);
-  return path;
-}
 
 std::string nativePathFor(const SongTable& table, int row, std::string_view nameCp1251) {
   return nativeFolderOf(table, row) + cp1251ToUtf8(nameCp1251);
