@@ -14,6 +14,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -295,6 +296,52 @@ TEST_F(WalkerTest, TheRealDotDotLimitsStopTheWalkOneFileBeyondThem) {
   EXPECT_THAT(laterRows(false), IsEmpty());
   EXPECT_THAT(laterRows(true), ElementsAre("later.kar"));
   ::close(dotsFd);
+}
+
+// Does something to the tree at the read of one file, as another program might while the walk runs.
+class ChangingTree final : public test::DelegatingFileSystem {
+ public:
+  ChangingTree(std::string name, std::function<void(int folderFd)> change)
+      : name_(std::move(name)), change_(std::move(change)) {}
+  FileHead readFileHead(int folderFd, const char* name, std::span<char> buffer) override {
+    if (name_ == name) change_(folderFd);
+    return DelegatingFileSystem::readFileHead(folderFd, name, buffer);
+  }
+
+ private:
+  std::string name_;
+  std::function<void(int)> change_;
+};
+
+TEST_F(WalkerTest, AFileThatVanishesAfterTheListingStopsTheWalkWithItsError) {
+  file("a.kar");
+  file("b.kar");
+  file("c.kar");
+  ChangingTree files("b.kar", [](int folderFd) { ::unlinkat(folderFd, "b.kar", 0); });
+
+  const WalkResult result = walk(root_, {}, texts_, {}, files, 1);
+
+  EXPECT_THAT(column(result, kFileNameColumn), ElementsAre("a.kar"));
+  EXPECT_TRUE(result.readFailed);
+  EXPECT_EQ(result.failedPath, path("b.kar"));
+  EXPECT_EQ(result.failureText, std::strerror(ENOENT));
+}
+
+TEST_F(WalkerTest, AFolderRemovedBeforeItsListingIsListedAsEmpty) {
+  file("a.kar");
+  folder("gone");
+  file("gone/b.kar");
+  folder("gone/deeper");
+  file("gone/deeper/c.kar");
+  folder("kept");
+  file("kept/d.kar");
+  // One reader reads each file as it is listed, so the subfolders are still to be listed.
+  ChangingTree files("a.kar", [this](int) { removeTreeAt(AT_FDCWD, path("gone").c_str()); });
+
+  const WalkResult result = walk(root_, {}, texts_, {}, files, 1);
+
+  EXPECT_THAT(column(result, kFileNameColumn), ElementsAre("a.kar", "d.kar"));
+  EXPECT_FALSE(result.readFailed);
 }
 
 TEST_F(WalkerTest, UnopenableFolderIsListedAsEmpty) {
