@@ -490,6 +490,25 @@ TEST_F(WalkerTest, NamesOutsideUtf8OrWindows1251StillReachTheirFiles) {
   }
 }
 
+TEST_F(WalkerTest, ANameWithAnyByteGivesARowThatReachesItsFile) {
+  std::vector<std::string> names;
+  for (int byte = 1; byte < 256; ++byte) {
+    // "/" cannot be in a name; "..kar" is a dot-dot file, which has no row.
+    if (byte == '/' || byte == '.') continue;
+    names.push_back(std::string(1, static_cast<char>(byte)) + ".kar");
+    file(names.back(), names.back());
+  }
+
+  const WalkResult result = walkRoot();
+
+  ASSERT_EQ(result.rows.size(), names.size());
+  for (const SongRow& row : result.rows) {
+    const std::string name = row.nativePath.substr(root_.size() + 1);
+    EXPECT_EQ(row.cells[kSizeColumn], std::to_string(name.size())) << static_cast<int>(name[0] & 0xFF);
+    EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << static_cast<int>(name[0] & 0xFF);
+  }
+}
+
 TEST_F(WalkerTest, AFolderOfMoreEntriesThanOneListingCallTakesIsListedWhole) {
   constexpr int kFiles = 6000;  // names of 64-byte records: more than the 256 KiB of one call
   const int fd = ::open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
