@@ -1,9 +1,16 @@
-// The .xls reader, through freexl: the first worksheet's cells of columns A to J.
+// The .xls reader, through freexl: the first worksheet's cells of columns A to J. freexl corrupts
+// memory on some damaged files (found by fuzzing), so it reads in a child process of its own; the
+// block comes back through a pipe, and a child that dies only means a damaged file.
+#include <fcntl.h>
 #include <freexl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <optional>
 
 #include "excel/workbook_reader.h"
 #include "platform/cp1251.h"
@@ -44,7 +51,10 @@ bool dateTextToSerial(const char* text, unsigned char type, double& serial) {
 
 }  // namespace
 
-ImportBlock readXls(const std::string& nativePath) {
+namespace {
+
+// Reads in this process: only the child calls it.
+ImportBlock readXlsHere(const std::string& nativePath) {
   const void* handle = nullptr;
   const int opened = freexl_open(nativePath.c_str(), &handle);
   std::unique_ptr<const void, XlsCloser> owner(handle);
@@ -98,6 +108,138 @@ ImportBlock readXls(const std::string& nativePath) {
     }
   }
   return block;
+}
+
+// The pipe's form of a block: the area's size, then each cell that holds a value.
+void put(std::string& out, const void* bytes, std::size_t size) { out.append(static_cast<const char*>(bytes), size); }
+
+std::string serialize(const ImportBlock& block) {
+  std::string out;
+  const std::int32_t rows = block.rowCount(), columns = block.columnCount();
+  put(out, &rows, sizeof rows);
+  put(out, &columns, sizeof columns);
+  for (std::int32_t row = 1; row <= rows; ++row) {
+    for (std::int32_t column = 1; column <= ImportBlock::kColumns; ++column) {
+      const CellValue& value = block.at(row, column);
+      if (value.kind == CellValue::Kind::Empty) continue;
+      const auto kind = static_cast<std::uint8_t>(value.kind);
+      const auto length = static_cast<std::uint32_t>(value.text.size());
+      put(out, &row, sizeof row);
+      put(out, &column, sizeof column);
+      put(out, &kind, sizeof kind);
+      put(out, &value.number, sizeof value.number);
+      put(out, &length, sizeof length);
+      out += value.text;
+    }
+  }
+  return out;
+}
+
+class Reader {
+ public:
+  explicit Reader(const std::string& bytes) : bytes_(bytes) {}
+  template <typename T>
+  bool get(T& value) {
+    if (bytes_.size() - at_ < sizeof value) return false;
+    std::memcpy(&value, bytes_.data() + at_, sizeof value);
+    at_ += sizeof value;
+    return true;
+  }
+  bool text(std::uint32_t length, std::string& value) {
+    if (bytes_.size() - at_ < length) return false;
+    value.assign(bytes_, at_, length);
+    at_ += length;
+    return true;
+  }
+  bool done() const { return at_ == bytes_.size(); }
+
+ private:
+  const std::string& bytes_;
+  std::size_t at_ = 0;
+};
+
+std::optional<ImportBlock> deserialize(const std::string& bytes) {
+  Reader in(bytes);
+  std::int32_t rows = 0, columns = 0;
+  if (!in.get(rows) || !in.get(columns)) return std::nullopt;
+  ImportBlock block;
+  block.extendTo(rows, columns);
+  while (!in.done()) {
+    std::int32_t row = 0, column = 0;
+    std::uint8_t kind = 0;
+    std::uint32_t length = 0;
+    CellValue value;
+    if (!in.get(row) || !in.get(column) || !in.get(kind) || !in.get(value.number) || !in.get(length) ||
+        !in.text(length, value.text) || row < 1 || row > rows || column < 1 || column > ImportBlock::kColumns ||
+        kind > static_cast<std::uint8_t>(CellValue::Kind::Boolean))
+      return std::nullopt;
+    value.kind = static_cast<CellValue::Kind>(kind);
+    block.addRow(row)[static_cast<std::size_t>(column - 1)] = std::move(value);
+  }
+  return block;
+}
+
+// The child's answer: 'B' and a block, or 'F', an errno and a failure's text.
+[[noreturn]] void answerAndExit(int fd, const std::string& nativePath) {
+  std::string answer;
+  try {
+    answer = "B" + serialize(readXlsHere(nativePath));
+  } catch (const Failure& failure) {
+    const std::int32_t error = failure.error();
+    answer = "F";
+    put(answer, &error, sizeof error);
+    answer += failure.text();
+  } catch (...) {
+    ::_exit(1);
+  }
+  for (std::size_t written = 0; written < answer.size();) {
+    const ssize_t step = ::write(fd, answer.data() + written, answer.size() - written);
+    if (step <= 0) ::_exit(1);
+    written += static_cast<std::size_t>(step);
+  }
+  ::_exit(0);
+}
+
+}  // namespace
+
+ImportBlock readXls(const std::string& nativePath) {
+  int ends[2];
+  if (::pipe2(ends, O_CLOEXEC) != 0) throw Failure::system(errno, nativePath);
+  const pid_t child = ::fork();
+  if (child < 0) {
+    const int error = errno;
+    ::close(ends[0]);
+    ::close(ends[1]);
+    throw Failure::system(error, nativePath);
+  }
+  if (child == 0) {
+    ::close(ends[0]);
+    answerAndExit(ends[1], nativePath);
+  }
+  ::close(ends[1]);
+  std::string answer;
+  char buffer[64 * 1024];
+  for (;;) {
+    const ssize_t got = ::read(ends[0], buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    answer.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(ends[0]);
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || answer.empty())
+    throw Failure::conversion(notAWorkbookMessage(nativePath));
+  if (answer[0] == 'F' && answer.size() >= 1 + sizeof(std::int32_t)) {
+    std::int32_t error = 0;
+    std::memcpy(&error, answer.data() + 1, sizeof error);
+    if (error != 0) throw Failure::system(error, nativePath);
+    throw Failure::conversion(answer.substr(1 + sizeof error));
+  }
+  std::optional<ImportBlock> block = answer[0] == 'B' ? deserialize(answer.substr(1)) : std::nullopt;
+  if (!block) throw Failure::conversion(notAWorkbookMessage(nativePath));
+  return std::move(*block);
 }
 
 }  // namespace melvorin

@@ -173,5 +173,16 @@ TEST(ExcelImport, DamagedOrForeignFilesFailWithTheirMessage) {
   EXPECT_THROW(readWorkbook(folder.file("absent.xlsx")), Failure);
 }
 
+// The .xls library is not safe on every damaged file; whatever it does, the program goes on with a
+// message or a block (under the address sanitizer its reading process dies, and the message comes).
+TEST(ExcelImport, AnXlsThatBreaksTheLibraryLeavesTheProgramRunning) {
+  try {
+    readWorkbook(data("fuzzed.xls"));
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.text(), notAWorkbookMessage(data("fuzzed.xls")));
+  }
+  EXPECT_EQ(readWorkbook(data("calc.xls")).rowCount(), 3) << "a sound file reads as before";
+}
+
 }  // namespace
 }  // namespace melvorin
