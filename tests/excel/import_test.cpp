@@ -104,13 +104,10 @@ TEST(ExcelImport, CellTextsByKind) {
     std::string expected;
   };
   const Case cases[] = {
-      {{CellValue::Kind::Number, {}, 1234}, "1234"},
-      {{CellValue::Kind::Number, {}, -3}, "-3"},
-      {{CellValue::Kind::Number, {}, 2.5}, "2,5"},
-      {{CellValue::Kind::Boolean, {}, 1}, "TRUE"},
-      {{CellValue::Kind::Date, {}, 38357}, "05.01.2005"},
-      {{CellValue::Kind::Date, {}, 38357.5}, "05.01.2005 12:00:00"},
-      {{CellValue::Kind::Empty, {}, 0}, ""},
+      {{CellValue::Kind::Number, {}, 1234}, "1234"},      {{CellValue::Kind::Number, {}, -3}, "-3"},
+      {{CellValue::Kind::Number, {}, 2.5}, "2,5"},        {{CellValue::Kind::Boolean, {}, 1}, "TRUE"},
+      {{CellValue::Kind::Date, {}, 38357}, "05.01.2005"}, {{CellValue::Kind::Date, {}, 38357.5}, "05.01.2005 12:00:00"},
+      {{CellValue::Kind::Date, {}, 0.25}, "06:00:00"},    {{CellValue::Kind::Empty, {}, 0}, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(cellText(c.value, forms), c.expected) << c.expected;
 }
