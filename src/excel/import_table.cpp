@@ -60,9 +60,12 @@ std::string cellText(const CellValue& value, const CellTextForms& forms) {
     case CellValue::Kind::Date: {
       if (!std::isfinite(value.number) || value.number < -657434 || value.number > 2958466) return {};
       const std::time_t time = serialDayToLocalTime(value.number);
-      std::string text = forms.dateTime.date(time);
       const double fraction = value.number - std::floor(value.number);
-      if (std::llround(fraction * 86400.0) % 86400 != 0) text += " " + forms.dateTime.time(time);
+      const bool midnight = std::llround(fraction * 86400.0) % 86400 == 0;
+      // A time of day alone (day 0, 30 December 1899) has no date to show.
+      if (std::floor(value.number) == 0 && !midnight) return forms.dateTime.time(time);
+      std::string text = forms.dateTime.date(time);
+      if (!midnight) text += " " + forms.dateTime.time(time);
       return text;
     }
     case CellValue::Kind::Number: {

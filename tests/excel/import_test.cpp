@@ -104,13 +104,10 @@ TEST(ExcelImport, CellTextsByKind) {
     std::string expected;
   };
   const Case cases[] = {
-      {{CellValue::Kind::Number, {}, 1234}, "1234"},
-      {{CellValue::Kind::Number, {}, -3}, "-3"},
-      {{CellValue::Kind::Number, {}, 2.5}, "2,5"},
-      {{CellValue::Kind::Boolean, {}, 1}, "TRUE"},
-      {{CellValue::Kind::Date, {}, 38357}, "05.01.2005"},
-      {{CellValue::Kind::Date, {}, 38357.5}, "05.01.2005 12:00:00"},
-      {{CellValue::Kind::Empty, {}, 0}, ""},
+      {{CellValue::Kind::Number, {}, 1234}, "1234"},      {{CellValue::Kind::Number, {}, -3}, "-3"},
+      {{CellValue::Kind::Number, {}, 2.5}, "2,5"},        {{CellValue::Kind::Boolean, {}, 1}, "TRUE"},
+      {{CellValue::Kind::Date, {}, 38357}, "05.01.2005"}, {{CellValue::Kind::Date, {}, 38357.5}, "05.01.2005 12:00:00"},
+      {{CellValue::Kind::Date, {}, 0.25}, "06:00:00"},    {{CellValue::Kind::Empty, {}, 0}, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(cellText(c.value, forms), c.expected) << c.expected;
 }
@@ -171,6 +168,21 @@ TEST(ExcelImport, DamagedOrForeignFilesFailWithTheirMessage) {
     }
   }
   EXPECT_THROW(readWorkbook(folder.file("absent.xlsx")), Failure);
+}
+
+// Found by fuzzing (see data/README.md): the .xls library reads or writes far past its own buffers on
+// these files. Whatever it does then happens in the reading process: the program goes on with a message
+// or a block (under the address sanitizer the reading process dies, and the message comes).
+TEST(ExcelImport, AWorkbookThatBreaksTheXlsLibraryCostsOnlyTheImport) {
+  for (const char* name : {"overread.xls", "fuzzed.xls"}) {
+    try {
+      const ImportBlock block = readWorkbook(data(name));
+      EXPECT_LE(block.columnCount(), ImportBlock::kColumns) << name;
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.text(), notAWorkbookMessage(data(name))) << name;
+    }
+  }
+  EXPECT_EQ(readWorkbook(data("calc.xls")).rowCount(), 3) << "a sound file reads as before";
 }
 
 }  // namespace

@@ -193,15 +193,6 @@ std::string SongTable::filePath(int row) const {
   return cp1251ToUtf8(file.storedFolder + file.diskName);
 }
 
-std::string SongTable::currentFilePath(int row) const {
-  const RowCells& cells = rows_.at(index(row)).cells;
-  const RowFile& file = files_[index(row)];
-  const std::string_view name = cells[kFileNameColumn];
-  const std::string_view folder = cells[kFolderColumn];
-  if (name == file.diskName && folder == file.storedFolder) return filePath(row);
-  return cp1251ToUtf8(std::string(folder) + std::string(name));
-}
-
 void SongTable::setDiskName(int row, std::string name) {
   std::string& nativePath = rows_.at(index(row)).nativePath;
   if (!nativePath.empty()) {

@@ -123,9 +123,6 @@ class SongTable {
   const std::string& nativePath(int row) const { return rows_.at(index(row)).nativePath; }
   // The row's file on disk: the native path when the row came from the disk, else the folder and name.
   std::string filePath(int row) const;
-  // The file the row names now: filePath() while its name and folder cells still equal its disk name and
-  // stored folder, else the folder and name cells as they stand (edited in the grid, say).
-  std::string currentFilePath(int row) const;
   void setDiskName(int row, std::string name);
 
   // permutation[k] is the old row (1-based) that becomes row k + 1. Cells of columns 1 to 9, marks and
