@@ -51,6 +51,8 @@ class CatalogueUpdater::FolderRows {
     const auto rows = static_cast<std::size_t>(table.rowCount());
     firstOf_.assign(rows + 1, kUnknownFile);
     byNativePath_.reserve(rows);
+    std::string lastFolder;
+    bool lastFolderInside = false;
     for (int row = 1; row <= table.rowCount(); ++row) {
       const std::string& nativePath = table.nativePath(row);
       if (!nativePath.empty()) {
@@ -58,11 +60,15 @@ class CatalogueUpdater::FolderRows {
           firstOf_[static_cast<std::size_t>(row)] = add(byNativePath_, nativePath, row);
         continue;
       }
-      // From a list file: the folder and name texts name the file.
-      std::string texts = table.storedFolder(row) + table.diskName(row);
-      if (!cp1251ToUtf8(texts).starts_with(prefix)) continue;
+      // From a list file: the folder and name texts name the file. Rows of one folder follow each other.
+      const std::string& storedFolder = table.storedFolder(row);
+      if (storedFolder != lastFolder) {
+        lastFolder = storedFolder;
+        lastFolderInside = cp1251ToUtf8(storedFolder).starts_with(prefix);
+      }
+      if (!lastFolderInside) continue;
       if (textKeys_.empty()) textKeys_.reserve(rows);
-      textKeys_.push_back(std::move(texts));
+      textKeys_.push_back(storedFolder + table.diskName(row));
       firstOf_[static_cast<std::size_t>(row)] = add(byTexts_, textKeys_.back(), row);
     }
   }
@@ -71,7 +77,8 @@ class CatalogueUpdater::FolderRows {
   // text (with its "/") and name text, made only when rows from a list file need them.
   template <typename Texts>
   int rowOf(std::string_view nativePath, const Texts& texts) const {
-    if (const auto found = byNativePath_.find(nativePath); found != byNativePath_.end()) return found->second;
+    if (!byNativePath_.empty())
+      if (const auto found = byNativePath_.find(nativePath); found != byNativePath_.end()) return found->second;
     if (byTexts_.empty()) return kUnknownFile;
     const std::string key = texts();
     const auto found = byTexts_.find(key);
