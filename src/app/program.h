@@ -75,7 +75,7 @@ class Program {
   SettingsStore settingsStore_;
   ToolTipSwitch toolTips_;
   DefaultPrinter printer_;
-  DesktopWordProcessor wordProcessor_{printer_};
+  DesktopWordProcessor wordProcessor_{printer_, desktopLauncher()};
   std::unique_ptr<TForm4> mainWindow_;
   std::unique_ptr<TForm1> wizard_;
   std::unique_ptr<TForm3> scanSettings_;

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/utf8.h"
+
 namespace melvorin {
 namespace {
 
@@ -35,46 +37,6 @@ constexpr std::array<std::uint8_t, 0x10000> makeReverseTable() {
 // Code point (below U+10000) → Windows-1251 byte, 0 where there is none.
 const std::array<std::uint8_t, 0x10000> kReverse = makeReverseTable();
 
-void appendUtf8(std::string& out, char32_t codePoint) {
-  if (codePoint < 0x80) {
-    out += static_cast<char>(codePoint);
-  } else if (codePoint < 0x800) {
-    out += static_cast<char>(0xC0 | (codePoint >> 6));
-    out += static_cast<char>(0x80 | (codePoint & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (codePoint >> 12));
-    out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (codePoint & 0x3F));
-  }
-}
-
-// Decodes one UTF-8 sequence at text[pos]; returns its length, or 0 when it is not valid UTF-8.
-std::size_t decodeUtf8(std::string_view text, std::size_t pos, char32_t& codePoint) {
-  const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
-  const std::uint8_t lead = byte(pos);
-  std::size_t length = 0;
-  char32_t minimum = 0;
-  if (lead < 0x80) {
-    codePoint = lead;
-    return 1;
-  } else if ((lead & 0xE0) == 0xC0) {
-    length = 2, codePoint = lead & 0x1F, minimum = 0x80;
-  } else if ((lead & 0xF0) == 0xE0) {
-    length = 3, codePoint = lead & 0x0F, minimum = 0x800;
-  } else if ((lead & 0xF8) == 0xF0) {
-    length = 4, codePoint = lead & 0x07, minimum = 0x10000;
-  } else {
-    return 0;
-  }
-  if (pos + length > text.size()) return 0;
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((byte(pos + i) & 0xC0) != 0x80) return 0;
-    codePoint = (codePoint << 6) | (byte(pos + i) & 0x3F);
-  }
-  if (codePoint < minimum || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) return 0;
-  return length;
-}
-
 }  // namespace
 
 std::string cp1251ToUtf8(std::string_view text) {
@@ -82,7 +44,7 @@ std::string cp1251ToUtf8(std::string_view text) {
   out.reserve(text.size() * 2);
   for (const char c : text) {
     const auto b = static_cast<std::uint8_t>(c);
-    appendUtf8(out, b < 0x80 ? char32_t{b} : char32_t{kUpperHalf[b - 0x80]});
+    utf8::append(out, b < 0x80 ? char32_t{b} : char32_t{kUpperHalf[b - 0x80]});
   }
   return out;
 }
@@ -92,7 +54,7 @@ std::string utf8ToCp1251(std::string_view text) {
   out.reserve(text.size());
   for (std::size_t pos = 0; pos < text.size();) {
     char32_t codePoint = 0;
-    const std::size_t length = decodeUtf8(text, pos, codePoint);
+    const std::size_t length = utf8::decode(text, pos, codePoint);
     if (length == 0) {
       out += '?';
       ++pos;
@@ -112,7 +74,7 @@ std::string utf8ToCp1251(std::string_view text) {
 bool isValidUtf8(std::string_view text) {
   for (std::size_t pos = 0; pos < text.size();) {
     char32_t codePoint = 0;
-    const std::size_t length = decodeUtf8(text, pos, codePoint);
+    const std::size_t length = utf8::decode(text, pos, codePoint);
     if (length == 0) return false;
     pos += length;
   }

@@ -1,10 +1,8 @@
 #include "text/desktop_word_processor.h"
 
-#include <QDesktopServices>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTextDocument>
-#include <QUrl>
 
 #include "platform/cp1251.h"
 #include "platform/failure.h"
@@ -19,7 +17,7 @@ constexpr int kPrintTimeoutMs = 5 * 60 * 1000;
 }  // namespace
 
 void DesktopWordProcessor::show(const std::string& docxPath) {
-  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(docxPath))))
+  if (launcher_.open(docxPath) != LaunchResult::Started)
     throw Failure::conversion(utf8ToCp1251("Не удалось открыть документ: нет программы для документов Word."));
 }
 

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "platform/failure.h"
-#include "text/utf8.h"
+#include "platform/utf8.h"
 
 namespace melvorin {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/cp1251.h"
-#include "text/utf8.h"
+#include "platform/utf8.h"
 
 namespace melvorin {
 

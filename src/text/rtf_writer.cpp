@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "platform/cp1251.h"
-#include "text/utf8.h"
+#include "platform/utf8.h"
 
 namespace melvorin {
 

@@ -17,6 +17,7 @@
 #include "scan/extractor.h"
 #include "scan/midi_head_builder.h"
 #include "store/list_file.h"
+#include "support/cli_run.h"
 #include "support/generated_tree.h"
 #include "support/temp_folder.h"
 #include "support/unreadable_file.h"
@@ -26,17 +27,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct CliRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-CliRun runCli(const std::vector<std::string>& arguments) {
-  std::ostringstream out, err;
-  const int status = run(arguments, out, err);
-  return {status, out.str(), err.str()};
-}
+using test::CliRun;
+using test::runCli;
 
 class CliTest : public ::testing::Test {
  protected:

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 
 #include "app/song_table/song_table.h"
 #include "cli/cli.h"
 #include "store/list_file.h"
+#include "support/cli_run.h"
 #include "support/temp_folder.h"
 
 namespace melvorin::cli {
@@ -13,17 +13,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct CliRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-CliRun runCli(const std::vector<std::string>& arguments) {
-  std::ostringstream out, err;
-  const int status = run(arguments, out, err);
-  return {status, out.str(), err.str()};
-}
+using test::CliRun;
+using test::runCli;
 
 // Three songs on disk in a list: a.kar and b.kar share their title (in another case), c.kar shares
 // nothing with them.

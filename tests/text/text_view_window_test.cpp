@@ -22,6 +22,7 @@
 #include "platform/failure.h"
 #include "platform/page_printer.h"
 #include "support/delegating_file_system.h"
+#include "support/fake_desktop_launcher.h"
 #include "support/temp_folder.h"
 #include "text/desktop_word_processor.h"
 #include "text/qt_rich_text.h"
@@ -336,10 +337,26 @@ class FakeOffice {
   QByteArray oldPath_;
 };
 
+TEST(DesktopWordProcessor, ShowsThroughTheDesktopLauncherAndFailsWhenItStartsNothing) {
+  test::TempFolder folder;
+  PdfPrinter printer(folder.file("unused.pdf"));
+  test::FakeDesktopLauncher launcher;
+  DesktopWordProcessor processor(printer, launcher);
+  const std::string document = folder.file("a.docx");
+  processor.show(document);
+  EXPECT_EQ(launcher.opened, std::vector<std::string>{document});
+  for (const LaunchResult failure :
+       {LaunchResult::MissingFile, LaunchResult::NoApplication, LaunchResult::LauncherFailed}) {
+    launcher.results.push_back(failure);
+    EXPECT_THROW(processor.show(document), Failure);
+  }
+}
+
 TEST(DesktopWordProcessor, PrintsThroughLibreOfficeWithThePathAsOneArgument) {
   test::TempFolder folder;
   PdfPrinter printer(folder.file("fallback.pdf"));
-  DesktopWordProcessor processor(printer);
+  test::FakeDesktopLauncher launcher;
+  DesktopWordProcessor processor(printer, launcher);
   const std::string document = folder.file("a name; with $(spaces) 'quotes'.docx");
   {
     const FakeOffice office(0);
