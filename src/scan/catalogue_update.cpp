@@ -1,6 +1,8 @@
 #include "scan/catalogue_update.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -14,41 +16,65 @@ namespace {
 
 enum class Fate { Untouched, Seen, Renewed, Missing };
 
+// A modification time in the table's forms.
+struct ShownTime {
+  std::uint64_t update = 0;  // the update that made them: another may use other forms
+  std::time_t time = 0;
+  std::string date;
+  std::string clock;
+};
+
+// Files copied or written together share their second, so each reader keeps the texts of the last
+// time it saw: most files of such a tree need no formatting.
+const ShownTime& shownTime(std::uint64_t update, std::time_t time, const DateTimeTexts& texts) {
+  thread_local ShownTime last;
+  if (last.update != update || last.time != time) last = {update, time, texts.date(time), texts.time(time)};
+  return last;
+}
+
 // Compared as the row shows them, in the forms the table uses now.
-bool showsSizeAndTime(const SongTable& table, int row, const ListedFile& file, const DateTimeTexts& texts) {
-  return table.cell(kSizeColumn, row) == std::to_string(file.size) &&
-         table.cell(kDateColumn, row) == texts.date(file.modified) &&
-         table.cell(kTimeColumn, row) == texts.time(file.modified);
+bool showsTime(const SongTable& table, int row, const ShownTime& shown) {
+  return table.cell(kDateColumn, row) == shown.date && table.cell(kTimeColumn, row) == shown.clock;
 }
 
 }  // namespace
 
 // The table's rows of the chosen folder, found by their files as the walk names them. A second row of
-// the same file shares the first one's fate.
+// the same file shares the first one's fate. The keys look into the table, which does not change while
+// they are in use.
 class CatalogueUpdater::FolderRows {
  public:
   FolderRows(const SongTable& table, const std::string& folder) {
     std::string prefix = folder;
     while (!prefix.empty() && prefix.back() == '/') prefix.pop_back();
     prefix += '/';
-    firstOf_.assign(static_cast<std::size_t>(table.rowCount()) + 1, kUnknownFile);
+    const auto rows = static_cast<std::size_t>(table.rowCount());
+    firstOf_.assign(rows + 1, kUnknownFile);
+    byNativePath_.reserve(rows);
     for (int row = 1; row <= table.rowCount(); ++row) {
-      if (!table.filePath(row).starts_with(prefix)) continue;
       const std::string& nativePath = table.nativePath(row);
-      auto& byKey = nativePath.empty() ? byTexts_ : byNativePath_;
-      firstOf_[static_cast<std::size_t>(row)] =
-          byKey.try_emplace(nativePath.empty() ? table.storedFolder(row) + table.diskName(row) : nativePath, row)
-              .first->second;
+      if (!nativePath.empty()) {
+        if (nativePath.starts_with(prefix))
+          firstOf_[static_cast<std::size_t>(row)] = add(byNativePath_, nativePath, row);
+        continue;
+      }
+      // From a list file: the folder and name texts name the file.
+      std::string texts = table.storedFolder(row) + table.diskName(row);
+      if (!cp1251ToUtf8(texts).starts_with(prefix)) continue;
+      if (textKeys_.empty()) textKeys_.reserve(rows);
+      textKeys_.push_back(std::move(texts));
+      firstOf_[static_cast<std::size_t>(row)] = add(byTexts_, textKeys_.back(), row);
     }
   }
 
   // The first row of the folder whose file this is, or kUnknownFile. `texts()` gives the file's folder
   // text (with its "/") and name text, made only when rows from a list file need them.
   template <typename Texts>
-  int rowOf(const std::string& nativePath, const Texts& texts) const {
+  int rowOf(std::string_view nativePath, const Texts& texts) const {
     if (const auto found = byNativePath_.find(nativePath); found != byNativePath_.end()) return found->second;
     if (byTexts_.empty()) return kUnknownFile;
-    const auto found = byTexts_.find(texts());
+    const std::string key = texts();
+    const auto found = byTexts_.find(key);
     return found == byTexts_.end() ? kUnknownFile : found->second;
   }
 
@@ -56,13 +82,19 @@ class CatalogueUpdater::FolderRows {
   int firstOf(int row) const { return firstOf_[static_cast<std::size_t>(row)]; }
 
  private:
-  std::unordered_map<std::string, int> byNativePath_;
-  std::unordered_map<std::string, int> byTexts_;  // stored folder and disk name
+  using Keys = std::unordered_map<std::string_view, int>;
+  static int add(Keys& keys, std::string_view key, int row) { return keys.try_emplace(key, row).first->second; }
+
+  Keys byNativePath_;
+  Keys byTexts_;                       // stored folder and disk name
+  std::vector<std::string> textKeys_;  // reserved once, so that the views stay put
   std::vector<int> firstOf_;
 };
 
 CatalogueUpdater::CatalogueUpdater(SongTable& table, std::string folder, const UpdateOptions& options)
     : table_(table), folder_(std::move(folder)), options_(options) {
+  static std::atomic<std::uint64_t> updates{0};
+  serial_ = ++updates;
   table_.writeBack();
   folderRows_ = std::make_unique<FolderRows>(table_, folder_);
 }
@@ -82,7 +114,8 @@ void CatalogueUpdater::walk(const DateTimeTexts& dateTimeTexts, const WalkProgre
       texts += fileNameToCp1251(file.name);
       return texts;
     });
-    return row != kUnknownFile && showsSizeAndTime(table, row, file, dateTimeTexts) ? row : kUnknownFile;
+    if (row == kUnknownFile || table.cell(kSizeColumn, row) != std::to_string(file.size)) return kUnknownFile;
+    return showsTime(table, row, shownTime(serial_, file.modified, dateTimeTexts)) ? row : kUnknownFile;
   };
   walked_ = melvorin::walk(folder_, options_.limits, dateTimeTexts, progress, files, options_.readers, known);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -57,6 +58,7 @@ class CatalogueUpdater {
   SongTable& table_;
   std::string folder_;
   UpdateOptions options_;
+  std::uint64_t serial_ = 0;  // tells this update's cached time texts from another's
   std::unique_ptr<FolderRows> folderRows_;
   WalkResult walked_;
 };
