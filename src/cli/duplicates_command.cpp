@@ -8,13 +8,13 @@
 #include "app/song_table/song_table.h"
 #include "cli/cli.h"
 #include "cli/commands.h"
+#include "cli/list_table.h"
 #include "file_ops/row_file.h"
 #include "platform/cp1251.h"
 #include "platform/file_system.h"
 #include "platform/message_sink.h"
 #include "search/different_rows.h"
 #include "search/duplicate_search.h"
-#include "store/list_file.h"
 
 namespace melvorin::cli {
 
@@ -65,13 +65,8 @@ DuplicateSearchOptions searchOptions(const DuplicatesArguments& arguments) {
 }
 
 int runDuplicates(const DuplicatesArguments& arguments, std::ostream& out, std::ostream& err) {
-  ListFileRead read = readListFile(arguments.list);
-  if (read.error) {
-    err << "melvorin-cli: " << terminalText(*read.error) << "\n";
-    return kExitFailure;
-  }
   SongTable table;
-  table.fill(std::move(read.rows), FillMarks::FromNumberText);
+  if (!readListTable(arguments.list, table, err)) return kExitFailure;
   SystemRandomSource systemRandom;
   std::optional<SeededRandomSource> seededRandom;
   if (arguments.seed) seededRandom.emplace(*arguments.seed);
