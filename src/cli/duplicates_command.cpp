@@ -13,6 +13,7 @@
 #include "platform/cp1251.h"
 #include "platform/file_system.h"
 #include "platform/message_sink.h"
+#include "platform/random_source.h"
 #include "search/different_rows.h"
 #include "search/duplicate_search.h"
 
@@ -32,15 +33,6 @@ struct DuplicatesArguments {
   std::optional<unsigned> seed;
   bool scores = false;
   std::string copyTo;
-};
-
-class SeededRandomSource final : public RandomSource {
- public:
-  explicit SeededRandomSource(unsigned seed) : engine_(seed) {}
-  int upTo(int upTo) override { return std::uniform_int_distribution<int>(0, upTo)(engine_); }
-
- private:
-  std::mt19937 engine_;
 };
 
 class StreamSink final : public MessageSink {
@@ -67,10 +59,7 @@ DuplicateSearchOptions searchOptions(const DuplicatesArguments& arguments) {
 int runDuplicates(const DuplicatesArguments& arguments, std::ostream& out, std::ostream& err) {
   SongTable table;
   if (!readListTable(arguments.list, table, err)) return kExitFailure;
-  SystemRandomSource systemRandom;
-  std::optional<SeededRandomSource> seededRandom;
-  if (arguments.seed) seededRandom.emplace(*arguments.seed);
-  RandomSource& random = seededRandom ? static_cast<RandomSource&>(*seededRandom) : systemRandom;
+  SeededRandomSource random(arguments.seed ? *arguments.seed : std::random_device{}());
   const DuplicateSearchOptions options = searchOptions(arguments);
 
   if (!arguments.copyTo.empty()) {
