@@ -53,8 +53,8 @@ namespace melvorin {
 namespace {
 
 constexpr int kProgressStep = 10;
-// Often enough to look smooth; a repaint per step would cost more than the walk itself.
-constexpr std::chrono::milliseconds kProgressRepaintInterval{30};
+// Often enough for the bar to move smoothly; a repaint per step would cost more than the walk itself.
+constexpr std::chrono::milliseconds kProgressRepaintInterval{50};
 constexpr int kGridLineWidth = 1;
 
 // One advance per Windows-1251 character in `metrics`.

@@ -26,15 +26,21 @@ const std::tm& localTime(std::time_t time) {
   return local;
 }
 
-// Made again once a second at most, so that a change of the locale shows.
-const QString& longTimeFormat() {
+// The locale's forms, looked up again once a second at most, so that a change of the locale shows.
+struct Forms {
+  QString shortDate;
+  QString longTime;
+};
+
+const Forms& forms() {
   thread_local std::time_t madeAt = -1;
-  thread_local QString format;
+  thread_local Forms made;
   if (const std::time_t now = std::time(nullptr); now != madeAt) {
-    format = withoutTimeZone(QLocale::system().timeFormat(QLocale::LongFormat));
+    const QLocale locale = QLocale::system();
+    made = {locale.dateFormat(QLocale::ShortFormat), withoutTimeZone(locale.timeFormat(QLocale::LongFormat))};
     madeAt = now;
   }
-  return format;
+  return made;
 }
 
 }  // namespace
@@ -55,25 +61,38 @@ QString withoutTimeZone(const QString& format) {
   return result.trimmed();
 }
 
-// A scan asks for the dates of thousands of files, most of them of a few days; each thread keeps the last
-// day it wrote.
+// A scan asks for the dates and times of thousands of files, most of them of a few days, and files
+// copied together share their seconds: each thread keeps the last date and the last time it wrote.
 std::string QtDateTimeTexts::date(std::time_t time) const {
   const std::tm& local = localTime(time);
   const int day = (local.tm_year * 12 + local.tm_mon) * 31 + local.tm_mday;
+  const QString& form = forms().shortDate;
   thread_local int lastDay = -1;
+  thread_local QString lastForm;
   thread_local std::string lastText;
-  if (day != lastDay) {
+  if (day != lastDay || form != lastForm) {
     const QDate date(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
-    lastText = utf8ToCp1251(QLocale::system().toString(date, QLocale::ShortFormat).toStdString());
+    lastText = utf8ToCp1251(QLocale::system().toString(date, form).toStdString());
     lastDay = day;
+    lastForm = form;
   }
   return lastText;
 }
 
 std::string QtDateTimeTexts::time(std::time_t time) const {
   const std::tm& local = localTime(time);
-  const QTime clock(local.tm_hour, local.tm_min, std::min(local.tm_sec, 59));  // a leap second as :59
-  return utf8ToCp1251(QLocale::system().toString(clock, longTimeFormat()).toStdString());
+  const int second = (local.tm_hour * 60 + local.tm_min) * 60 + std::min(local.tm_sec, 59);  // a leap second as :59
+  const QString& form = forms().longTime;
+  thread_local int lastSecond = -1;
+  thread_local QString lastForm;
+  thread_local std::string lastText;
+  if (second != lastSecond || form != lastForm) {
+    const QTime clock(second / 3600, second / 60 % 60, second % 60);
+    lastText = utf8ToCp1251(QLocale::system().toString(clock, form).toStdString());
+    lastSecond = second;
+    lastForm = form;
+  }
+  return lastText;
 }
 
 }  // namespace melvorin

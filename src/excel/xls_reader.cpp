@@ -1,9 +1,20 @@
 // The .xls reader, through freexl: the first worksheet's cells of columns A to J.
+//
+// freexl 1.0.6 reads far past its own buffers on some damaged files (found by fuzzing), which may crash
+// or turn stray memory into cell texts. The workbook is therefore read in a child process that hands
+// the block back through a pipe: a damaged file costs that process, never the program.
+#include <fcntl.h>
 #include <freexl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "excel/workbook_reader.h"
 #include "platform/cp1251.h"
@@ -42,9 +53,7 @@ bool dateTextToSerial(const char* text, unsigned char type, double& serial) {
   return true;
 }
 
-}  // namespace
-
-ImportBlock readXls(const std::string& nativePath) {
+ImportBlock readXlsHere(const std::string& nativePath) {
   const void* handle = nullptr;
   const int opened = freexl_open(nativePath.c_str(), &handle);
   std::unique_ptr<const void, XlsCloser> owner(handle);
@@ -98,6 +107,134 @@ ImportBlock readXls(const std::string& nativePath) {
     }
   }
   return block;
+}
+
+// The child's answer: a status (0, an errno, or kNotAWorkbook), the block's size, then every cell that
+// holds a value. Both ends are this program on this machine, so numbers go in native byte order.
+constexpr std::int32_t kNotAWorkbook = -1;
+
+template <typename T>
+void put(std::string& out, T value) {
+  out.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+std::string encodeAnswer(const std::string& nativePath) {
+  std::string out;
+  try {
+    const ImportBlock block = readXlsHere(nativePath);
+    put<std::int32_t>(out, 0);
+    put<std::int32_t>(out, block.rowCount());
+    put<std::int32_t>(out, block.columnCount());
+    for (int row = 1; row <= block.rowCount(); ++row)
+      for (int column = 1; column <= block.columnCount(); ++column) {
+        const CellValue& cell = block.at(row, column);
+        if (cell.kind == CellValue::Kind::Empty) continue;
+        put<std::int32_t>(out, row);
+        put<std::int32_t>(out, column);
+        put<std::int32_t>(out, static_cast<std::int32_t>(cell.kind));
+        put<double>(out, cell.number);
+        put<std::uint32_t>(out, static_cast<std::uint32_t>(cell.text.size()));
+        out += cell.text;
+      }
+  } catch (const Failure& failure) {
+    out.clear();
+    put<std::int32_t>(out, failure.error() != 0 ? failure.error() : kNotAWorkbook);
+  }
+  return out;
+}
+
+// Reads from the front of an answer; false once it runs short.
+class AnswerReader {
+ public:
+  explicit AnswerReader(std::string_view bytes) : rest_(bytes) {}
+  template <typename T>
+  bool get(T& value) {
+    if (rest_.size() < sizeof value) return false;
+    std::memcpy(&value, rest_.data(), sizeof value);
+    rest_.remove_prefix(sizeof value);
+    return true;
+  }
+  bool text(std::string& value, std::uint32_t length) {
+    if (rest_.size() < length) return false;
+    value.assign(rest_.substr(0, length));
+    rest_.remove_prefix(length);
+    return true;
+  }
+  bool atEnd() const { return rest_.empty(); }
+
+ private:
+  std::string_view rest_;
+};
+
+ImportBlock decodeAnswer(std::string_view answer, const std::string& nativePath) {
+  const auto damaged = [&nativePath] { return Failure::conversion(notAWorkbookMessage(nativePath)); };
+  AnswerReader reader(answer);
+  std::int32_t status = kNotAWorkbook, rows = 0, columns = 0;
+  if (!reader.get(status)) throw damaged();
+  if (status > 0) throw Failure::system(status, nativePath);
+  if (status != 0 || !reader.get(rows) || !reader.get(columns)) throw damaged();
+  ImportBlock block;
+  block.extendTo(rows, columns);
+  while (!reader.atEnd()) {
+    std::int32_t row = 0, column = 0, kind = 0;
+    std::uint32_t length = 0;
+    CellValue cell;
+    if (!reader.get(row) || !reader.get(column) || !reader.get(kind) || !reader.get(cell.number) ||
+        !reader.get(length) || !reader.text(cell.text, length) || row < 1 || row > rows || column < 1 ||
+        column > columns || kind < 0 || kind > static_cast<std::int32_t>(CellValue::Kind::Boolean))
+      throw damaged();
+    cell.kind = static_cast<CellValue::Kind>(kind);
+    block.addRow(row)[static_cast<std::size_t>(column - 1)] = std::move(cell);
+  }
+  return block;
+}
+
+void writeAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+}  // namespace
+
+ImportBlock readXls(const std::string& nativePath) {
+  int ends[2];
+  if (::pipe2(ends, O_CLOEXEC) != 0) throw Failure::system(errno, nativePath);
+  const pid_t child = ::fork();
+  if (child < 0) {
+    const int error = errno;
+    ::close(ends[0]);
+    ::close(ends[1]);
+    throw Failure::system(error, nativePath);
+  }
+  if (child == 0) {
+    ::close(ends[0]);
+    // Nothing may unwind into the parent's code, and no exit handlers run: they belong to the parent.
+    try {
+      writeAll(ends[1], encodeAnswer(nativePath));
+    } catch (...) {
+      ::_exit(1);
+    }
+    ::_exit(0);
+  }
+  ::close(ends[1]);
+  std::string answer;
+  char buffer[64 * 1024];
+  for (;;) {
+    const ssize_t got = ::read(ends[0], buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    answer.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(ends[0]);
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw Failure::conversion(notAWorkbookMessage(nativePath));
+  return decodeAnswer(answer, nativePath);
 }
 
 }  // namespace melvorin

@@ -27,6 +27,13 @@ struct FileHead {
   int error = 0;  // errno of a failed open or read; 0 on success
 };
 
+// The size and time of a file in a folder being listed, without opening it.
+struct FileStatus {
+  std::uint64_t size = 0;
+  std::time_t modified = 0;
+  int error = 0;  // errno of a failed look-up; 0 on success
+};
+
 // The file operations of every command that touches the user's files (saves, renames, copies, the header
 // rewrite), behind one interface so that tests can fail any step on purpose. Paths are native bytes.
 // Every failure throws Failure with the system's error and the path concerned.
@@ -47,6 +54,9 @@ class FileSystem {
   // a FIFO or a device cannot hang it. The walk decides what a failure means, so this one does not
   // throw: it gives the errno in the result.
   virtual FileHead readFileHead(int folderFd, const char* name, std::span<char> buffer) = 0;
+  // The size and time of `name` in the open folder `folderFd` (after following links), as readFileHead
+  // gives them; does not throw either.
+  virtual FileStatus fileStatus(int folderFd, const char* name) = 0;
 
   // Replaces (or creates) the file through a temporary file in the same folder, flushed and renamed over
   // it: a failure at any point leaves the old file whole and no temporary behind. The new file keeps

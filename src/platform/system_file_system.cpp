@@ -136,6 +136,18 @@ class SystemFileSystem final : public FileSystem {
     return head;
   }
 
+  FileStatus fileStatus(int folderFd, const char* name) override {
+    FileStatus file;
+    struct stat status {};
+    if (::fstatat(folderFd, name, &status, 0) != 0) {
+      file.error = errno;
+    } else {
+      file.size = static_cast<std::uint64_t>(status.st_size);
+      file.modified = status.st_mtim.tv_sec;
+    }
+    return file;
+  }
+
   void replaceFile(const std::string& path, const std::function<void(const PieceWriter&)>& produce) override {
     std::string temporary = hiddenSibling(path, "XXXXXX");
     FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));

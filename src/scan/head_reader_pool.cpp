@@ -15,8 +15,9 @@ constexpr std::size_t kFilesPerBatch = 16;
 
 }  // namespace
 
-HeadReaderPool::HeadReaderPool(int readers, FileSystem& files, const DateTimeTexts& dateTimeTexts)
-    : files_(files), dateTimeTexts_(dateTimeTexts), batchSize_(readers <= 1 ? 1 : kFilesPerBatch) {
+HeadReaderPool::HeadReaderPool(int readers, FileSystem& files, const DateTimeTexts& dateTimeTexts,
+                               const KnownFileLookup& known)
+    : files_(files), dateTimeTexts_(dateTimeTexts), known_(known), batchSize_(readers <= 1 ? 1 : kFilesPerBatch) {
   if (readers <= 1) return;
   readers_.reserve(static_cast<std::size_t>(readers));
   for (int i = 0; i < readers; ++i) readers_.emplace_back([this] { serve(); });
@@ -35,6 +36,7 @@ void HeadReaderPool::read(Slot& slot, std::span<char> head) const {
   const ReadFolder& folder = *slot.batch.folder;
   try {
     for (HeadRead& read : slot.batch.reads) {
+      if ((read.known = knownNumber(folder, read.name)) != kUnknownFile) continue;
       const FileHead file = files_.readFileHead(folder.open.fd(), read.name.c_str(), head);
       if (file.error != 0) {
         read.error = file.error;
@@ -49,6 +51,14 @@ void HeadReaderPool::read(Slot& slot, std::span<char> head) const {
   }
 }
 
+// A file whose size cannot be looked up is read, so that its failure is the read's failure.
+int HeadReaderPool::knownNumber(const ReadFolder& folder, const std::string& name) const {
+  if (!known_) return kUnknownFile;
+  const FileStatus status = files_.fileStatus(folder.open.fd(), name.c_str());
+  if (status.error != 0) return kUnknownFile;
+  return known_({folder.nativePath, folder.text, name, status.size, status.modified});
+}
+
 bool HeadReaderPool::queue(const std::shared_ptr<const ReadFolder>& folder, std::string name) {
   const bool submitted = gathering_ && gathering_->batch.folder != folder && submit();
   if (!gathering_) {
@@ -56,7 +66,7 @@ bool HeadReaderPool::queue(const std::shared_ptr<const ReadFolder>& folder, std:
     gathering_->batch.folder = folder;
     gathering_->batch.reads.reserve(batchSize_);
   }
-  gathering_->batch.reads.push_back({std::move(name), {}, 0});
+  gathering_->batch.reads.push_back({std::move(name), {}, 0, kUnknownFile});
   return gathering_->batch.reads.size() == batchSize_ ? submit() : submitted;
 }
 

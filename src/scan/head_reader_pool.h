@@ -15,6 +15,7 @@
 #include "platform/file_system.h"
 #include "platform/folder_listing.h"
 #include "scan/extractor.h"
+#include "scan/known_file.h"
 
 namespace melvorin {
 
@@ -27,11 +28,13 @@ struct ReadFolder {
   std::string text;  // Windows-1251
 };
 
-// One karaoke file to read and, once read, its row or the errno of its failure.
+// One karaoke file to read and, once read, its row or the errno of its failure; or the lookup's number
+// for it when the caller has its row already (the head is then not read and the row stays empty).
 struct HeadRead {
   std::string name;
   SongRow row;
   int error = 0;
+  int known = kUnknownFile;
 };
 
 // Files of one folder, read one after the other by one reader.
@@ -46,8 +49,8 @@ struct ReadBatch {
 // are no threads: a file is read when it is queued, as a plain walk would read it.
 class HeadReaderPool {
  public:
-  // `files` and `dateTimeTexts` are used from every reader at once.
-  HeadReaderPool(int readers, FileSystem& files, const DateTimeTexts& dateTimeTexts);
+  // `files`, `dateTimeTexts` and `known` (when given) are used from every reader at once.
+  HeadReaderPool(int readers, FileSystem& files, const DateTimeTexts& dateTimeTexts, const KnownFileLookup& known = {});
   // Drops the batches not yet started and waits for those under way.
   ~HeadReaderPool();
   HeadReaderPool(const HeadReaderPool&) = delete;
@@ -73,10 +76,12 @@ class HeadReaderPool {
   };
 
   void read(Slot& slot, std::span<char> head) const;
+  int knownNumber(const ReadFolder& folder, const std::string& name) const;
   void serve();
 
   FileSystem& files_;
   const DateTimeTexts& dateTimeTexts_;
+  const KnownFileLookup known_;
   const std::size_t batchSize_;
   std::array<char, kHeadSize> ownHead_;  // for reading without threads
   std::unique_ptr<Slot> gathering_;

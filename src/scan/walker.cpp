@@ -49,8 +49,11 @@ constexpr std::size_t kReadWindow = 64;
 class Walk {
  public:
   Walk(const WalkLimits& limits, const DateTimeTexts& dateTimeTexts, const WalkProgress& progress, FileSystem& files,
-       int readers)
-      : limits_(limits), progress_(progress), reads_(readers, files, dateTimeTexts) {}
+       int readers, const KnownFileLookup& known)
+      : limits_(limits),
+        progress_(progress),
+        withKnownFiles_(static_cast<bool>(known)),
+        reads_(readers, files, dateTimeTexts, known) {}
 
   WalkResult run(const std::string& chosenFolder);
 
@@ -65,6 +68,7 @@ class Walk {
 
   const WalkLimits& limits_;
   const WalkProgress& progress_;
+  const bool withKnownFiles_;
   HeadReaderPool reads_;
   std::deque<QueuedFolder> pending_;
   std::unordered_set<FolderIdentity, FolderIdentityHash> listed_;
@@ -93,6 +97,7 @@ WalkResult Walk::run(const std::string& chosenFolder) {
     }
     ++listingCount_;
     if (dotDotCount_ > limits_.dotDotLimit) {
+      result_.dotDotLimitReached = true;
       break;
     }
     if (listingCount_ > limits_.maxListings) {
@@ -178,6 +183,7 @@ void Walk::takeOldestReads() {
       return;
     }
     result_.rows.push_back(std::move(read.row));
+    if (withKnownFiles_) result_.knownFiles.push_back(read.known);
   }
 }
 
@@ -197,8 +203,8 @@ bool isKaraokeName(std::string_view name) {
 }
 
 WalkResult walk(const std::string& chosenFolder, const WalkLimits& limits, const DateTimeTexts& dateTimeTexts,
-                const WalkProgress& progress, FileSystem& files, int readers) {
-  return Walk(limits, dateTimeTexts, progress, files, readers).run(chosenFolder);
+                const WalkProgress& progress, FileSystem& files, int readers, const KnownFileLookup& known) {
+  return Walk(limits, dateTimeTexts, progress, files, readers, known).run(chosenFolder);
 }
 
 }  // namespace melvorin

@@ -7,6 +7,7 @@
 #include "app/song_table/song_table.h"
 #include "platform/date_time_texts.h"
 #include "platform/file_system.h"
+#include "scan/known_file.h"
 
 namespace melvorin {
 
@@ -30,9 +31,13 @@ struct WalkLimits {
 struct WalkResult {
   std::vector<SongRow> rows;  // in walk order
   bool tooManyFolders = false;
-  bool readFailed = false;  // a karaoke file could not be opened or read; the walk stopped there
-  std::string failedPath;   // native path of that file
-  std::string failureText;  // the system's text for the failure (UTF-8)
+  bool dotDotLimitReached = false;  // the walk stopped silently at the dot-dot limit
+  bool readFailed = false;          // a karaoke file could not be opened or read; the walk stopped there
+  std::string failedPath;           // native path of that file
+  std::string failureText;          // the system's text for the failure (UTF-8)
+  // With a known-file lookup: per row, the lookup's number for a file whose head was not read (that row
+  // is empty), else kUnknownFile. Empty without a lookup.
+  std::vector<int> knownFiles;
 };
 
 // Called once every 43 files (not folders) seen.
@@ -51,9 +56,10 @@ inline constexpr int kDefaultReaders = 8;
 // karaoke file. Only folders and regular files (after following links) are entries of the walk: a
 // dangling link, a socket, a FIFO or a device is passed over as if it were not there.
 // `readers` files are read at once (1: each as it is listed); the result is the same for any number.
-// `progress` is called on the calling thread; `dateTimeTexts` and `files` from several threads at once.
+// `progress` is called on the calling thread; `dateTimeTexts`, `files` and `known` from several threads
+// at once. `known` (when given) is asked about each karaoke file before its head is read.
 WalkResult walk(const std::string& chosenFolder, const WalkLimits& limits, const DateTimeTexts& dateTimeTexts,
                 const WalkProgress& progress = {}, FileSystem& files = systemFileSystem(),
-                int readers = kDefaultReaders);
+                int readers = kDefaultReaders, const KnownFileLookup& known = {});
 
 }  // namespace melvorin

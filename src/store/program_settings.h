@@ -11,6 +11,8 @@ namespace melvorin {
 struct ProgramSettings {
   std::int64_t gridHintCount = 0;
   bool manyFilesScan = false;
+  // The update of a list keeps, marked, the rows whose file is gone.
+  bool updateKeepMissing = false;
 
   // Text format dialog.
   bool textAddDateTime = false;

@@ -26,6 +26,7 @@ constexpr std::uint8_t kReservedByte2 = 255;
 class SettingsWriter {
  public:
   void byte(std::uint8_t value) { out_.push_back(static_cast<char>(value)); }
+  bool moreFields() const { return true; }
   void flag(bool value) { byte(value ? 1 : 0); }
   void reserved(std::uint8_t value) { byte(value); }
   void radio(const std::uint8_t& index, int) { byte(index); }
@@ -53,6 +54,8 @@ class SettingsReader {
  public:
   explicit SettingsReader(std::string_view bytes) : rest_(bytes) {}
   SettingsDecodeResult result() const { return result_; }
+  // A file that ends where an older version of the program ended it is whole.
+  bool moreFields() const { return result_ == SettingsDecodeResult::Ok && !rest_.empty(); }
 
   void flag(bool& value) {
     if (std::uint8_t b; byte(b)) value = b != 0;
@@ -174,6 +177,9 @@ void transferFields(Codec& io, Settings& s) {
   io.flag(s.copyRescanAfter);
   io.text(s.copyTargetFolder);
   io.text(s.duplicatesTargetFolder);
+  // Fields added since: each is optional, and the ones after a missing one keep their values.
+  if (!io.moreFields()) return;
+  io.flag(s.updateKeepMissing);
 }
 
 }  // namespace

@@ -8,7 +8,8 @@
 namespace melvorin {
 
 // The binary layout of prop.dat: signature 0xFA, a fixed part up to offset 106, then texts (int32
-// length + bytes) and the remaining fields; little-endian, no version, no check sum.
+// length + bytes) and the remaining fields; little-endian, no version, no check sum. Fields added
+// later follow at the end; a file that ends before them (written by an older version) loads whole.
 inline constexpr unsigned char kSettingsSignature = 0xFA;
 inline constexpr std::size_t kMaxSettingsTextLength = 500;
 

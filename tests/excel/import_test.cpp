@@ -173,5 +173,16 @@ TEST(ExcelImport, DamagedOrForeignFilesFailWithTheirMessage) {
   EXPECT_THROW(readWorkbook(folder.file("absent.xlsx")), Failure);
 }
 
+// Found by fuzzing (see data/README.md): the .xls library reads far past its own buffer on this file.
+// Whatever it does then happens in the reading process, not in the program.
+TEST(ExcelImport, AWorkbookThatBreaksTheXlsLibraryCostsOnlyTheImport) {
+  try {
+    const ImportBlock block = readWorkbook(data("overread.xls"));
+    EXPECT_LE(block.columnCount(), ImportBlock::kColumns);
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.text(), notAWorkbookMessage(data("overread.xls")));
+  }
+}
+
 }  // namespace
 }  // namespace melvorin

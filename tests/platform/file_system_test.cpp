@@ -261,6 +261,26 @@ TEST_F(FileSystemTest, CopiesKeepTheTimeNeverReplaceAndLeaveNoPartialFile) {
   EXPECT_EQ(readBytes(path("source")), std::string(5000, 's'));
 }
 
+TEST_F(FileSystemTest, AReadOnlyFolderRefusesEveryWriteAndKeepsItsFiles) {
+  if (::geteuid() == 0) {
+    GTEST_SKIP() << "permissions do not stop root";
+  }
+  std::filesystem::create_directory(path("locked"));
+  writeBytes(path("locked/list.mlv"), "old list");
+  writeBytes(path("free.kar"), "song");
+  ASSERT_EQ(::chmod(path("locked").c_str(), 0555), 0);
+  const auto write = [](const PieceWriter& writer) { writer("new"); };
+  EXPECT_EQ(errorOf([&] { files().replaceFile(path("locked/list.mlv"), write); }), EACCES);
+  EXPECT_EQ(errorOf([&] { files().renameNoReplace(path("locked/list.mlv"), path("locked/moved")); }), EACCES);
+  EXPECT_EQ(errorOf([&] { files().renameNoReplace(path("free.kar"), path("locked/free.kar")); }), EACCES);
+  EXPECT_EQ(errorOf([&] { files().copyNoReplace(path("free.kar"), path("locked/free.kar")); }), EACCES);
+  EXPECT_EQ(errorOf([&] { files().createFolder(path("locked/sub")); }), EACCES);
+  ASSERT_EQ(::chmod(path("locked").c_str(), 0755), 0);
+  EXPECT_EQ(readBytes(path("locked/list.mlv")), "old list");
+  EXPECT_EQ(readBytes(path("free.kar")), "song");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(path("locked")), {}), 1) << "no temporary, no copy";
+}
+
 TEST_F(FileSystemTest, CreatesOneFolderLevel) {
   writeBytes(path("file"), "file contents");
   std::filesystem::create_directory(path("existing"));

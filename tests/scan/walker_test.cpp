@@ -14,6 +14,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -297,6 +298,52 @@ TEST_F(WalkerTest, TheRealDotDotLimitsStopTheWalkOneFileBeyondThem) {
   ::close(dotsFd);
 }
 
+// Does something to the tree at the read of one file, as another program might while the walk runs.
+class ChangingTree final : public test::DelegatingFileSystem {
+ public:
+  ChangingTree(std::string name, std::function<void(int folderFd)> change)
+      : name_(std::move(name)), change_(std::move(change)) {}
+  FileHead readFileHead(int folderFd, const char* name, std::span<char> buffer) override {
+    if (name_ == name) change_(folderFd);
+    return DelegatingFileSystem::readFileHead(folderFd, name, buffer);
+  }
+
+ private:
+  std::string name_;
+  std::function<void(int)> change_;
+};
+
+TEST_F(WalkerTest, AFileThatVanishesAfterTheListingStopsTheWalkWithItsError) {
+  file("a.kar");
+  file("b.kar");
+  file("c.kar");
+  ChangingTree files("b.kar", [](int folderFd) { ::unlinkat(folderFd, "b.kar", 0); });
+
+  const WalkResult result = walk(root_, {}, texts_, {}, files, 1);
+
+  EXPECT_THAT(column(result, kFileNameColumn), ElementsAre("a.kar"));
+  EXPECT_TRUE(result.readFailed);
+  EXPECT_EQ(result.failedPath, path("b.kar"));
+  EXPECT_EQ(result.failureText, std::strerror(ENOENT));
+}
+
+TEST_F(WalkerTest, AFolderRemovedBeforeItsListingIsListedAsEmpty) {
+  file("a.kar");
+  folder("gone");
+  file("gone/b.kar");
+  folder("gone/deeper");
+  file("gone/deeper/c.kar");
+  folder("kept");
+  file("kept/d.kar");
+  // One reader reads each file as it is listed, so the subfolders are still to be listed.
+  ChangingTree files("a.kar", [this](int) { removeTreeAt(AT_FDCWD, path("gone").c_str()); });
+
+  const WalkResult result = walk(root_, {}, texts_, {}, files, 1);
+
+  EXPECT_THAT(column(result, kFileNameColumn), ElementsAre("a.kar", "d.kar"));
+  EXPECT_FALSE(result.readFailed);
+}
+
 TEST_F(WalkerTest, UnopenableFolderIsListedAsEmpty) {
   if (::geteuid() == 0) {
     GTEST_SKIP() << "permissions do not stop root";
@@ -440,6 +487,25 @@ TEST_F(WalkerTest, NamesOutsideUtf8OrWindows1251StillReachTheirFiles) {
     ASSERT_GE(fd, 0) << songRow.nativePath;
     EXPECT_EQ(std::string(bytes, static_cast<std::size_t>(::read(fd, bytes, sizeof bytes))), content);
     ::close(fd);
+  }
+}
+
+TEST_F(WalkerTest, ANameWithAnyByteGivesARowThatReachesItsFile) {
+  std::vector<std::string> names;
+  for (int byte = 1; byte < 256; ++byte) {
+    // "/" cannot be in a name; "..kar" is a dot-dot file, which has no row.
+    if (byte == '/' || byte == '.') continue;
+    names.push_back(std::string(1, static_cast<char>(byte)) + ".kar");
+    file(names.back(), names.back());
+  }
+
+  const WalkResult result = walkRoot();
+
+  ASSERT_EQ(result.rows.size(), names.size());
+  for (const SongRow& row : result.rows) {
+    const std::string name = row.nativePath.substr(root_.size() + 1);
+    EXPECT_EQ(row.cells[kSizeColumn], std::to_string(name.size())) << static_cast<int>(name[0] & 0xFF);
+    EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << static_cast<int>(name[0] & 0xFF);
   }
 }
 

@@ -18,6 +18,7 @@ ProgramSettings changedSettings() {
   ProgramSettings s = defaultSettings(kHome);
   s.gridHintCount = -0x0102030405060708;
   s.manyFilesScan = s.textAddDateTime = s.textAddCaption = true;
+  s.updateKeepMissing = true;
   s.textCaptionIndex = 7;
   s.excelRowNumbers = s.excelHeaderTextColour = s.excelWidestLineWidths = s.excelColumnTitles = false;
   s.excelItalicNumbers = s.excelTableTextColour = s.excelHeaderBorderColour = s.excelTableBorders = false;
@@ -67,7 +68,7 @@ TEST(SettingsFile, DefaultsAtTheirOffsets) {
   const std::size_t ownText = defaults.complexRenameOwnText.size();
   const std::size_t extraLine = defaults.excelExtraLine.size();
   ASSERT_EQ(bytes.size(), 106 + (4 + ownText) + (4 + extraLine) + 4 + 8 + 8 + 4 + 4 + (4 + kHome.size() + 1) +
-                              (4 + kHome.size() + 6));
+                              (4 + kHome.size() + 6) + 1);
   EXPECT_EQ(std::string_view(bytes).substr(0, 9), std::string_view("\xFA\0\0\0\0\0\0\0\0", 9));
   const std::vector<std::pair<std::size_t, unsigned char>> singleBytes = {
       {9, 0},  {12, 1}, {21, 0},   {22, 1}, {24, 1}, {25, 0}, {32, 0}, {35, 1},
@@ -80,7 +81,8 @@ TEST(SettingsFile, DefaultsAtTheirOffsets) {
   EXPECT_EQ(int32At(bytes, 66), 0);
   EXPECT_EQ(static_cast<std::size_t>(int32At(bytes, 106)), ownText);
   EXPECT_EQ(bytes.substr(110, ownText), defaults.complexRenameOwnText);
-  EXPECT_EQ(bytes.substr(bytes.size() - kHome.size() - 6), kHome + utf8ToCp1251("/Новое"));
+  EXPECT_EQ(bytes.substr(bytes.size() - 1 - kHome.size() - 6, kHome.size() + 6), kHome + utf8ToCp1251("/Новое"));
+  EXPECT_EQ(bytes.back(), '\0') << "updateKeepMissing";
 }
 
 // A record whose neighbouring fields differ, so that two fields swapped in the layout change the bytes.
@@ -133,6 +135,7 @@ ProgramSettings goldenSettings() {
   s.copyRescanAfter = true;
   s.copyTargetFolder = "/copies/";
   s.duplicatesTargetFolder = "/d";
+  s.updateKeepMissing = true;
   return s;
 }
 
@@ -166,7 +169,8 @@ const std::string kGoldenBytes =
     "\x02\x00\x00\x00"                                                                  // smartRenameCondition
     "\x01\x00\x00\x01"          // smartRenameMatchCase, copyMatchCase, copyRepeatInFolderName, copyRescanAfter
     "\x08\x00\x00\x00/copies/"  // copyTargetFolder
-    "\x02\x00\x00\x00/d"s;      // duplicatesTargetFolder
+    "\x02\x00\x00\x00/d"        // duplicatesTargetFolder
+    "\x01"s;                    // updateKeepMissing
 
 TEST(SettingsFile, GoldenRecordWritesAndReadsTheseBytes) {
   EXPECT_EQ(encodeSettings(goldenSettings()), kGoldenBytes);
@@ -185,7 +189,8 @@ TEST(SettingsFile, RoundTripsEveryField) {
 TEST(SettingsFile, EveryShortenedFileEndsEarlyAndKeepsWhatWasRead) {
   const ProgramSettings changed = changedSettings();
   const std::string full = encodeSettings(changed);
-  for (std::size_t length = 0; length < full.size(); ++length) {
+  // The last byte is a later field, which a whole file may lack.
+  for (std::size_t length = 0; length + 1 < full.size(); ++length) {
     ProgramSettings read = defaultSettings(kHome);
     ASSERT_EQ(decodeSettings(std::string_view(full).substr(0, length), read), SettingsDecodeResult::EndedEarly)
         << length;
@@ -200,6 +205,19 @@ TEST(SettingsFile, EveryShortenedFileEndsEarlyAndKeepsWhatWasRead) {
   }
 }
 
+TEST(SettingsFile, AFileOfAnOlderVersionLoadsWholeWithTheLaterFieldsAtTheirValues) {
+  // Written before the update option existed: it ends after the duplicate-search folder.
+  const std::string older = kGoldenBytes.substr(0, kGoldenBytes.size() - 1);
+  ProgramSettings expected = goldenSettings();
+  for (const bool current : {false, true}) {
+    ProgramSettings read = defaultSettings(kHome);
+    read.updateKeepMissing = current;
+    ASSERT_EQ(decodeSettings(older, read), SettingsDecodeResult::Ok);
+    expected.updateKeepMissing = current;
+    EXPECT_EQ(read, expected);
+  }
+}
+
 TEST(SettingsFile, AWrongSignatureAppliesNothing) {
   std::string bytes = encodeSettings(changedSettings());
   bytes[0] = '\xF9';
@@ -210,7 +228,7 @@ TEST(SettingsFile, AWrongSignatureAppliesNothing) {
 
 TEST(SettingsFile, OutOfRangeIndexesTakeTheLastItemOrNoItem) {
   const std::string good = encodeSettings(defaultSettings(kHome));
-  const std::size_t smartRenameOffset = good.size() - (4 + kHome.size() + 1) - (4 + kHome.size() + 6) - 4 - 4;
+  const std::size_t smartRenameOffset = good.size() - 1 - (4 + kHome.size() + 1) - (4 + kHome.size() + 6) - 4 - 4;
 
   struct Case {
     std::size_t offset;

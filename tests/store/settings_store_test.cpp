@@ -47,6 +47,17 @@ TEST_F(SettingsStoreTest, AMissingFileIsTheFirstStartAndLoadsOnlyOnce) {
   EXPECT_FALSE(settings.manyFilesScan);
 }
 
+TEST_F(SettingsStoreTest, AFileOfAnOlderVersionLoadsWithoutAMessage) {
+  ProgramSettings older = defaultSettings(kHome);
+  older.manyFilesScan = true;
+  const std::string bytes = encodeSettings(older);
+  // The update option, the last byte, came later.
+  writeBytes(path(), bytes.substr(0, bytes.size() - 1));
+  EXPECT_EQ(makeStore().load(settings), SettingsLoadOutcome::Loaded);
+  EXPECT_TRUE(sink.messages.empty());
+  EXPECT_EQ(settings, older);
+}
+
 TEST_F(SettingsStoreTest, BadFilesGiveTheirMessage) {
   struct Case {
     std::string bytes;

@@ -16,6 +16,7 @@ class DelegatingFileSystem : public FileSystem {
   FileHead readFileHead(int folderFd, const char* name, std::span<char> buffer) override {
     return real().readFileHead(folderFd, name, buffer);
   }
+  FileStatus fileStatus(int folderFd, const char* name) override { return real().fileStatus(folderFd, name); }
   void replaceFile(const std::string& path, const std::function<void(const PieceWriter&)>& produce) override {
     real().replaceFile(path, produce);
   }

@@ -13,7 +13,10 @@ RowCells::RowCells(std::initializer_list<std::string_view> texts) {
 }
 
 RowCells::RowCells(const std::array<std::string_view, kColumnCount>& texts) {
-  std::size_t total = 0;
+  // A row made without its number gets room for the one the table writes in: a scan's rows are made
+  // on other threads, and growing each block again when the table numbers them was most of the fill.
+  constexpr std::size_t kNumberRoom = 8;  // "V " and six digits
+  std::size_t total = texts[0].empty() ? kNumberRoom : 0;
   for (const std::string_view text : texts) total += text.size();
   block_.reserve(total);
   for (std::size_t column = 0; column < kColumnCount; ++column) {

@@ -102,6 +102,49 @@ void SongTable::fill(std::vector<SongRow> rows, FillMarks marks) {
   storedRowCount_ = rowCount();
 }
 
+void SongTable::renewRow(int row, SongRow fresh) {
+  SongRow& old = rows_.at(index(row));
+  fresh.cells.set(kNumberColumn, std::as_const(old.cells)[kNumberColumn]);
+  files_[index(row)] = fileOf(fresh);
+  old = std::move(fresh);
+  const ChangeBatch batch(*this);
+  pending_.cellRows.add(row, row);
+  pending_.firstColumn = 1;
+  pending_.lastColumn = kColumnCount - 1;
+}
+
+void SongTable::removeRows(const std::vector<bool>& removed) {
+  if (removed.size() != rows_.size()) throw std::invalid_argument("removeRows: wrong size");
+  const ChangeBatch batch(*this);
+  rowsAboutToChange();
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    if (removed[i]) continue;
+    if (kept != i) {
+      rows_[kept] = std::move(rows_[i]);
+      files_[kept] = std::move(files_[i]);
+    }
+    ++kept;
+  }
+  rows_.resize(kept);
+  files_.resize(kept);
+  renumber();
+  storedRowCount_ = rowCount();
+}
+
+void SongTable::appendRows(std::vector<SongRow> rows) {
+  const ChangeBatch batch(*this);
+  rowsAboutToChange();
+  rows_.reserve(rows_.size() + rows.size());
+  files_.reserve(rows_.size() + rows.size());
+  for (SongRow& row : rows) {
+    row.cells.set(kNumberColumn, numberText(rowCount() + 1, false));
+    files_.push_back(fileOf(row));
+    rows_.push_back(std::move(row));
+  }
+  storedRowCount_ = rowCount();
+}
+
 std::string SongTable::numberText(int row, bool marked) {
   std::string text = marked ? std::string(kMarkPrefix) : std::string();
   text += std::to_string(row);

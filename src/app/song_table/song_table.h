@@ -96,6 +96,14 @@ class SongTable {
   void insertRowBefore(int row);
 
   void fill(std::vector<SongRow> rows, FillMarks marks);
+  // Gives row `row` the texts of columns 1 to 9, the file and the native path of `fresh`; its number
+  // and mark stay.
+  void renewRow(int row, SongRow fresh);
+  // Removes every row whose `removed[row - 1]` is true; the others close up with their marks and files.
+  // Like fill, these two write the rows into the store.
+  void removeRows(const std::vector<bool>& removed);
+  // Adds `rows` after the last row, unmarked, each with its file from its name and folder cells.
+  void appendRows(std::vector<SongRow> rows);
   void writeBack() { storedRowCount_ = rowCount(); }
   int storedRowCount() const { return storedRowCount_; }
   // Gives up the stored rows, as a new scan does before it walks.
@@ -111,6 +119,8 @@ class SongTable {
 
   const std::string& diskName(int row) const { return files_.at(index(row)).diskName; }
   const std::string& storedFolder(int row) const { return files_.at(index(row)).storedFolder; }
+  // Empty for a row that did not come from the disk.
+  const std::string& nativePath(int row) const { return rows_.at(index(row)).nativePath; }
   // The row's file on disk: the native path when the row came from the disk, else the folder and name.
   std::string filePath(int row) const;
   void setDiskName(int row, std::string name);

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string>
+
+#include "app/song_table/song_table.h"
+#include "platform/date_time_texts.h"
+#include "platform/file_system.h"
+#include "scan/walker.h"
+
+namespace melvorin {
+
+struct UpdateOptions {
+  WalkLimits limits;
+  // Rows whose file is gone stay, marked, instead of going.
+  bool keepMissing = false;
+  int readers = kDefaultReaders;
+};
+
+struct UpdateCounts {
+  int kept = 0;  // rows of the folder left as they were, the marked missing ones among them
+  int renewed = 0;
+  int added = 0;
+  int removed = 0;
+  bool operator==(const UpdateCounts&) const = default;
+};
+
+struct CatalogueUpdate {
+  UpdateCounts counts;
+  // When the walk did not reach its end, the table is left as it was: a file not reached is not gone.
+  bool tooManyFolders = false;
+  bool dotDotLimitReached = false;
+  bool readFailed = false;
+  std::string failedPath;   // native path of the file that could not be read
+  std::string failureText;  // the system's text for the failure (UTF-8)
+  bool applied() const { return !tooManyFolders && !dotDotLimitReached && !readFailed; }
+};
+
+// Brings the table's rows of `folder` (a native path) up to date with the disk, walking it as the new
+// scan does. A row's file is its native path, or for a row without one (from a list file) its stored
+// folder and disk name texts. A file with the same size, date and time as its row shows keeps the row
+// untouched, and its head is not read; a changed file renews its row in place, mark kept; a new file
+// gets a row after the last one, in walk order; a row whose file is gone goes, or stays marked with
+// `keepMissing`. Rows of other files stay as they are, and so does the order. Renewed or added rows
+// take the sort indicators off, since the order no longer follows them.
+CatalogueUpdate updateCatalogue(SongTable& table, const std::string& folder, const UpdateOptions& options,
+                                const DateTimeTexts& dateTimeTexts, const WalkProgress& progress = {},
+                                FileSystem& files = systemFileSystem());
+
+// "Обновлено: оставлено N, обновлено N, добавлено N, удалено N." (Windows-1251).
+std::string updateReport(const UpdateCounts& counts);
+
+}  // namespace melvorin

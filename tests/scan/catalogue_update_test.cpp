@@ -1,0 +1,244 @@
+#include "scan/catalogue_update.h"
+
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/cp1251.h"
+#include "store/list_file.h"
+#include "support/delegating_file_system.h"
+#include "support/generated_tree.h"
+#include "support/temp_folder.h"
+#include "support/test_names.h"
+
+namespace melvorin {
+namespace {
+
+using ::testing::ElementsAre;
+
+// Records the files whose heads are read, and fails the reads of one name.
+class WatchedHeads final : public test::DelegatingFileSystem {
+ public:
+  FileHead readFileHead(int folderFd, const char* name, std::span<char> buffer) override {
+    {
+      const std::lock_guard lock(mutex_);
+      read_.insert(name);
+    }
+    if (name == failing) {
+      FileHead head;
+      head.error = EIO;
+      return head;
+    }
+    return DelegatingFileSystem::readFileHead(folderFd, name, buffer);
+  }
+  std::set<std::string> read() const { return read_; }
+
+  std::string failing;
+
+ private:
+  std::mutex mutex_;
+  std::set<std::string> read_;
+};
+
+void setModified(const std::string& path, std::time_t seconds) {
+  const timespec times[2] = {{seconds, 0}, {seconds, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+}
+
+std::vector<std::string> column(const SongTable& table, int column) {
+  std::vector<std::string> texts;
+  for (int row = 1; row <= table.rowCount(); ++row) texts.emplace_back(table.cell(column, row));
+  return texts;
+}
+
+std::vector<bool> marks(const SongTable& table) {
+  std::vector<bool> marked;
+  for (int row = 1; row <= table.rowCount(); ++row) marked.push_back(table.isMarked(row));
+  return marked;
+}
+
+int rowNamed(const SongTable& table, std::string_view name) {
+  for (int row = 1; row <= table.rowCount(); ++row)
+    if (table.cell(kFileNameColumn, row) == name) return row;
+  return 0;
+}
+
+constexpr std::time_t kOldTime = 1'600'000'000;
+
+class CatalogueUpdateTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* name : {"a.kar", "b.kar", "sub/c.kar", "sub/d.kar"}) addFile(name, nextSong_++);
+    test::writeBytes(path("notes.txt"), "notes");
+  }
+
+  std::string path(const std::string& relative) const { return folder_.file(relative); }
+  std::string root() const { return folder_.path().string(); }
+
+  void addFile(const std::string& relative, int song) {
+    test::writeBytes(path(relative), test::karaokeHead(song));
+    setModified(path(relative), kOldTime);
+  }
+
+  // The scan the list was made from.
+  void scan() {
+    WalkResult walked = walk(root(), {}, texts_);
+    table_.fill(std::move(walked.rows), FillMarks::None);
+  }
+
+  CatalogueUpdate update(bool keepMissing, int readers = kDefaultReaders) {
+    return updateCatalogue(table_, root(), {WalkLimits{}, keepMissing, readers}, texts_, {}, files_);
+  }
+
+  test::TempFolder folder_;
+  NumericDateTimeTexts texts_;
+  WatchedHeads files_;
+  SongTable table_;
+  int nextSong_ = 0;
+};
+
+struct EditCase {
+  std::string name;
+  bool keepMissing;
+  int readers;
+};
+
+class CatalogueUpdateEditsTest : public CatalogueUpdateTest, public ::testing::WithParamInterface<EditCase> {};
+
+// Edits in the table, a user's order, rows by hand and of another folder; then the disk changes under it.
+TEST_P(CatalogueUpdateEditsTest, KeepsEditsRenewsChangedFilesAddsNewOnesAndDealsWithTheGone) {
+  scan();
+  const std::string root = this->root();
+  table_.appendRows({SongRow{RowCells{{}, "x.kar", "/elsewhere/", "Other"}, {}}});
+  table_.insertRowBefore(1);
+  table_.setCell(kTitleColumn, 1, "by hand");
+  // Sorted by name, descending: x, sub/d, sub/c, b, a, the hand row.
+  table_.reorder({6, 5, 4, 3, 2, 1});
+  table_.setCell(kFileNameColumn, 0, std::string(table_.cell(kFileNameColumn, 0)) + "*");
+  table_.setCell(kTitleColumn, rowNamed(table_, "a.kar"), "Edited title");
+  table_.mark(rowNamed(table_, "b.kar"));
+  table_.mark(rowNamed(table_, "c.kar"));
+  const std::string oldCTitle(table_.cell(kTitleColumn, rowNamed(table_, "c.kar")));
+
+  setModified(path("b.kar"), kOldTime + 60);   // touched
+  addFile("sub/c.kar", 100);                   // rewritten: a new size, the same time
+  std::filesystem::remove(path("sub/d.kar"));  // deleted
+  addFile("sub/e.kar", nextSong_++);           // new, in a subfolder
+  addFile("new.kar", nextSong_++);             // new, in the chosen folder
+  ASSERT_NE(table_.cell(kSizeColumn, rowNamed(table_, "c.kar")),
+            std::to_string(test::readBytes(path("sub/c.kar")).size()));
+
+  const CatalogueUpdate result = update(GetParam().keepMissing, GetParam().readers);
+
+  ASSERT_TRUE(result.applied());
+  const bool keep = GetParam().keepMissing;
+  EXPECT_EQ(result.counts, (UpdateCounts{keep ? 2 : 1, 2, 2, keep ? 0 : 1}));
+  if (keep) {
+    EXPECT_THAT(column(table_, kFileNameColumn),
+                ElementsAre("x.kar", "d.kar", "c.kar", "b.kar", "a.kar", "", "new.kar", "e.kar"));
+    EXPECT_THAT(marks(table_), ElementsAre(false, true, true, true, false, false, false, false));
+  } else {
+    EXPECT_THAT(column(table_, kFileNameColumn),
+                ElementsAre("x.kar", "c.kar", "b.kar", "a.kar", "", "new.kar", "e.kar"));
+    EXPECT_THAT(marks(table_), ElementsAre(false, true, true, false, false, false, false));
+  }
+  EXPECT_EQ(table_.cell(kTitleColumn, rowNamed(table_, "a.kar")), "Edited title");
+  EXPECT_EQ(table_.cell(kTitleColumn, rowNamed(table_, "x.kar")), "Other");
+  EXPECT_EQ(table_.cell(kTitleColumn, rowNamed(table_, "")), "by hand");
+  EXPECT_EQ(table_.cell(kTimeColumn, rowNamed(table_, "b.kar")), texts_.time(kOldTime + 60));
+  EXPECT_NE(table_.cell(kTitleColumn, rowNamed(table_, "c.kar")), oldCTitle) << "read again";
+  EXPECT_EQ(table_.cell(kSizeColumn, rowNamed(table_, "c.kar")),
+            std::to_string(test::readBytes(path("sub/c.kar")).size()));
+  EXPECT_EQ(table_.cell(kFolderColumn, rowNamed(table_, "e.kar")), root + "/sub/");
+  EXPECT_EQ(table_.filePath(rowNamed(table_, "e.kar")), path("sub/e.kar"));
+  EXPECT_EQ(table_.cell(kFileNameColumn, 0), SongTable::standardHeadersCp1251()[kFileNameColumn])
+      << "the order no longer follows the indicator";
+  EXPECT_EQ(table_.storedRowCount(), table_.rowCount());
+  EXPECT_EQ(files_.read(), (std::set<std::string>{"b.kar", "c.kar", "e.kar", "new.kar"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, CatalogueUpdateEditsTest,
+                         ::testing::Values(EditCase{"missing rows removed", false, kDefaultReaders},
+                                           EditCase{"missing rows kept and marked", true, kDefaultReaders},
+                                           EditCase{"one reader", false, 1}),
+                         test::CaseName());
+
+TEST_F(CatalogueUpdateTest, AnUnchangedTreeReadsNoHeadAndKeepsTheSortIndicator) {
+  scan();
+  table_.setCell(kSizeColumn, 0, std::string(table_.cell(kSizeColumn, 0)) + "*");
+  const std::vector<std::string> titles = column(table_, kTitleColumn);
+
+  const CatalogueUpdate result = update(false);
+
+  EXPECT_EQ(result.counts, (UpdateCounts{4, 0, 0, 0}));
+  EXPECT_TRUE(files_.read().empty());
+  EXPECT_EQ(column(table_, kTitleColumn), titles);
+  EXPECT_EQ(table_.cell(kSizeColumn, 0).back(), '*');
+}
+
+TEST_F(CatalogueUpdateTest, RowsFromAListFileAreFoundByTheirFolderAndNameTexts) {
+  scan();
+  table_.setCell(kWordsAuthorColumn, 1, "typed");
+  table_.mark(2);
+  const std::string list = folder_.file("list.mlv");
+  ASSERT_FALSE(writeListFile(list, table_));
+  ListFileRead read = readListFile(list);
+  ASSERT_FALSE(read.error);
+  table_.fill(std::move(read.rows), FillMarks::FromNumberText);
+  ASSERT_TRUE(table_.nativePath(1).empty());
+  std::filesystem::remove(path("a.kar"));
+
+  const CatalogueUpdate result = update(false);
+
+  EXPECT_EQ(result.counts, (UpdateCounts{3, 0, 0, 1}));
+  EXPECT_TRUE(files_.read().empty());
+  EXPECT_THAT(column(table_, kFileNameColumn), ElementsAre("b.kar", "c.kar", "d.kar"));
+  EXPECT_THAT(marks(table_), ElementsAre(true, false, false));
+}
+
+TEST_F(CatalogueUpdateTest, AFileThatCannotBeReadStopsTheUpdateWithTheTableAsItWas) {
+  scan();
+  table_.setCell(kTitleColumn, 1, "Edited");
+  std::filesystem::remove(path("sub/d.kar"));
+  addFile("new.kar", nextSong_++);
+  addFile("sub/later.kar", nextSong_++);
+  setModified(path("b.kar"), kOldTime + 60);
+  files_.failing = "new.kar";
+  std::vector<RowCells> before;
+  for (int row = 1; row <= table_.rowCount(); ++row) before.push_back(table_.rowCells(row));
+
+  const CatalogueUpdate result = update(false);
+
+  EXPECT_TRUE(result.readFailed);
+  EXPECT_FALSE(result.applied());
+  EXPECT_EQ(result.failedPath, path("new.kar"));
+  EXPECT_EQ(result.counts, UpdateCounts{});
+  std::vector<RowCells> after;
+  for (int row = 1; row <= table_.rowCount(); ++row) after.push_back(table_.rowCells(row));
+  EXPECT_EQ(after, before);
+}
+
+TEST_F(CatalogueUpdateTest, ADateInAnotherFormRenewsTheRow) {
+  scan();
+  table_.setCell(kDateColumn, 1, "2020-09-13");
+
+  const CatalogueUpdate result = update(false);
+
+  EXPECT_EQ(result.counts, (UpdateCounts{3, 1, 0, 0}));
+  EXPECT_EQ(table_.cell(kDateColumn, 1), texts_.date(kOldTime));
+}
+
+TEST(UpdateReport, SaysWhatBecameOfTheRows) {
+  EXPECT_EQ(cp1251ToUtf8(updateReport({5, 1, 2, 3})), "Обновлено: оставлено 5, обновлено 1, добавлено 2, удалено 3.");
+}
+
+}  // namespace
+}  // namespace melvorin
