@@ -18,11 +18,7 @@ namespace melvorin {
 namespace {
 
 const SongTable& catalogue() {
-  static const SongTable table = [] {
-    SongTable built;
-    built.fill(bench::realisticRows(), FillMarks::None);
-    return built;
-  }();
+  static const SongTable table = bench::realisticCatalogue();
   return table;
 }
 

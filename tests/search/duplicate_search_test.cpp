@@ -11,6 +11,7 @@
 #include "platform/cp1251.h"
 #include "platform/file_system.h"
 #include "platform/message_sink.h"
+#include "platform/random_source.h"
 #include "search/different_rows.h"
 #include "search/duplicate_scores.h"
 #include "search/duplicate_texts.h"
@@ -19,15 +20,6 @@
 
 namespace melvorin {
 namespace {
-
-class SeededRandom final : public RandomSource {
- public:
-  explicit SeededRandom(unsigned seed) : engine_(seed) {}
-  int upTo(int upTo) override { return std::uniform_int_distribution<int>(0, upTo)(engine_); }
-
- private:
-  std::mt19937 engine_;
-};
 
 class ScriptedRandom final : public RandomSource {
  public:
@@ -63,7 +55,7 @@ DuplicateTextOptions allColumns() {
 }
 
 std::vector<std::int64_t> scoresOf(const SongTable& table, const DuplicateTextOptions& options) {
-  SeededRandom random(1);
+  SeededRandomSource random(1);
   return duplicateScores(prepareDuplicateTexts(table, options, random));
 }
 
@@ -100,7 +92,7 @@ TEST(DuplicateScores, EqualThePlainComparisonLoopsOnRandomTables) {
     for (bool& compared : options.compared) compared = engine() % 4 != 0;
     options.matchCase = engine() % 2 == 0;
     options.ignoreQuotes = engine() % 2 == 0;
-    SeededRandom random(static_cast<unsigned>(round));
+    SeededRandomSource random(static_cast<unsigned>(round));
     const std::vector<DuplicateRowTexts> texts = prepareDuplicateTexts(table, options, random);
     ASSERT_EQ(duplicateScores(texts), test::plainDuplicateScores(texts))
         << "round " << round << ", " << rows << " rows";
@@ -184,7 +176,7 @@ TEST(DuplicateSearch, CopiesTheDifferentRowsAndCountsTheCopiesThatFail) {
     rows.push_back({RowCells({"", name, (folder.path() / "music").string() + "/", title, "", "", "", size}), {}});
   SongTable table;
   table.fill(std::move(rows), FillMarks::None);
-  SeededRandom random(3);
+  SeededRandomSource random(3);
   RecordingSink sink;
   std::vector<double> progress;
   const DuplicateSearchContext context{table, random, systemFileSystem(), sink,
