@@ -1,5 +1,6 @@
 // The walk and whole melvorin-cli scan runs against the system-call floor, on trees of 20 000 and 45 002
-// files in 200-file folders, with a warm page cache and (as root) a cold one. Compare runs measured in one
+// files in 200-file folders, with a warm page cache and (as root) a cold one; and the list update of an
+// unchanged tree against a new scan. Compare runs measured in one
 // program run: --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true.
 #include <benchmark/benchmark.h>
 #include <dirent.h>
@@ -16,6 +17,7 @@
 
 #include "bench_tree.h"
 #include "cli/cli.h"
+#include "scan/catalogue_update.h"
 #include "scan/walker.h"
 
 namespace {
@@ -70,6 +72,38 @@ BENCHMARK(BM_Walk)
     ->ArgNames({"tree", "readers"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// A new scan into the table, as the window's scan makes it: the measure for the update below.
+void BM_ScanIntoTable(benchmark::State& state) {
+  const std::string root = melvorin::bench::ensureTree(melvorin::bench::kBigTree);
+  const melvorin::NumericDateTimeTexts texts;
+  for (auto _ : state) {
+    melvorin::SongTable table;
+    table.fill(melvorin::walk(root, {}, texts).rows, melvorin::FillMarks::None);
+    benchmark::DoNotOptimize(table.rowCount());
+  }
+  label(state, melvorin::bench::kBigTree, kWarm);
+}
+BENCHMARK(BM_ScanIntoTable)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The update of a table from the unchanged tree it was scanned from: every file is known, no head is
+// read. Argument: the rows carry their native paths (0), or only their folder and name texts, as
+// rows from a list file do (1).
+void BM_UpdateUnchanged(benchmark::State& state) {
+  const std::string root = melvorin::bench::ensureTree(melvorin::bench::kBigTree);
+  const melvorin::NumericDateTimeTexts texts;
+  std::vector<melvorin::SongRow> rows = melvorin::walk(root, {}, texts).rows;
+  if (state.range(0) == 1)
+    for (melvorin::SongRow& row : rows) row.nativePath.clear();
+  melvorin::SongTable table;
+  table.fill(std::move(rows), melvorin::FillMarks::None);
+  for (auto _ : state) {
+    const melvorin::CatalogueUpdate update = melvorin::updateCatalogue(table, root, {}, texts);
+    if (update.counts.kept != table.rowCount()) state.SkipWithError("a file was not known");
+  }
+  state.SetLabel(std::string(state.range(0) == 1 ? "list-file rows" : "scanned rows") + ", 45002 files, warm");
+}
+BENCHMARK(BM_UpdateUnchanged)->Arg(0)->Arg(1)->ArgName("listRows")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A whole melvorin-cli scan, the list file written. Arguments: tree, readers, cache.
 void BM_CliScan(benchmark::State& state) {

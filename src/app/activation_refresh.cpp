@@ -10,6 +10,7 @@ namespace {
 std::string statusText(const SongTable& table, const TableState& state) {
   if (state.renameReport)
     return utf8ToCp1251("Переименовано ") + std::to_string(state.renamedCount) + utf8ToCp1251(" файла(ов).");
+  if (!state.updateReport.empty()) return state.updateReport;
   return processedFilesStatus(table.rowCount());
 }
 

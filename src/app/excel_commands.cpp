@@ -31,6 +31,7 @@ int importWorkbook(SongTable& table, TableState& state, const std::string& nativ
     table.setCell(column, 0, imported.headers[static_cast<std::size_t>(column)]);
   state.modified = true;
   state.openedFromListFile = false;
+  state.updateReport.clear();
   return table.rowCount();
 }
 

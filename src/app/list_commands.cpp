@@ -35,6 +35,7 @@ bool openListFile(SongTable& table, TableState& state, UserDialogs& dialogs, con
   table.fill(std::move(read.rows), FillMarks::FromNumberText);
   table.writeStandardHeaders(false);
   state.openedFromListFile = true;
+  state.updateReport.clear();
   return true;
 }
 

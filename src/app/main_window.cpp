@@ -34,6 +34,7 @@
 #include "app/question_dialog.h"
 #include "app/start_wizard.h"
 #include "app/tip_window.h"
+#include "app/update_list_command.h"
 #include "info/about_window.h"
 #include "info/help_window.h"
 #include "platform/cp1251.h"
@@ -288,6 +289,14 @@ void TForm4::scanFolder(std::optional<std::string> folder) {
     return;
   }
   command(QStringLiteral("N12"))->setEnabled(true);
+  activationRefresh();
+}
+
+void TForm4::updateList() {
+  {
+    const QScopedValueRollback running(commandRunning_, true);
+    runListUpdate({table_, state_, settings_, dialogs_, dateTimeTexts_, *this});
+  }
   activationRefresh();
 }
 

@@ -137,6 +137,7 @@ class TForm4 : public QMainWindow, private ScanProgressView, private FindHost {
   template <typename Handler>
   void connectCommand(QAction* action, Handler handler);
   void newScan();
+  void updateList();
   // The new scan of `folder` without the chooser, or with it when there is none.
   void scanFolder(std::optional<std::string> folder);
   void openList();

@@ -87,6 +87,8 @@ void TForm4::createCommands() {
   QMenu* file = bar->addMenu(utf8("&Файл"));
   connectCommand(addMenuItem(*file, "N4", "&Новое сканирование...", QKeySequence(Qt::CTRL | Qt::Key_N)),
                  &TForm4::newScan);
+  connectCommand(addMenuItem(*file, "N59", "Об&новить список...", QKeySequence(Qt::CTRL | Qt::Key_U)),
+                 &TForm4::updateList);
   connectCommand(addMenuItem(*file, "N8", "&Открыть файл списка...", QKeySequence(Qt::CTRL | Qt::Key_O)),
                  &TForm4::openList);
   connectCommand(addMenuItem(*file, "N21", "О&ткрыть список в текстовом формате..."),
@@ -196,6 +198,7 @@ void TForm4::createCommands() {
   toolBar_->setFixedHeight(29);
   toolBar_->setIconSize(QSize(20, 20));
   addToolButton("ToolButton1", "Новое сканирование", "document-new", QStyle::SP_FileDialogNewFolder, command("N4"));
+  addToolButton("ToolButton27", "Обновить список", "view-refresh", QStyle::SP_BrowserReload, command("N59"));
   addToolButton("ToolButton2", "Открыть файл списка", "document-open", QStyle::SP_DialogOpenButton, command("N8"));
   addToolButton("ToolButton3", "Сохранить файл списка", "document-save", QStyle::SP_DialogSaveButton, command("N29"));
   addToolButton("ToolButton4", "Импорт информации из файла Ms Excel", "document-import", QStyle::SP_ArrowDown,
@@ -230,10 +233,10 @@ void TForm4::createCommands() {
   addToolButton("ToolButton19", "Помощь", "help-contents", QStyle::SP_MessageBoxQuestion, command("N6"));
 
   for (const char* name :
-       {"N29",          "N9",           "N22",          "Word2",        "N51",          "N28",
-        "Excel1",       "N11",          "N47",          "N14",          "ToolButton3",  "ToolButton6",
-        "ToolButton8",  "ToolButton9",  "ToolButton10", "ToolButton12", "ToolButton14", "ToolButton15",
-        "ToolButton16", "ToolButton20", "ToolButton17", "ToolButton25", "ToolButton26"})
+       {"N59",          "ToolButton27", "N29",          "N9",           "N22",          "Word2",        "N51",
+        "N28",          "Excel1",       "N11",          "N47",          "N14",          "ToolButton3",  "ToolButton6",
+        "ToolButton8",  "ToolButton9",  "ToolButton10", "ToolButton12", "ToolButton14", "ToolButton15", "ToolButton16",
+        "ToolButton20", "ToolButton17", "ToolButton25", "ToolButton26"})
     tableCommands_.append(command(QString::fromLatin1(name)));
   tableCommands_.append({search->menuAction(), tableMenu->menuAction(), order->menuAction()});
 

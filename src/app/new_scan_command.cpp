@@ -34,6 +34,7 @@ NewScanOutcome runNewScan(const NewScanContext& context) {
 
   state.modified = true;
   state.renameReport = false;
+  state.updateReport.clear();
   context.view.prepareProgress();
   const auto chosen = context.folder
                           ? context.folder

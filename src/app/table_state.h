@@ -17,6 +17,9 @@ struct TableState {
   // A rename pass changed names: the status line reports the count instead of the row count.
   bool renameReport = false;
   int renamedCount = 0;
+  // The last list update's report for the status line (Windows-1251); empty while none is due. A rename
+  // report comes before it; a new scan, an open or an import ends it.
+  std::string updateReport;
   // The grid is shown; the refresh decides it.
   bool tableShown = false;
   // Opened from a list file, with no new scan, import or sort since (the complex rename and the header

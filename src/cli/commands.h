@@ -32,6 +32,7 @@ using CommandAction = std::function<int(std::ostream& out, std::ostream& err)>;
 // and status 2 before the action runs; a Failure thrown by the action ends with one line and status 1.
 #define MELVORIN_CLI_COMMANDS(COMMAND) \
   COMMAND("scan", scanCommand) \
+  COMMAND("update", updateCommand) \
   COMMAND("show", showCommand) \
   COMMAND("text", textCommand) \
   COMMAND("export-rtf", exportRtfCommand) \

@@ -12,7 +12,8 @@ namespace melvorin {
 class DateTimeTexts;
 
 // How a cell value becomes the text of a table cell: integers without a fraction, other numbers with
-// the locale's decimal separator, dates in the short date form and, unless at midnight, the long time.
+// the locale's decimal separator, dates in the short date form and, unless at midnight, the long time;
+// a time of day alone in the long time form.
 struct CellTextForms {
   const DateTimeTexts& dateTime;
   char decimalSeparator = '.';

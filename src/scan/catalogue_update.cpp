@@ -1,5 +1,9 @@
 #include "scan/catalogue_update.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -10,32 +14,67 @@ namespace melvorin {
 
 namespace {
 
+enum class Fate { Untouched, Seen, Renewed, Missing };
+
+// A modification time in the table's forms.
+struct ShownTime {
+  std::uint64_t update = 0;  // the update that made them: another may use other forms
+  std::time_t time = 0;
+  std::string date;
+  std::string clock;
+};
+
+// Files copied or written together share their second, so each reader keeps the texts of the last
+// time it saw: most files of such a tree need no formatting.
+const ShownTime& shownTime(std::uint64_t update, std::time_t time, const DateTimeTexts& texts) {
+  thread_local ShownTime last;
+  if (last.update != update || last.time != time) last = {update, time, texts.date(time), texts.time(time)};
+  return last;
+}
+
+// Compared as the row shows them, in the forms the table uses now.
+bool showsTime(const SongTable& table, int row, const ShownTime& shown) {
+  return table.cell(kDateColumn, row) == shown.date && table.cell(kTimeColumn, row) == shown.clock;
+}
+
+}  // namespace
+
 // The table's rows of the chosen folder, found by their files as the walk names them. A second row of
-// the same file shares the first one's fate.
-class FolderRows {
+// the same file shares the first one's fate. The keys look into the table, which does not change while
+// they are in use.
+class CatalogueUpdater::FolderRows {
  public:
   FolderRows(const SongTable& table, const std::string& folder) {
     std::string prefix = folder;
     while (!prefix.empty() && prefix.back() == '/') prefix.pop_back();
     prefix += '/';
-    firstOf_.assign(static_cast<std::size_t>(table.rowCount()) + 1, kUnknownFile);
+    const auto rows = static_cast<std::size_t>(table.rowCount());
+    firstOf_.assign(rows + 1, kUnknownFile);
+    byNativePath_.reserve(rows);
     for (int row = 1; row <= table.rowCount(); ++row) {
-      if (!table.filePath(row).starts_with(prefix)) continue;
       const std::string& nativePath = table.nativePath(row);
-      auto& byKey = nativePath.empty() ? byTexts_ : byNativePath_;
-      firstOf_[static_cast<std::size_t>(row)] =
-          byKey.try_emplace(nativePath.empty() ? table.storedFolder(row) + table.diskName(row) : nativePath, row)
-              .first->second;
+      if (!nativePath.empty()) {
+        if (nativePath.starts_with(prefix))
+          firstOf_[static_cast<std::size_t>(row)] = add(byNativePath_, nativePath, row);
+        continue;
+      }
+      // From a list file: the folder and name texts name the file.
+      std::string texts = table.storedFolder(row) + table.diskName(row);
+      if (!cp1251ToUtf8(texts).starts_with(prefix)) continue;
+      if (textKeys_.empty()) textKeys_.reserve(rows);
+      textKeys_.push_back(std::move(texts));
+      firstOf_[static_cast<std::size_t>(row)] = add(byTexts_, textKeys_.back(), row);
     }
   }
 
-  // The first row of the folder whose file this is, or kUnknownFile.
-  int rowOf(const std::string& nativePath, std::string_view folderText, std::string_view nameText) const {
+  // The first row of the folder whose file this is, or kUnknownFile. `texts()` gives the file's folder
+  // text (with its "/") and name text, made only when rows from a list file need them.
+  template <typename Texts>
+  int rowOf(std::string_view nativePath, const Texts& texts) const {
     if (const auto found = byNativePath_.find(nativePath); found != byNativePath_.end()) return found->second;
     if (byTexts_.empty()) return kUnknownFile;
-    std::string texts(folderText);
-    texts += nameText;
-    const auto found = byTexts_.find(texts);
+    const std::string key = texts();
+    const auto found = byTexts_.find(key);
     return found == byTexts_.end() ? kUnknownFile : found->second;
   }
 
@@ -43,37 +82,49 @@ class FolderRows {
   int firstOf(int row) const { return firstOf_[static_cast<std::size_t>(row)]; }
 
  private:
-  std::unordered_map<std::string, int> byNativePath_;
-  std::unordered_map<std::string, int> byTexts_;  // stored folder and disk name
+  using Keys = std::unordered_map<std::string_view, int>;
+  static int add(Keys& keys, std::string_view key, int row) { return keys.try_emplace(key, row).first->second; }
+
+  Keys byNativePath_;
+  Keys byTexts_;                       // stored folder and disk name
+  std::vector<std::string> textKeys_;  // reserved once, so that the views stay put
   std::vector<int> firstOf_;
 };
 
-// Compared as the row shows them, in the forms the table uses now.
-bool showsSizeAndTime(const SongTable& table, int row, const ListedFile& file, const DateTimeTexts& texts) {
-  return table.cell(kSizeColumn, row) == std::to_string(file.size) &&
-         table.cell(kDateColumn, row) == texts.date(file.modified) &&
-         table.cell(kTimeColumn, row) == texts.time(file.modified);
+CatalogueUpdater::CatalogueUpdater(SongTable& table, std::string folder, const UpdateOptions& options)
+    : table_(table), folder_(std::move(folder)), options_(options) {
+  static std::atomic<std::uint64_t> updates{0};
+  serial_ = ++updates;
+  table_.writeBack();
+  folderRows_ = std::make_unique<FolderRows>(table_, folder_);
 }
 
-enum class Fate { Untouched, Seen, Renewed, Missing };
+CatalogueUpdater::~CatalogueUpdater() = default;
 
-}  // namespace
-
-CatalogueUpdate updateCatalogue(SongTable& table, const std::string& folder, const UpdateOptions& options,
-                                const DateTimeTexts& dateTimeTexts, const WalkProgress& progress, FileSystem& files) {
-  table.writeBack();
-  const FolderRows folderRows(table, folder);
+void CatalogueUpdater::walk(const DateTimeTexts& dateTimeTexts, const WalkProgress& progress, FileSystem& files) {
+  const SongTable& table = table_;
+  const FolderRows& folderRows = *folderRows_;
   const KnownFileLookup known = [&](const ListedFile& file) {
     std::string nativePath(file.folderPath);
     nativePath += '/';
     nativePath += file.name;
-    std::string folderText(file.folderText);
-    folderText += '/';
-    const int row = folderRows.rowOf(nativePath, folderText, fileNameToCp1251(file.name));
-    return row != kUnknownFile && showsSizeAndTime(table, row, file, dateTimeTexts) ? row : kUnknownFile;
+    const int row = folderRows.rowOf(nativePath, [&file] {
+      std::string texts(file.folderText);
+      texts += '/';
+      texts += fileNameToCp1251(file.name);
+      return texts;
+    });
+    if (row == kUnknownFile || table.cell(kSizeColumn, row) != std::to_string(file.size)) return kUnknownFile;
+    return showsTime(table, row, shownTime(serial_, file.modified, dateTimeTexts)) ? row : kUnknownFile;
   };
-  WalkResult walked = walk(folder, options.limits, dateTimeTexts, progress, files, options.readers, known);
+  walked_ = melvorin::walk(folder_, options_.limits, dateTimeTexts, progress, files, options_.readers, known);
+}
 
+CatalogueUpdate CatalogueUpdater::apply(FileSystem& files) {
+  SongTable& table = table_;
+  const FolderRows& folderRows = *folderRows_;
+  const UpdateOptions& options = options_;
+  WalkResult& walked = walked_;
   CatalogueUpdate update;
   update.tooManyFolders = walked.tooManyFolders;
   update.dotDotLimitReached = walked.dotDotLimitReached;
@@ -92,7 +143,9 @@ CatalogueUpdate updateCatalogue(SongTable& table, const std::string& folder, con
       continue;
     }
     SongRow& row = walked.rows[i];
-    const int old = folderRows.rowOf(row.nativePath, row.cells[kFolderColumn], row.cells[kFileNameColumn]);
+    const int old = folderRows.rowOf(row.nativePath, [&row] {
+      return std::string(row.cells[kFolderColumn]) + std::string(row.cells[kFileNameColumn]);
+    });
     if (old == kUnknownFile) {
       added.push_back(std::move(row));
     } else {
@@ -129,6 +182,34 @@ CatalogueUpdate updateCatalogue(SongTable& table, const std::string& folder, con
   if (update.counts.renewed > 0 || update.counts.added > 0) table.removeSortIndicators();
   table.writeBack();
   return update;
+}
+
+CatalogueUpdate updateCatalogue(SongTable& table, const std::string& folder, const UpdateOptions& options,
+                                const DateTimeTexts& dateTimeTexts, const WalkProgress& progress, FileSystem& files) {
+  CatalogueUpdater updater(table, folder, options);
+  updater.walk(dateTimeTexts, progress, files);
+  return updater.apply(files);
+}
+
+std::string commonFolder(const SongTable& table) {
+  std::optional<std::string> common;
+  for (int row = 1; row <= table.rowCount(); ++row) {
+    const std::string path = table.filePath(row);
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) continue;  // a row by hand names no file
+    const std::string_view folder = std::string_view(path).substr(0, slash + 1);
+    if (!common) {
+      common = std::string(folder);
+      continue;
+    }
+    const auto differ = std::mismatch(common->begin(), common->end(), folder.begin(), folder.end()).first;
+    common->erase(differ, common->end());
+    // Only whole folder names are shared: "/m/ab/" and "/m/ac/" have "/m/" in common.
+    common->erase(common->rfind('/') + 1);
+  }
+  if (!common || common->empty()) return {};
+  if (common->size() > 1) common->pop_back();
+  return *common;
 }
 
 std::string updateReport(const UpdateCounts& counts) {

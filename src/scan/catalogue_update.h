@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
 
 #include "app/song_table/song_table.h"
@@ -35,6 +37,32 @@ struct CatalogueUpdate {
   bool applied() const { return !tooManyFolders && !dotDotLimitReached && !readFailed; }
 };
 
+// The update in two steps, so that the walk may run on another thread while the table's owner keeps
+// it unchanged, and the table changes on the owner's thread.
+class CatalogueUpdater {
+ public:
+  CatalogueUpdater(SongTable& table, std::string folder, const UpdateOptions& options);
+  ~CatalogueUpdater();
+  CatalogueUpdater(const CatalogueUpdater&) = delete;
+  CatalogueUpdater& operator=(const CatalogueUpdater&) = delete;
+
+  // Reads the table only.
+  void walk(const DateTimeTexts& dateTimeTexts, const WalkProgress& progress = {},
+            FileSystem& files = systemFileSystem());
+  // Once, after walk().
+  CatalogueUpdate apply(FileSystem& files = systemFileSystem());
+
+ private:
+  class FolderRows;
+
+  SongTable& table_;
+  std::string folder_;
+  UpdateOptions options_;
+  std::uint64_t serial_ = 0;  // tells this update's cached time texts from another's
+  std::unique_ptr<FolderRows> folderRows_;
+  WalkResult walked_;
+};
+
 // Brings the table's rows of `folder` (a native path) up to date with the disk, walking it as the new
 // scan does. A row's file is its native path, or for a row without one (from a list file) its stored
 // folder and disk name texts. A file with the same size, date and time as its row shows keeps the row
@@ -45,6 +73,10 @@ struct CatalogueUpdate {
 CatalogueUpdate updateCatalogue(SongTable& table, const std::string& folder, const UpdateOptions& options,
                                 const DateTimeTexts& dateTimeTexts, const WalkProgress& progress = {},
                                 FileSystem& files = systemFileSystem());
+
+// The deepest folder that holds the files of every row that names one (native path, without a trailing
+// "/" unless it is the root); empty when no row names a file.
+std::string commonFolder(const SongTable& table);
 
 // "Обновлено: оставлено N, обновлено N, добавлено N, удалено N." (Windows-1251).
 std::string updateReport(const UpdateCounts& counts);

@@ -23,6 +23,9 @@ TForm3::TForm3(ProgramSettings& settings, QWidget* parent)
 
   auto* note = new QLabel(QString::fromUtf8("Установка данного флажка увеличит время работы программы"), this);
   note->setObjectName("Label1");
+  keepMissing_ = new QCheckBox(QString::fromUtf8("Оставить отсутствующие файлы"), this);
+  keepMissing_->setObjectName("CheckBox2");
+  connect(keepMissing_, &QCheckBox::toggled, this, [this](bool on) { settings_.updateKeepMissing = on; });
   auto* help =
       new QLabel(QString::fromUtf8("Подробнее об использовании данной настройки Вы можете прочитать в Помощи"), this);
   help->setObjectName("Label2");
@@ -36,6 +39,8 @@ TForm3::TForm3(ProgramSettings& settings, QWidget* parent)
   layout->addWidget(manyFiles_);
   layout->addWidget(note);
   layout->addSpacing(8);
+  layout->addWidget(keepMissing_);
+  layout->addSpacing(8);
   layout->addWidget(help);
   layout->addSpacing(8);
   layout->addLayout(buttons);
@@ -43,7 +48,10 @@ TForm3::TForm3(ProgramSettings& settings, QWidget* parent)
   showSettings();
 }
 
-void TForm3::showSettings() { manyFiles_->setChecked(settings_.manyFilesScan); }
+void TForm3::showSettings() {
+  manyFiles_->setChecked(settings_.manyFilesScan);
+  keepMissing_->setChecked(settings_.updateKeepMissing);
+}
 
 bool TForm3::event(QEvent* event) {
   if (event->type() == QEvent::WindowActivate) FormActivate();
@@ -52,11 +60,13 @@ bool TForm3::event(QEvent* event) {
 
 void TForm3::FormActivate() {
   showSettings();
-  remembered_ = settings_.manyFilesScan;
+  rememberedManyFiles_ = settings_.manyFilesScan;
+  rememberedKeepMissing_ = settings_.updateKeepMissing;
 }
 
 void TForm3::reject() {
-  manyFiles_->setChecked(remembered_);
+  manyFiles_->setChecked(rememberedManyFiles_);
+  keepMissing_->setChecked(rememberedKeepMissing_);
   hide();
 }
 

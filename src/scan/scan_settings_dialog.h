@@ -8,9 +8,10 @@ namespace melvorin {
 
 struct ProgramSettings;
 
-// "Настройки сканирования": the many-files option of the scan. Non-modal; each change of the check box
-// goes into the record at once, and "Отмена" or the close box put back the state it had when the dialog
-// became active. Controls: CheckBox1, Label1, Label2, Button1 ("OK"), Button2 ("Отмена").
+// "Настройки сканирования": the many-files option of the scan and the list update's option for rows whose
+// file is gone. Non-modal; each change of a check box goes into the record at once, and "Отмена" or the
+// close box put back the states they had when the dialog became active. Controls: CheckBox1, Label1,
+// CheckBox2, Label2, Button1 ("OK"), Button2 ("Отмена").
 class TForm3 : public QDialog {
   Q_OBJECT
 
@@ -32,7 +33,9 @@ class TForm3 : public QDialog {
 
   ProgramSettings& settings_;
   QCheckBox* manyFiles_;
-  bool remembered_ = false;
+  QCheckBox* keepMissing_;
+  bool rememberedManyFiles_ = false;
+  bool rememberedKeepMissing_ = false;
 };
 
 }  // namespace melvorin

@@ -447,6 +447,41 @@ TEST_F(MainWindowTest, NewScanOverAModifiedTableAsksFirst) {
   EXPECT_FALSE(main().command("N29")->isEnabled());
 }
 
+TEST_F(MainWindowTest, UpdateKeepsTheEditsAsksNoQuestionAndReportsInTheStatusLine) {
+  start();
+  EXPECT_FALSE(main().command("N59")->isEnabled()) << "no table yet";
+  program->wizard().hide();
+  makeKaraokeTree(songs.path());
+  dialogs.folderAnswers.push_back(songs.path().string());
+  run("N4");
+  EXPECT_TRUE(main().command("ToolButton27")->isEnabled());
+  EXPECT_EQ(main().command("N59")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_U));
+  main().table().setCell(kTitleColumn, 1, "Edited");
+  main().tableState().modified = false;
+  fs::remove(songs.path() / "B" / "twinkle.kar");
+  fs::copy_file(fs::path(MELVORIN_FIXTURES_DIR) / "twinkle.kar", songs.path() / "B" / "new.kar");
+
+  dialogs.folderAnswers.push_back(std::nullopt);
+  run("ToolButton27");
+  EXPECT_EQ(grid().model()->rowCount(), 3) << "a cancelled choice changes nothing";
+  EXPECT_FALSE(main().tableState().modified);
+
+  dialogs.folderAnswers.push_back(songs.path().string());
+  run("N59");
+  EXPECT_FALSE(program->question().isVisible());
+  EXPECT_EQ(dialogs.folderStarts.back(), songs.path().string());
+  EXPECT_TRUE(main().tableState().modified);
+  ASSERT_EQ(grid().model()->rowCount(), 3);
+  EXPECT_EQ(cell(3, 1), "Edited");
+  EXPECT_EQ(cell(1, 2), "negra.kar");
+  EXPECT_EQ(cell(1, 3), "new.kar");
+  const QString report = q("Обновлено: оставлено 2, обновлено 0, добавлено 1, удалено 1.");
+  EXPECT_EQ(main().statusText(), report);
+  EXPECT_FALSE(main().findChild<QWidget*>(QStringLiteral("ProgressBar1"))->isVisible());
+  activateMain();
+  EXPECT_EQ(main().statusText(), report) << "until a scan, an open or an import";
+}
+
 TEST_F(MainWindowTest, DuplicateSearchCopiesAndRescansTheDestinationAfterTheQuestion) {
   startAndScan();
   const fs::path destination = songs.path() / "Разные";

@@ -18,15 +18,20 @@ struct ScanDialogCase {
 
 class ScanSettingsDialogTest : public ::testing::TestWithParam<ScanDialogCase> {};
 
-TEST_P(ScanSettingsDialogTest, EndingKeepsOrPutsBackTheOption) {
+TEST_P(ScanSettingsDialogTest, EndingKeepsOrPutsBackTheOptions) {
   ProgramSettings settings = defaultSettings("/home/u");
   TForm3 dialog(settings);
   becomeActive(dialog);
   auto* manyFiles = dialog.findChild<QCheckBox*>("CheckBox1");
+  auto* keepMissing = dialog.findChild<QCheckBox*>("CheckBox2");
   ASSERT_FALSE(manyFiles->isChecked());
+  ASSERT_FALSE(keepMissing->isChecked());
+  EXPECT_EQ(keepMissing->text(), QString::fromUtf8("Оставить отсутствующие файлы"));
 
   manyFiles->click();
+  keepMissing->click();
   EXPECT_TRUE(settings.manyFilesScan) << "a change reaches the record at once";
+  EXPECT_TRUE(settings.updateKeepMissing);
 
   const std::string ending = GetParam().name;
   if (ending == "close box")
@@ -36,6 +41,8 @@ TEST_P(ScanSettingsDialogTest, EndingKeepsOrPutsBackTheOption) {
   EXPECT_FALSE(dialog.isVisible());
   EXPECT_EQ(settings.manyFilesScan, GetParam().keepsChange);
   EXPECT_EQ(manyFiles->isChecked(), GetParam().keepsChange);
+  EXPECT_EQ(settings.updateKeepMissing, GetParam().keepsChange);
+  EXPECT_EQ(keepMissing->isChecked(), GetParam().keepsChange);
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, ScanSettingsDialogTest,

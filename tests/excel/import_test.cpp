@@ -104,13 +104,10 @@ TEST(ExcelImport, CellTextsByKind) {
     std::string expected;
   };
   const Case cases[] = {
-      {{CellValue::Kind::Number, {}, 1234}, "1234"},
-      {{CellValue::Kind::Number, {}, -3}, "-3"},
-      {{CellValue::Kind::Number, {}, 2.5}, "2,5"},
-      {{CellValue::Kind::Boolean, {}, 1}, "TRUE"},
-      {{CellValue::Kind::Date, {}, 38357}, "05.01.2005"},
-      {{CellValue::Kind::Date, {}, 38357.5}, "05.01.2005 12:00:00"},
-      {{CellValue::Kind::Empty, {}, 0}, ""},
+      {{CellValue::Kind::Number, {}, 1234}, "1234"},      {{CellValue::Kind::Number, {}, -3}, "-3"},
+      {{CellValue::Kind::Number, {}, 2.5}, "2,5"},        {{CellValue::Kind::Boolean, {}, 1}, "TRUE"},
+      {{CellValue::Kind::Date, {}, 38357}, "05.01.2005"}, {{CellValue::Kind::Date, {}, 38357.5}, "05.01.2005 12:00:00"},
+      {{CellValue::Kind::Date, {}, 0.25}, "06:00:00"},    {{CellValue::Kind::Empty, {}, 0}, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(cellText(c.value, forms), c.expected) << c.expected;
 }
@@ -173,15 +170,32 @@ TEST(ExcelImport, DamagedOrForeignFilesFailWithTheirMessage) {
   EXPECT_THROW(readWorkbook(folder.file("absent.xlsx")), Failure);
 }
 
-// Found by fuzzing (see data/README.md): the .xls library reads far past its own buffer on this file.
-// Whatever it does then happens in the reading process, not in the program.
-TEST(ExcelImport, AWorkbookThatBreaksTheXlsLibraryCostsOnlyTheImport) {
-  try {
-    const ImportBlock block = readWorkbook(data("overread.xls"));
-    EXPECT_LE(block.columnCount(), ImportBlock::kColumns);
-  } catch (const Failure& failure) {
-    EXPECT_EQ(failure.text(), notAWorkbookMessage(data("overread.xls")));
+TEST(ExcelImport, RowsInAnyOrderLandInTheirPlace) {
+  ImportBlock block;
+  const std::vector<std::pair<int, int>> cells = {{5, 1}, {3, 1}, {9, 1}, {3, 2}, {1, 1}};
+  for (const auto& [row, column] : cells) {
+    block.extendTo(row, column);
+    block.addRow(row)[static_cast<std::size_t>(column - 1)] = text(std::to_string(row) + "/" + std::to_string(column));
   }
+  EXPECT_EQ(block.rowCount(), 9);
+  for (const auto& [row, column] : cells)
+    EXPECT_EQ(block.at(row, column).text, std::to_string(row) + "/" + std::to_string(column));
+  for (const int row : {2, 4, 8}) EXPECT_EQ(block.at(row, 1).kind, CellValue::Kind::Empty) << row;
+}
+
+// Found by fuzzing (see data/README.md): the .xls library reads or writes far past its own buffers on
+// these files. Whatever it does then happens in the reading process: the program goes on with a message
+// or a block (under the address sanitizer the reading process dies, and the message comes).
+TEST(ExcelImport, AWorkbookThatBreaksTheXlsLibraryCostsOnlyTheImport) {
+  for (const char* name : {"overread.xls", "fuzzed.xls"}) {
+    try {
+      const ImportBlock block = readWorkbook(data(name));
+      EXPECT_LE(block.columnCount(), ImportBlock::kColumns) << name;
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.text(), notAWorkbookMessage(data(name))) << name;
+    }
+  }
+  EXPECT_EQ(readWorkbook(data("calc.xls")).rowCount(), 3) << "a sound file reads as before";
 }
 
 }  // namespace

@@ -236,6 +236,29 @@ TEST_F(CatalogueUpdateTest, ADateInAnotherFormRenewsTheRow) {
   EXPECT_EQ(table_.cell(kDateColumn, 1), texts_.date(kOldTime));
 }
 
+TEST(CommonFolder, IsTheDeepestWholeFolderOfEveryRowThatNamesAFile) {
+  struct Case {
+    std::vector<std::string> folders;  // "" for a row by hand
+    std::string common;
+  };
+  const std::vector<Case> cases = {
+      {{"/m/a/", "/m/a/"}, "/m/a"},
+      {{"/m/a/", "/m/a/deep/", ""}, "/m/a"},
+      {{"/m/ab/", "/m/ac/"}, "/m"},
+      {{"/m/", "/n/"}, "/"},
+      {{""}, ""},
+      {{}, ""},
+  };
+  for (const Case& c : cases) {
+    std::vector<SongRow> rows;
+    for (const std::string& folder : c.folders)
+      rows.push_back({RowCells{{}, folder.empty() ? "" : "x.kar", folder}, {}});
+    SongTable table;
+    table.fill(std::move(rows), FillMarks::None);
+    EXPECT_EQ(commonFolder(table), c.common) << ::testing::PrintToString(c.folders);
+  }
+}
+
 TEST(UpdateReport, SaysWhatBecameOfTheRows) {
   EXPECT_EQ(cp1251ToUtf8(updateReport({5, 1, 2, 3})), "Обновлено: оставлено 5, обновлено 1, добавлено 2, удалено 3.");
 }

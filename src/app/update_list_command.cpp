@@ -1,0 +1,35 @@
+#include "app/update_list_command.h"
+
+#include "platform/cp1251.h"
+#include "platform/file_system.h"
+#include "scan/catalogue_update.h"
+#include "scan/scan_messages.h"
+
+namespace melvorin {
+
+void runListUpdate(const UpdateListContext& context) {
+  context.table.writeBack();
+  const auto chosen = context.dialogs.chooseFolder(cp1251ToUtf8(context.settings.lastScanFolder), false);
+  if (!chosen || !systemFileSystem().isFolder(*chosen)) return;
+  context.settings.lastScanFolder = fileNameToCp1251(*chosen);
+
+  ScanProgressView& view = context.view;
+  view.prepareProgress();
+  view.showProgress();
+  CatalogueUpdater updater(
+      context.table, *chosen,
+      {WalkLimits::forManyFilesOption(context.settings.manyFilesScan), context.settings.updateKeepMissing});
+  view.runWalk([&] { updater.walk(context.dateTimeTexts, [&view] { view.stepProgress(); }); });
+  // The table changes here, on the window's thread.
+  const CatalogueUpdate update = updater.apply();
+  view.finishProgress();
+  if (update.readFailed) view.showReadError();
+  if (update.tooManyFolders) context.dialogs.message(tooManyFoldersMessage());
+  if (!update.applied()) return;
+  // The list keeps being the list it was: its file name and its list-file state stay.
+  context.state.modified = true;
+  context.state.renameReport = false;
+  context.state.updateReport = updateReport(update.counts);
+}
+
+}  // namespace melvorin
