@@ -16,23 +16,13 @@
 #include "search/duplicate_scores.h"
 #include "search/duplicate_texts.h"
 #include "search/plain_duplicate_scores.h"
+#include "support/scripted_random.h"
 #include "support/temp_folder.h"
 
 namespace melvorin {
 namespace {
 
-class ScriptedRandom final : public RandomSource {
- public:
-  explicit ScriptedRandom(std::vector<int> values) : values_(std::move(values)) {}
-  int upTo(int upTo) override {
-    EXPECT_EQ(upTo, 99999);
-    return values_.at(next_++);
-  }
-
- private:
-  std::vector<int> values_;
-  std::size_t next_ = 0;
-};
+using test::ScriptedRandom;
 
 // Rows of texts for columns 1 to 7 (UTF-8); the folder column is filled in.
 SongTable tableOf(const std::vector<std::array<const char*, 6>>& rows) {
@@ -135,7 +125,7 @@ TEST(DuplicateTexts, PreparedAsTheSearchSays) {
   const SongTable table =
       tableOf({{"\"Ёлка\".kar", "Help \"me\"", "abc", "x", "y", "123"}, {"b.kar", "Где", "", "", "", "45"}});
   DuplicateTextOptions options;  // made-by column unticked
-  ScriptedRandom random({7, 99999});
+  ScriptedRandom random({7, 99999}, 99999);
   const std::vector<DuplicateRowTexts> texts = prepareDuplicateTexts(table, options, random);
   const auto cp = [](const char* utf8) { return utf8ToCp1251(utf8); };
   EXPECT_EQ(texts[0], (DuplicateRowTexts{cp("ЛКА.KAR"), "HELP ME", "ABC", "X", "7", "123"}));
@@ -144,7 +134,7 @@ TEST(DuplicateTexts, PreparedAsTheSearchSays) {
   options.matchCase = true;
   options.ignoreQuotes = false;
   options.compared.fill(true);
-  ScriptedRandom none({});
+  ScriptedRandom none({}, 99999);
   EXPECT_EQ(prepareDuplicateTexts(table, options, none)[0],
             (DuplicateRowTexts{cp("\"Ёлка\".kar"), "Help \"me\"", "abc", "x", "y", "123"}));
 }
