@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 
 #include "cli/cli.h"
 #include "platform/cp1251.h"
 #include "store/list_file.h"
+#include "support/cli_run.h"
 #include "support/generated_tree.h"
 #include "support/temp_folder.h"
 
@@ -15,17 +15,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct CliRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-CliRun runCli(const std::vector<std::string>& arguments) {
-  std::ostringstream out, err;
-  const int status = run(arguments, out, err);
-  return {status, out.str(), err.str()};
-}
+using test::CliRun;
+using test::runCli;
 
 class UpdateCommandTest : public ::testing::Test {
  protected:
