@@ -3,7 +3,6 @@
 
 #include <filesystem>
 
-#include "cli/cli.h"
 #include "platform/cp1251.h"
 #include "store/list_file.h"
 #include "support/cli_run.h"
