@@ -7,20 +7,13 @@
 
 #include "app/song_table/song_table.h"
 #include "platform/cp1251.h"
+#include "platform/random_source.h"
 #include "search/duplicate_scores.h"
 #include "search/duplicate_texts.h"
 #include "search/plain_duplicate_scores.h"
 
 namespace melvorin {
 namespace {
-
-class SeededRandom final : public RandomSource {
- public:
-  int upTo(int upTo) override { return std::uniform_int_distribution<int>(0, upTo)(engine_); }
-
- private:
-  std::mt19937 engine_{7};
-};
 
 // Words made of syllables, Cyrillic and Latin, in the proportions of a mixed collection.
 class Words {
@@ -91,7 +84,7 @@ DuplicateTextOptions allSixColumns() {
 // The scoring as the search runs it: texts prepared from the table, then scored.
 void BM_DuplicateScores(benchmark::State& state) {
   const SongTable table = collection(static_cast<int>(state.range(0)));
-  SeededRandom random;
+  SeededRandomSource random(7);
   for (auto _ : state) benchmark::DoNotOptimize(duplicateScores(prepareDuplicateTexts(table, allSixColumns(), random)));
 }
 BENCHMARK(BM_DuplicateScores)->Arg(5'000)->Arg(45'002)->Unit(benchmark::kMillisecond);
@@ -99,7 +92,7 @@ BENCHMARK(BM_DuplicateScores)->Arg(5'000)->Arg(45'002)->Unit(benchmark::kMillise
 // The dialog's defaults: the maker column unticked, so its cells compare as random numbers.
 void BM_DuplicateScoresDefaultColumns(benchmark::State& state) {
   const SongTable table = collection(static_cast<int>(state.range(0)));
-  SeededRandom random;
+  SeededRandomSource random(7);
   for (auto _ : state)
     benchmark::DoNotOptimize(duplicateScores(prepareDuplicateTexts(table, DuplicateTextOptions{}, random)));
 }
@@ -116,7 +109,7 @@ void BM_DuplicateScoresLongRuns(benchmark::State& state) {
   }
   SongTable table;
   table.fill(std::move(songs), FillMarks::None);
-  SeededRandom random;
+  SeededRandomSource random(7);
   for (auto _ : state) benchmark::DoNotOptimize(duplicateScores(prepareDuplicateTexts(table, allSixColumns(), random)));
 }
 BENCHMARK(BM_DuplicateScoresLongRuns)->Arg(45'002)->Unit(benchmark::kMillisecond);
@@ -124,7 +117,7 @@ BENCHMARK(BM_DuplicateScoresLongRuns)->Arg(45'002)->Unit(benchmark::kMillisecond
 // The comparison loops written out plainly, the reference for the speed-up.
 void BM_PlainComparisonLoops(benchmark::State& state) {
   const SongTable table = collection(static_cast<int>(state.range(0)));
-  SeededRandom random;
+  SeededRandomSource random(7);
   for (auto _ : state)
     benchmark::DoNotOptimize(test::plainDuplicateScores(prepareDuplicateTexts(table, allSixColumns(), random)));
 }

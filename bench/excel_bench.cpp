@@ -1,5 +1,5 @@
 // The Excel export of 45 002 rows with every formatting option on (plan, engine, .xlsx file), for each
-// border kind, and the import of that file.
+// border kind, and the import of that file; rows out of order in the block an import fills.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -18,11 +18,7 @@ namespace melvorin {
 namespace {
 
 const SongTable& catalogue() {
-  static const SongTable table = [] {
-    SongTable built;
-    built.fill(bench::realisticRows(), FillMarks::None);
-    return built;
-  }();
+  static const SongTable table = bench::realisticCatalogue();
   return table;
 }
 
@@ -65,6 +61,20 @@ void BM_ImportXlsx(benchmark::State& state) {
   ::unlink(path.c_str());
 }
 BENCHMARK(BM_ImportXlsx)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+// A hand-made or hostile sheet may hold its rows in any order; 45 002 of them in descending order.
+void BM_ImportBlockRowsInDescendingOrder(benchmark::State& state) {
+  constexpr int kRows = 45002;
+  for (auto _ : state) {
+    ImportBlock block;
+    for (int row = kRows; row >= 1; --row) {
+      block.extendTo(row, 1);
+      block.addRow(row)[0].kind = CellValue::Kind::Number;
+    }
+    benchmark::DoNotOptimize(block.at(1, 1));
+  }
+}
+BENCHMARK(BM_ImportBlockRowsInDescendingOrder)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace melvorin

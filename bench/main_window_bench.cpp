@@ -21,7 +21,7 @@
 #include "bench_tree.h"
 #include "cli/cli.h"
 #include "platform/cp1251.h"
-#include "platform/user_dialogs.h"
+#include "window_bench.h"
 
 namespace melvorin {
 namespace {
@@ -30,15 +30,7 @@ namespace fs = std::filesystem;
 
 constexpr int kRows = 45002;
 
-class SilentDialogs final : public UserDialogs {
- public:
-  void message(std::string_view) override {}
-  std::optional<std::string> chooseFolder(const std::string&, bool) override { return chosenFolder; }
-  std::optional<std::string> chooseFileToOpen(const std::string&) override { return std::nullopt; }
-  std::optional<std::string> chooseFileToSave(const std::string&, const std::string&) override { return std::nullopt; }
-
-  std::optional<std::string> chosenFolder;  // the folder chooser's answer
-};
+using bench::SilentDialogs;
 
 std::vector<SongRow> catalogue() {
   std::vector<SongRow> rows(kRows);
@@ -217,12 +209,8 @@ BENCHMARK(BM_StartToShownMainWindow)->Unit(benchmark::kMillisecond);
 }  // namespace melvorin
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  melvorin::loadedProgram.reset();
-  std::filesystem::remove_all(melvorin::settingsPath().parent_path());
-  return 0;
+  return melvorin::bench::runWindowBenchmarks(argc, argv, [] {
+    melvorin::loadedProgram.reset();
+    std::filesystem::remove_all(melvorin::settingsPath().parent_path());
+  });
 }

@@ -11,11 +11,7 @@ namespace melvorin {
 namespace {
 
 const SongTable& table() {
-  static const SongTable loaded = [] {
-    SongTable filled;
-    filled.fill(bench::realisticRows(), FillMarks::None);
-    return filled;
-  }();
+  static const SongTable loaded = bench::realisticCatalogue();
   return loaded;
 }
 

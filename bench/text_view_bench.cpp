@@ -11,24 +11,16 @@
 #include "platform/clock.h"
 #include "platform/file_system.h"
 #include "platform/page_printer.h"
-#include "platform/user_dialogs.h"
 #include "realistic_catalogue.h"
 #include "store/program_settings.h"
 #include "text/qt_rich_text.h"
 #include "text/text_format_dialog.h"
 #include "text/text_view_window.h"
 #include "text/word_processor.h"
+#include "window_bench.h"
 
 namespace melvorin {
 namespace {
-
-class SilentDialogs final : public UserDialogs {
- public:
-  void message(std::string_view) override {}
-  std::optional<std::string> chooseFolder(const std::string&, bool) override { return std::nullopt; }
-  std::optional<std::string> chooseFileToOpen(const std::string&) override { return std::nullopt; }
-  std::optional<std::string> chooseFileToSave(const std::string&, const std::string&) override { return std::nullopt; }
-};
 
 class NoPrinter final : public PagePrinter {
  public:
@@ -47,7 +39,7 @@ struct Loaded {
   TableState state;
   ProgramSettings settings = defaultSettings("/home/user");
   TForm9 textFormat{settings};
-  SilentDialogs dialogs;
+  bench::SilentDialogs dialogs;
   NoPrinter printer;
   NoWordProcessor wordProcessor;
   SystemClock clock;
@@ -100,11 +92,5 @@ BENCHMARK(BM_DocumentOfTheView)->Unit(benchmark::kMillisecond);
 }  // namespace melvorin
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  melvorin::loaded.reset();
-  return 0;
+  return melvorin::bench::runWindowBenchmarks(argc, argv, [] { melvorin::loaded.reset(); });
 }

@@ -28,11 +28,11 @@ CommandLine::CommandLine()
   app.set_help_flag("-h,--help", "show this help, or a command's help after its name");
   app.require_subcommand(1);
   app.footer("Exit status: 0 done, 1 a failure (bad file, unreadable file), 2 bad arguments.");
-#define MELVORIN_CLI_ADD_COMMAND(name, function)           \
-  {                                                        \
-    CLI::App* command = app.add_subcommand(name);          \
+#define MELVORIN_CLI_ADD_COMMAND(name, function) \
+  { \
+    CLI::App* command = app.add_subcommand(name); \
     command->set_help_flag("-h,--help", "show this help"); \
-    commands.emplace_back(command, function(*command));    \
+    commands.emplace_back(command, function(*command)); \
   }
   MELVORIN_CLI_COMMANDS(MELVORIN_CLI_ADD_COMMAND)
 #undef MELVORIN_CLI_ADD_COMMAND

@@ -26,23 +26,24 @@ using CommandAction = std::function<int(std::ostream& out, std::ostream& err)>;
 //     return [arguments](std::ostream& out, std::ostream& err) { return runName(*arguments, out, err); };
 //   }
 //
-// and add its line here: COMMAND("name", nameCommand). The manual page's section of the command is
-// made from the same declarations. A new option of an existing command (such as --jobs for scan) is
-// one more add_option() in that command's file. Bad arguments end with one line and status 2 before
-// the action runs; a Failure thrown by the action ends with one line and status 1.
-#define MELVORIN_CLI_COMMANDS(COMMAND)              \
-  COMMAND("scan", scanCommand)                      \
-  COMMAND("update", updateCommand)                  \
-  COMMAND("show", showCommand)                      \
-  COMMAND("text", textCommand)                      \
-  COMMAND("export-rtf", exportRtfCommand)           \
-  COMMAND("export-docx", exportDocxCommand)         \
-  COMMAND("export-xlsx", exportXlsxCommand)         \
-  COMMAND("import-excel", importExcelCommand)       \
+// and add its line, COMMAND("name", nameCommand) and a backslash, to the list below. The manual page's
+// section of the command is made from the same declarations. A new option of an existing command (such
+// as --jobs for scan) is one more add_option() in that command's file. Bad arguments end with one line
+// and status 2 before the action runs; a Failure thrown by the action ends with one line and status 1.
+#define MELVORIN_CLI_COMMANDS(COMMAND) \
+  COMMAND("scan", scanCommand) \
+  COMMAND("update", updateCommand) \
+  COMMAND("show", showCommand) \
+  COMMAND("text", textCommand) \
+  COMMAND("export-rtf", exportRtfCommand) \
+  COMMAND("export-docx", exportDocxCommand) \
+  COMMAND("export-xlsx", exportXlsxCommand) \
+  COMMAND("import-excel", importExcelCommand) \
   COMMAND("rewrite-headers", rewriteHeadersCommand) \
-  COMMAND("sort", sortCommand)                      \
-  COMMAND("find", findCommand)                      \
-  COMMAND("duplicates", duplicatesCommand)
+  COMMAND("sort", sortCommand) \
+  COMMAND("find", findCommand) \
+  COMMAND("duplicates", duplicatesCommand) \
+  /* each line above ends with a backslash, so that a new command is one new line */
 
 #define MELVORIN_CLI_DECLARE_COMMAND(name, function) CommandAction function(CLI::App& command);
 MELVORIN_CLI_COMMANDS(MELVORIN_CLI_DECLARE_COMMAND)

@@ -8,13 +8,14 @@
 #include "app/song_table/song_table.h"
 #include "cli/cli.h"
 #include "cli/commands.h"
+#include "cli/list_table.h"
 #include "file_ops/row_file.h"
 #include "platform/cp1251.h"
 #include "platform/file_system.h"
 #include "platform/message_sink.h"
+#include "platform/random_source.h"
 #include "search/different_rows.h"
 #include "search/duplicate_search.h"
-#include "store/list_file.h"
 
 namespace melvorin::cli {
 
@@ -32,15 +33,6 @@ struct DuplicatesArguments {
   std::optional<unsigned> seed;
   bool scores = false;
   std::string copyTo;
-};
-
-class SeededRandomSource final : public RandomSource {
- public:
-  explicit SeededRandomSource(unsigned seed) : engine_(seed) {}
-  int upTo(int upTo) override { return std::uniform_int_distribution<int>(0, upTo)(engine_); }
-
- private:
-  std::mt19937 engine_;
 };
 
 class StreamSink final : public MessageSink {
@@ -65,17 +57,9 @@ DuplicateSearchOptions searchOptions(const DuplicatesArguments& arguments) {
 }
 
 int runDuplicates(const DuplicatesArguments& arguments, std::ostream& out, std::ostream& err) {
-  ListFileRead read = readListFile(arguments.list);
-  if (read.error) {
-    err << "melvorin-cli: " << terminalText(*read.error) << "\n";
-    return kExitFailure;
-  }
   SongTable table;
-  table.fill(std::move(read.rows), FillMarks::FromNumberText);
-  SystemRandomSource systemRandom;
-  std::optional<SeededRandomSource> seededRandom;
-  if (arguments.seed) seededRandom.emplace(*arguments.seed);
-  RandomSource& random = seededRandom ? static_cast<RandomSource&>(*seededRandom) : systemRandom;
+  if (!readListTable(arguments.list, table, err)) return kExitFailure;
+  SeededRandomSource random(arguments.seed ? *arguments.seed : std::random_device{}());
   const DuplicateSearchOptions options = searchOptions(arguments);
 
   if (!arguments.copyTo.empty()) {

@@ -6,10 +6,10 @@
 #include "app/song_table/column_widths.h"
 #include "cli/cli.h"
 #include "cli/commands.h"
+#include "cli/list_table.h"
 #include "excel/excel_export.h"
 #include "platform/file_system.h"
 #include "store/export_lists.h"
-#include "store/list_file.h"
 #include "store/program_settings.h"
 #include "store/settings_file.h"
 
@@ -49,13 +49,8 @@ int runExport(const ExportArguments& parsed, std::ostream& err) {
       return kExitFailure;
     }
   }
-  ListFileRead read = readListFile(parsed.list);
-  if (read.error) {
-    err << "melvorin-cli: " << terminalText(*read.error) << "\n";
-    return kExitFailure;
-  }
   SongTable table;
-  table.fill(std::move(read.rows), FillMarks::FromNumberText);
+  if (!readListTable(parsed.list, table, err)) return kExitFailure;
   const ExportInputs inputs{table,
                             settings,
                             widestByCharacters(table),

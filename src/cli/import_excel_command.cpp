@@ -4,10 +4,10 @@
 
 #include "cli/cli.h"
 #include "cli/commands.h"
+#include "cli/list_table.h"
 #include "excel/import_table.h"
 #include "excel/workbook_reader.h"
 #include "platform/date_time_texts.h"
-#include "store/list_file.h"
 
 namespace melvorin::cli {
 
@@ -23,10 +23,7 @@ int runImport(const ImportArguments& parsed, std::ostream& err) {
   ImportedTable imported = importTable(readWorkbook(parsed.workbook), CellTextForms{dateTimeTexts});
   SongTable table;
   table.fill(std::move(imported.rows), FillMarks::None);
-  if (const auto writeError = writeListFile(parsed.output, table)) {
-    err << "melvorin-cli: " << terminalText(*writeError) << "\n";
-    return kExitFailure;
-  }
+  if (!writeListTable(parsed.output, table, err)) return kExitFailure;
   err << terminalText(importedRowsText(table.rowCount())) << "\n";
   return kExitOk;
 }

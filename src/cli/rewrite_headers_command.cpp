@@ -5,9 +5,9 @@
 #include "app/song_table/song_table.h"
 #include "cli/cli.h"
 #include "cli/commands.h"
+#include "cli/list_table.h"
 #include "file_ops/header_rewrite.h"
 #include "platform/file_system.h"
-#include "store/list_file.h"
 
 namespace melvorin::cli {
 
@@ -20,13 +20,8 @@ struct RewriteHeadersArguments {
 
 // The texts of the list are what the user asks for here, so a table from a list file is written.
 int runRewriteHeaders(const RewriteHeadersArguments& arguments, std::ostream& out, std::ostream& err) {
-  ListFileRead read = readListFile(arguments.listPath);
-  if (read.error) {
-    err << "melvorin-cli: " << terminalText(*read.error) << "\n";
-    return kExitFailure;
-  }
   SongTable table;
-  table.fill(std::move(read.rows), FillMarks::FromNumberText);
+  if (!readListTable(arguments.listPath, table, err)) return kExitFailure;
   const int written = rewriteHeaders(table, systemFileSystem(), arguments.markedOnly);
   out << "wrote " << written << " \"$\" file(s)\n";
   return kExitOk;

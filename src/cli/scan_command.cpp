@@ -5,12 +5,12 @@
 #include "app/song_table/song_table.h"
 #include "cli/cli.h"
 #include "cli/commands.h"
+#include "cli/list_table.h"
 #include "platform/cp1251.h"
 #include "platform/date_time_texts.h"
 #include "platform/file_system.h"
 #include "scan/scan_messages.h"
 #include "scan/walker.h"
-#include "store/list_file.h"
 
 namespace melvorin::cli {
 
@@ -42,10 +42,7 @@ int runScan(const ScanArguments& parsed, std::ostream& err) {
 
   SongTable table;
   table.fill(std::move(result.rows), FillMarks::None);
-  if (const auto writeError = writeListFile(parsed.output, table)) {
-    err << "melvorin-cli: " << terminalText(*writeError) << "\n";
-    return kExitFailure;
-  }
+  if (!writeListTable(parsed.output, table, err)) return kExitFailure;
   err << terminalText(processedFilesStatus(table.rowCount())) << "\n";
   return result.readFailed ? kExitFailure : kExitOk;
 }

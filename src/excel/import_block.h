@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <string>
-#include <vector>
 
 namespace melvorin {
 
@@ -38,8 +38,7 @@ class ImportBlock {
   const CellValue& at(int row, int column) const;
 
  private:
-  std::vector<int> rowNumbers_;
-  std::vector<Row> rows_;
+  std::map<int, Row> rows_;
   int lastRow_ = 0;
   int lastColumn_ = 0;
 };

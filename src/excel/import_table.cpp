@@ -11,16 +11,10 @@
 namespace melvorin {
 
 ImportBlock::Row& ImportBlock::addRow(int row) {
-  if (rowNumbers_.empty() || rowNumbers_.back() < row) {
-    rowNumbers_.push_back(row);
-    return rows_.emplace_back();
-  }
-  // Out of order: only a damaged or hand-made file; its place is searched for.
-  const auto found = std::lower_bound(rowNumbers_.begin(), rowNumbers_.end(), row);
-  const auto index = found - rowNumbers_.begin();
-  if (*found == row) return rows_[static_cast<std::size_t>(index)];
-  rowNumbers_.insert(found, row);
-  return *rows_.insert(rows_.begin() + index, Row{});
+  if (rows_.empty() || rows_.rbegin()->first < row) return rows_.emplace_hint(rows_.end(), row, Row{})->second;
+  // Out of order: only a damaged or hand-made file. A tree keeps even a sheet of a million rows in
+  // descending order quick to read.
+  return rows_[row];
 }
 
 void ImportBlock::extendTo(int lastRow, int lastColumn) {
@@ -31,9 +25,9 @@ void ImportBlock::extendTo(int lastRow, int lastColumn) {
 const CellValue& ImportBlock::at(int row, int column) const {
   static const CellValue empty;
   if (column < 1 || column > kColumns) return empty;
-  const auto found = std::lower_bound(rowNumbers_.begin(), rowNumbers_.end(), row);
-  if (found == rowNumbers_.end() || *found != row) return empty;
-  return rows_[static_cast<std::size_t>(found - rowNumbers_.begin())][static_cast<std::size_t>(column - 1)];
+  const auto found = rows_.find(row);
+  if (found == rows_.end()) return empty;
+  return found->second[static_cast<std::size_t>(column - 1)];
 }
 
 std::time_t serialDayToLocalTime(double serial) {

@@ -19,6 +19,7 @@
 #include "excel/workbook_reader.h"
 #include "platform/cp1251.h"
 #include "platform/failure.h"
+#include "platform/file_descriptor.h"
 
 namespace melvorin {
 
@@ -189,13 +190,14 @@ ImportBlock decodeAnswer(std::string_view answer, const std::string& nativePath)
   return block;
 }
 
-void writeAll(int fd, std::string_view bytes) {
+bool writeAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t written = ::write(fd, bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
+    if (written <= 0) return false;
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
+  return true;
 }
 
 }  // namespace
@@ -203,33 +205,29 @@ void writeAll(int fd, std::string_view bytes) {
 ImportBlock readXls(const std::string& nativePath) {
   int ends[2];
   if (::pipe2(ends, O_CLOEXEC) != 0) throw Failure::system(errno, nativePath);
+  FileDescriptor readEnd(ends[0]);
+  FileDescriptor writeEnd(ends[1]);
   const pid_t child = ::fork();
-  if (child < 0) {
-    const int error = errno;
-    ::close(ends[0]);
-    ::close(ends[1]);
-    throw Failure::system(error, nativePath);
-  }
+  if (child < 0) throw Failure::system(errno, nativePath);
   if (child == 0) {
-    ::close(ends[0]);
+    readEnd.close();
     // Nothing may unwind into the parent's code, and no exit handlers run: they belong to the parent.
+    bool written = false;
     try {
-      writeAll(ends[1], encodeAnswer(nativePath));
+      written = writeAll(writeEnd.get(), encodeAnswer(nativePath));
     } catch (...) {
-      ::_exit(1);
     }
-    ::_exit(0);
+    ::_exit(written ? 0 : 1);
   }
-  ::close(ends[1]);
+  writeEnd.close();
   std::string answer;
   char buffer[64 * 1024];
   for (;;) {
-    const ssize_t got = ::read(ends[0], buffer, sizeof buffer);
+    const ssize_t got = ::read(readEnd.get(), buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) break;
     answer.append(buffer, static_cast<std::size_t>(got));
   }
-  ::close(ends[0]);
   int status = 0;
   while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }

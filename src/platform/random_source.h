@@ -12,12 +12,20 @@ class RandomSource {
   virtual int upTo(int upTo) = 0;
 };
 
-class SystemRandomSource final : public RandomSource {
+// The same seed gives the same numbers: for runs that must repeat.
+class SeededRandomSource : public RandomSource {
  public:
-  int upTo(int upTo) override { return std::uniform_int_distribution<int>(0, upTo)(engine_); }
+  explicit SeededRandomSource(unsigned seed) : engine_(seed) {}
+  int upTo(int upTo) final { return std::uniform_int_distribution<int>(0, upTo)(engine_); }
 
  private:
-  std::mt19937 engine_{std::random_device{}()};
+  std::mt19937 engine_;
+};
+
+// Other numbers every run.
+class SystemRandomSource final : public SeededRandomSource {
+ public:
+  SystemRandomSource() : SeededRandomSource(std::random_device{}()) {}
 };
 
 }  // namespace melvorin

@@ -12,6 +12,7 @@
 #include "app/new_scan_command.h"
 #include "app/save_question.h"
 #include "platform/cp1251.h"
+#include "support/scripted_random.h"
 #include "support/temp_folder.h"
 
 namespace melvorin {
@@ -147,15 +148,7 @@ TEST(SaveQuestion, ClosesAfterYesOnlyWhenTheTableWasSaved) {
   EXPECT_EQ(followUpAfterSave(closeNo, false), FollowUp::CloseProgram);
 }
 
-class ScriptedRandom final : public RandomSource {
- public:
-  explicit ScriptedRandom(std::vector<int> values) : values_(std::move(values)) {}
-  int upTo(int) override { return values_.at(next_++); }
-
- private:
-  std::vector<int> values_;
-  std::size_t next_ = 0;
-};
+using test::ScriptedRandom;
 
 TEST(GridHint, ThirdShowingSwitchesOffUnlessAGreetingIsDrawn) {
   GridHint hint("hint");

@@ -7,6 +7,7 @@
 
 #include "excel/excel_test_support.h"
 #include "store/program_settings.h"
+#include "support/local_time.h"
 
 namespace melvorin {
 namespace {
@@ -234,13 +235,7 @@ TEST_F(ExportPlanTest, AnEmptyTableGivesNoCall) {
 }
 
 TEST(ExportStamp, DateAndTimeForms) {
-  std::tm now{};
-  now.tm_year = 2004 - 1900;
-  now.tm_mon = 0;
-  now.tm_mday = 5;
-  now.tm_hour = 14;
-  now.tm_min = 7;
-  now.tm_sec = 9;
+  const std::tm now = test::localParts(2004, 1, 5, 14, 7, 9);
   EXPECT_EQ(exportStamp(0, now, "Jan"), "05.Jan.2004");
   EXPECT_EQ(exportStamp(1, now, "Jan"), "14.07.09");
   EXPECT_EQ(exportStamp(2, now, "Jan"), "05.01.2004  14.07.09");

@@ -170,6 +170,19 @@ TEST(ExcelImport, DamagedOrForeignFilesFailWithTheirMessage) {
   EXPECT_THROW(readWorkbook(folder.file("absent.xlsx")), Failure);
 }
 
+TEST(ExcelImport, RowsInAnyOrderLandInTheirPlace) {
+  ImportBlock block;
+  const std::vector<std::pair<int, int>> cells = {{5, 1}, {3, 1}, {9, 1}, {3, 2}, {1, 1}};
+  for (const auto& [row, column] : cells) {
+    block.extendTo(row, column);
+    block.addRow(row)[static_cast<std::size_t>(column - 1)] = text(std::to_string(row) + "/" + std::to_string(column));
+  }
+  EXPECT_EQ(block.rowCount(), 9);
+  for (const auto& [row, column] : cells)
+    EXPECT_EQ(block.at(row, column).text, std::to_string(row) + "/" + std::to_string(column));
+  for (const int row : {2, 4, 8}) EXPECT_EQ(block.at(row, 1).kind, CellValue::Kind::Empty) << row;
+}
+
 // Found by fuzzing (see data/README.md): the .xls library reads or writes far past its own buffers on
 // these files. Whatever it does then happens in the reading process: the program goes on with a message
 // or a block (under the address sanitizer the reading process dies, and the message comes).

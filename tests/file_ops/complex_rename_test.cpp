@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "file_ops/file_ops_fixture.h"
+#include "support/local_time.h"
 #include "support/test_names.h"
 
 namespace melvorin::test {
@@ -79,15 +80,7 @@ TEST_P(ComplexRenameNameTest, BuildsTheName) {
 INSTANTIATE_TEST_SUITE_P(Names, ComplexRenameNameTest, ::testing::ValuesIn(nameCases()), CaseName());
 
 TEST(ComplexRenameParts, DateAndTimeForms) {
-  std::tm local{};
-  local.tm_year = 2026 - 1900;
-  local.tm_mon = 11;
-  local.tm_mday = 8;
-  local.tm_hour = 4;
-  local.tm_min = 5;
-  local.tm_sec = 9;
-  local.tm_isdst = -1;
-  const std::time_t time = std::mktime(&local);
+  const std::time_t time = test::localTime(2026, 12, 8, 4, 5, 9);
   EXPECT_EQ(dateTimePartText(time, DateTimeChoice::Date), "08.12.2026");
   EXPECT_EQ(dateTimePartText(time, DateTimeChoice::Time), "04.05.09");
   EXPECT_EQ(dateTimePartText(time, DateTimeChoice::DateAndTime), "08.12.2026  04.05.09");

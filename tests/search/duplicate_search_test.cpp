@@ -11,36 +11,18 @@
 #include "platform/cp1251.h"
 #include "platform/file_system.h"
 #include "platform/message_sink.h"
+#include "platform/random_source.h"
 #include "search/different_rows.h"
 #include "search/duplicate_scores.h"
 #include "search/duplicate_texts.h"
 #include "search/plain_duplicate_scores.h"
+#include "support/scripted_random.h"
 #include "support/temp_folder.h"
 
 namespace melvorin {
 namespace {
 
-class SeededRandom final : public RandomSource {
- public:
-  explicit SeededRandom(unsigned seed) : engine_(seed) {}
-  int upTo(int upTo) override { return std::uniform_int_distribution<int>(0, upTo)(engine_); }
-
- private:
-  std::mt19937 engine_;
-};
-
-class ScriptedRandom final : public RandomSource {
- public:
-  explicit ScriptedRandom(std::vector<int> values) : values_(std::move(values)) {}
-  int upTo(int upTo) override {
-    EXPECT_EQ(upTo, 99999);
-    return values_.at(next_++);
-  }
-
- private:
-  std::vector<int> values_;
-  std::size_t next_ = 0;
-};
+using test::ScriptedRandom;
 
 // Rows of texts for columns 1 to 7 (UTF-8); the folder column is filled in.
 SongTable tableOf(const std::vector<std::array<const char*, 6>>& rows) {
@@ -63,7 +45,7 @@ DuplicateTextOptions allColumns() {
 }
 
 std::vector<std::int64_t> scoresOf(const SongTable& table, const DuplicateTextOptions& options) {
-  SeededRandom random(1);
+  SeededRandomSource random(1);
   return duplicateScores(prepareDuplicateTexts(table, options, random));
 }
 
@@ -100,7 +82,7 @@ TEST(DuplicateScores, EqualThePlainComparisonLoopsOnRandomTables) {
     for (bool& compared : options.compared) compared = engine() % 4 != 0;
     options.matchCase = engine() % 2 == 0;
     options.ignoreQuotes = engine() % 2 == 0;
-    SeededRandom random(static_cast<unsigned>(round));
+    SeededRandomSource random(static_cast<unsigned>(round));
     const std::vector<DuplicateRowTexts> texts = prepareDuplicateTexts(table, options, random);
     ASSERT_EQ(duplicateScores(texts), test::plainDuplicateScores(texts))
         << "round " << round << ", " << rows << " rows";
@@ -143,7 +125,7 @@ TEST(DuplicateTexts, PreparedAsTheSearchSays) {
   const SongTable table =
       tableOf({{"\"Ёлка\".kar", "Help \"me\"", "abc", "x", "y", "123"}, {"b.kar", "Где", "", "", "", "45"}});
   DuplicateTextOptions options;  // made-by column unticked
-  ScriptedRandom random({7, 99999});
+  ScriptedRandom random({7, 99999}, 99999);
   const std::vector<DuplicateRowTexts> texts = prepareDuplicateTexts(table, options, random);
   const auto cp = [](const char* utf8) { return utf8ToCp1251(utf8); };
   EXPECT_EQ(texts[0], (DuplicateRowTexts{cp("ЛКА.KAR"), "HELP ME", "ABC", "X", "7", "123"}));
@@ -152,7 +134,7 @@ TEST(DuplicateTexts, PreparedAsTheSearchSays) {
   options.matchCase = true;
   options.ignoreQuotes = false;
   options.compared.fill(true);
-  ScriptedRandom none({});
+  ScriptedRandom none({}, 99999);
   EXPECT_EQ(prepareDuplicateTexts(table, options, none)[0],
             (DuplicateRowTexts{cp("\"Ёлка\".kar"), "Help \"me\"", "abc", "x", "y", "123"}));
 }
@@ -184,7 +166,7 @@ TEST(DuplicateSearch, CopiesTheDifferentRowsAndCountsTheCopiesThatFail) {
     rows.push_back({RowCells({"", name, (folder.path() / "music").string() + "/", title, "", "", "", size}), {}});
   SongTable table;
   table.fill(std::move(rows), FillMarks::None);
-  SeededRandom random(3);
+  SeededRandomSource random(3);
   RecordingSink sink;
   std::vector<double> progress;
   const DuplicateSearchContext context{table, random, systemFileSystem(), sink,

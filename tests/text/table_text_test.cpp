@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/cp1251.h"
+#include "support/local_time.h"
 
 namespace melvorin {
 namespace {
@@ -25,17 +26,7 @@ std::vector<std::string> linesOf(const TextDocument& document) {
 }
 
 // 19 December 2026, 07:05:09 local time.
-std::time_t sampleTime() {
-  std::tm parts{};
-  parts.tm_year = 2026 - 1900;
-  parts.tm_mon = 11;
-  parts.tm_mday = 19;
-  parts.tm_hour = 7;
-  parts.tm_min = 5;
-  parts.tm_sec = 9;
-  parts.tm_isdst = -1;
-  return std::mktime(&parts);
-}
+std::time_t sampleTime() { return test::localTime(2026, 12, 19, 7, 5, 9); }
 
 TextDocument render(const SongTable& table, TextForm form, const TextRenderOptions& options = {}) {
   return renderTable(table, form, {options, sampleTime(), russianShortMonthNames(), sansSerifDigitWidth()});
