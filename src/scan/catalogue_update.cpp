@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <optional>
-#include <unordered_map>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -37,6 +38,50 @@ bool showsTime(const SongTable& table, int row, const ShownTime& shown) {
   return table.cell(kDateColumn, row) == shown.date && table.cell(kTimeColumn, row) == shown.clock;
 }
 
+// Files by key, open addressing in one array sized once for every row: no node to allocate and free
+// per row, and a look-up touches one slot or a few.
+class KeyTable {
+ public:
+  // For up to `keys` keys.
+  void reserve(std::size_t keys) {
+    std::size_t size = 16;
+    while (size < 2 * keys) size *= 2;
+    slots_.assign(size, {});
+  }
+  bool empty() const { return count_ == 0; }
+
+  // The row first added with the key.
+  int add(std::string_view key, int row) {
+    Slot& slot = slotOf(key);
+    if (slot.row == kUnknownFile) {
+      slot = {key, row};
+      ++count_;
+    }
+    return slot.row;
+  }
+
+  // The row added with the key, or kUnknownFile.
+  int find(std::string_view key) const { return empty() ? kUnknownFile : slotOf(key).row; }
+
+ private:
+  struct Slot {
+    std::string_view key;
+    int row = kUnknownFile;
+  };
+
+  // The key's slot, or the free one where it would go.
+  Slot& slotOf(std::string_view key) const {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = std::hash<std::string_view>()(key) & mask;; i = (i + 1) & mask) {
+      Slot& slot = slots_[i];
+      if (slot.row == kUnknownFile || slot.key == key) return slot;
+    }
+  }
+
+  mutable std::vector<Slot> slots_;
+  std::size_t count_ = 0;
+};
+
 }  // namespace
 
 // The table's rows of the chosen folder, found by their files as the walk names them. A second row of
@@ -57,7 +102,7 @@ class CatalogueUpdater::FolderRows {
       const std::string& nativePath = table.nativePath(row);
       if (!nativePath.empty()) {
         if (nativePath.starts_with(prefix))
-          firstOf_[static_cast<std::size_t>(row)] = add(byNativePath_, nativePath, row);
+          firstOf_[static_cast<std::size_t>(row)] = byNativePath_.add(nativePath, row);
         continue;
       }
       // From a list file: the folder and name texts name the file. Rows of one folder follow each other.
@@ -67,9 +112,12 @@ class CatalogueUpdater::FolderRows {
         lastFolderInside = cp1251ToUtf8(storedFolder).starts_with(prefix);
       }
       if (!lastFolderInside) continue;
-      if (textKeys_.empty()) textKeys_.reserve(rows);
+      if (textKeys_.empty()) {
+        textKeys_.reserve(rows);
+        byTexts_.reserve(rows);
+      }
       textKeys_.push_back(storedFolder + table.diskName(row));
-      firstOf_[static_cast<std::size_t>(row)] = add(byTexts_, textKeys_.back(), row);
+      firstOf_[static_cast<std::size_t>(row)] = byTexts_.add(textKeys_.back(), row);
     }
   }
 
@@ -77,23 +125,16 @@ class CatalogueUpdater::FolderRows {
   // text (with its "/") and name text, made only when rows from a list file need them.
   template <typename Texts>
   int rowOf(std::string_view nativePath, const Texts& texts) const {
-    if (!byNativePath_.empty())
-      if (const auto found = byNativePath_.find(nativePath); found != byNativePath_.end()) return found->second;
-    if (byTexts_.empty()) return kUnknownFile;
-    const std::string key = texts();
-    const auto found = byTexts_.find(key);
-    return found == byTexts_.end() ? kUnknownFile : found->second;
+    if (const int row = byNativePath_.find(nativePath); row != kUnknownFile) return row;
+    return byTexts_.empty() ? kUnknownFile : byTexts_.find(texts());
   }
 
   // For each row: the first row of the folder with its file, or kUnknownFile for a row of no file there.
   int firstOf(int row) const { return firstOf_[static_cast<std::size_t>(row)]; }
 
  private:
-  using Keys = std::unordered_map<std::string_view, int>;
-  static int add(Keys& keys, std::string_view key, int row) { return keys.try_emplace(key, row).first->second; }
-
-  Keys byNativePath_;
-  Keys byTexts_;                       // stored folder and disk name
+  KeyTable byNativePath_;
+  KeyTable byTexts_;                   // stored folder and disk name
   std::vector<std::string> textKeys_;  // reserved once, so that the views stay put
   std::vector<int> firstOf_;
 };
@@ -112,7 +153,9 @@ void CatalogueUpdater::walk(const DateTimeTexts& dateTimeTexts, const WalkProgre
   const SongTable& table = table_;
   const FolderRows& folderRows = *folderRows_;
   const KnownFileLookup known = [&](const ListedFile& file) {
-    std::string nativePath(file.folderPath);
+    // Kept per reader, so that a look-up allocates nothing.
+    thread_local std::string nativePath;
+    nativePath.assign(file.folderPath);
     nativePath += '/';
     nativePath += file.name;
     const int row = folderRows.rowOf(nativePath, [&file] {
