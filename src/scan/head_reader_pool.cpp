@@ -12,12 +12,20 @@ namespace {
 // Files a reader takes at once: enough that the lock is rare, few enough that a folder's files still
 // spread over several readers when the disk is slow.
 constexpr std::size_t kFilesPerBatch = 16;
+// With a known-file lookup most files are only looked up, which costs less than waking a reader: a
+// batch then takes a whole folder of usual size, so that the wake-ups do not outweigh the work.
+constexpr std::size_t kFilesPerBatchWithLookup = 256;
 
 }  // namespace
 
 HeadReaderPool::HeadReaderPool(int readers, FileSystem& files, const DateTimeTexts& dateTimeTexts,
                                const KnownFileLookup& known)
-    : files_(files), dateTimeTexts_(dateTimeTexts), known_(known), batchSize_(readers <= 1 ? 1 : kFilesPerBatch) {
+    : files_(files),
+      dateTimeTexts_(dateTimeTexts),
+      known_(known),
+      batchSize_(readers <= 1 ? 1
+                 : known      ? kFilesPerBatchWithLookup
+                              : kFilesPerBatch) {
   if (readers <= 1) return;
   readers_.reserve(static_cast<std::size_t>(readers));
   for (int i = 0; i < readers; ++i) readers_.emplace_back([this] { serve(); });

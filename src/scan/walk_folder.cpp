@@ -1,9 +1,10 @@
 #include "scan/walk_folder.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
-#include <string_view>
 #include <utility>
 
 namespace melvorin {
@@ -17,12 +18,36 @@ struct SortKey {
   std::uint32_t entry;
 };
 
+// Byte order of two keys, eight bytes at a time and inline: the keys are short, and a call to memcmp
+// for each comparison cost more than the comparison itself.
+bool keyPrecedes(const char* a, std::size_t aSize, const char* b, std::size_t bSize) {
+  const std::size_t common = std::min(aSize, bSize);
+  std::size_t i = 0;
+  for (; i + 8 <= common; i += 8) {
+    std::uint64_t x = 0;
+    std::uint64_t y = 0;
+    std::memcpy(&x, a + i, 8);
+    std::memcpy(&y, b + i, 8);
+    if (x != y) {
+      if constexpr (std::endian::native == std::endian::little) {
+        x = __builtin_bswap64(x);
+        y = __builtin_bswap64(y);
+      }
+      return x < y;
+    }
+  }
+  for (; i < common; ++i) {
+    if (a[i] != b[i]) return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]);
+  }
+  return aSize < bSize;
+}
+
 }  // namespace
 
 void sortInNameOrder(std::vector<FolderEntry>& entries) {
   // A name's key is its folded form, a NUL and the name itself. No name holds a NUL, so the keys' byte
   // order is the name order (a folded prefix first, the bytes as the tie-break), and a comparison is a
-  // memcmp instead of folding both names again each time. The buffers are kept for the next folder.
+  // plain byte comparison instead of folding both names again each time. The buffers are kept for the next folder.
   thread_local std::string keys;
   thread_local std::vector<SortKey> order;
   order.clear();
@@ -41,7 +66,7 @@ void sortInNameOrder(std::vector<FolderEntry>& entries) {
   }
   const char* const all = keys.data();
   std::sort(order.begin(), order.end(), [all](const SortKey& a, const SortKey& b) {
-    return std::string_view(all + a.offset, a.length) < std::string_view(all + b.offset, b.length);
+    return keyPrecedes(all + a.offset, a.length, all + b.offset, b.length);
   });
   std::vector<FolderEntry> sorted;
   sorted.reserve(entries.size());

@@ -35,6 +35,9 @@ TEST(NameOrderTest, FoldsAsciiLettersThenBreaksTiesBytewise) {
       {"bytes above ASCII after it, not folded, unsigned",
        {"z", "\x7f", "\xc0", "\xc3\x84", "\xc3\xa4", "\xe0", "\xff"}},
       {"bytes above ASCII are not folded", {"a\xc9", "A\xe9", "a\xe9"}},
+      {"long names differing far from the start",
+       {"PERFORMER - TITLE 1.kar", "Performer - Title 1.kar", "performer - title 1.KAR", "Performer - Title 1.kar2",
+        "Performer - Title 10.kar", "Performer - Title\xc0.kar"}},
       {"no name", {}},
   };
   for (const OrderCase& c : cases) {
