@@ -98,6 +98,11 @@ class CatalogueUpdater::FolderRows {
     byNativePath_.reserve(rows);
     std::string lastFolder;
     bool lastFolderInside = false;
+    struct TextRow {
+      int row;
+      std::size_t offset;  // of its key in textKeys_
+    };
+    std::vector<TextRow> textRows;
     for (int row = 1; row <= table.rowCount(); ++row) {
       const std::string& nativePath = table.nativePath(row);
       if (!nativePath.empty()) {
@@ -112,12 +117,17 @@ class CatalogueUpdater::FolderRows {
         lastFolderInside = cp1251ToUtf8(storedFolder).starts_with(prefix);
       }
       if (!lastFolderInside) continue;
-      if (textKeys_.empty()) {
-        textKeys_.reserve(rows);
-        byTexts_.reserve(rows);
-      }
-      textKeys_.push_back(storedFolder + table.diskName(row));
-      firstOf_[static_cast<std::size_t>(row)] = byTexts_.add(textKeys_.back(), row);
+      textRows.push_back({row, textKeys_.size()});
+      textKeys_ += storedFolder;
+      textKeys_ += table.diskName(row);
+    }
+    // The views are taken once every key is in the buffer, which does not move after that.
+    byTexts_.reserve(textRows.size());
+    for (std::size_t i = 0; i < textRows.size(); ++i) {
+      const std::size_t end = i + 1 < textRows.size() ? textRows[i + 1].offset : textKeys_.size();
+      const TextRow& text = textRows[i];
+      const std::string_view key = std::string_view(textKeys_).substr(text.offset, end - text.offset);
+      firstOf_[static_cast<std::size_t>(text.row)] = byTexts_.add(key, text.row);
     }
   }
 
@@ -134,8 +144,8 @@ class CatalogueUpdater::FolderRows {
 
  private:
   KeyTable byNativePath_;
-  KeyTable byTexts_;                   // stored folder and disk name
-  std::vector<std::string> textKeys_;  // reserved once, so that the views stay put
+  KeyTable byTexts_;      // stored folder and disk name
+  std::string textKeys_;  // one after the other, so that a row's key costs no allocation of its own
   std::vector<int> firstOf_;
 };
 
@@ -159,10 +169,11 @@ void CatalogueUpdater::walk(const DateTimeTexts& dateTimeTexts, const WalkProgre
     nativePath += '/';
     nativePath += file.name;
     const int row = folderRows.rowOf(nativePath, [&file] {
-      std::string texts(file.folderText);
+      thread_local std::string texts;
+      texts.assign(file.folderText);
       texts += '/';
       texts += fileNameToCp1251(file.name);
-      return texts;
+      return std::string_view(texts);
     });
     if (row == kUnknownFile || table.cell(kSizeColumn, row) != std::to_string(file.size)) return kUnknownFile;
     return showsTime(table, row, shownTime(serial_, file.modified, dateTimeTexts)) ? row : kUnknownFile;
