@@ -46,7 +46,9 @@ Program::Program(std::string settingsPath, UserDialogs& dialogs, const std::stri
       TForm19::Services{mainWindow_->table(), mainWindow_->tableState(), dialogs, mainWindow_->findHost()},
       mainWindow_.get());
   duplicateSearch_ = std::make_unique<TForm16>(
-      TForm16::Services{mainWindow_->table(), settings_, dialogs, systemFileSystem(), random_}, mainWindow_.get());
+      TForm16::Services{mainWindow_->table(), settings_, dialogs, systemFileSystem(), random_,
+                        [&main](const std::function<void()>& command) { main.runCommand(command); }},
+      mainWindow_.get());
   mainWindow_->attach({.wizard = wizard_.get(),
                        .scanSettings = scanSettings_.get(),
                        .textView = textView_.get(),
