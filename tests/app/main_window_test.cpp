@@ -514,6 +514,7 @@ TEST_F(MainWindowTest, ADuplicateDestinationThatCannotBeMadeIsToldThroughTheComm
   program->settings().duplicatesTargetFolder = fileNameToCp1251((songs.path() / "none" / "new").string());
   run("N49");
   TForm16& search = program->duplicateSearch();
+  search.findChild<QSlider*>(QStringLiteral("TrackBar1"))->setValue(0);  // every file is different
   button(search, "Button2")->click();
   EXPECT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(errorLabel.text(), QString());
