@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the tests and the benchmarks need; does nothing when all are present.
 set -euo pipefail
 packages=(
-  cmake g++ make pkg-config clang-format
+  cmake g++ make pkg-config clang-format git
   qt6-base-dev qt6-translations-l10n libgl-dev
   libxlsxwriter-dev libfreexl-dev libzip-dev libexpat1-dev
   libcli11-dev

@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QIcon>
+#include <cstdio>
+#include <cstring>
 
 #include "app/main_window.h"
 #include "app/program.h"
@@ -10,7 +12,28 @@
 #include "platform/cp1251.h"
 #include "store/settings_store.h"
 
+namespace {
+
+// Answered before any window exists, so that they work without a display and never open a list file
+// named "--help".
+bool answeredAnOption(const char* argument) {
+  if (std::strcmp(argument, "--version") == 0) {
+    std::puts("melvorin " MELVORIN_VERSION);
+    return true;
+  }
+  if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0) {
+    std::puts(
+        "Usage: melvorin [LIST.mlv]\n\nThe karaoke catalogue. LIST.mlv: a list file to open in place of the start "
+        "wizard.\nThe command-line tool is melvorin-cli (see melvorin-cli --help).");
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (argc > 1 && answeredAnOption(argv[1])) return 0;
   QApplication application(argc, argv);
   melvorin::installRussianTranslations(application);
 

@@ -104,6 +104,9 @@ class TForm4 : public QMainWindow, private ScanProgressView, private FindHost {
   // wizard (which still comes when the file cannot be opened).
   void openAtFirstActivation(std::string nativeListPath) { startListPath_ = std::move(nativeListPath); }
 
+  // The one way in of every command: an open cell editor is committed first, so that the command sees
+  // what was typed; a Failure that the command does not handle itself stops it, and its text is shown.
+  void runCommand(const std::function<void()>& command);
   void activationRefresh();
   // Writes prop.dat, with the grid's widths while they are the user's own.
   void saveSettings();
@@ -130,9 +133,6 @@ class TForm4 : public QMainWindow, private ScanProgressView, private FindHost {
 
   // Commands. Each is a core operation given a context (as runNewScan); the window only wires it, and
   // the table's notices bring the grid up to date.
-  // The one way in of every command: an open cell editor is committed first, so that the command sees
-  // what was typed; a Failure that the command does not handle itself stops it, and its text is shown.
-  void runCommand(const std::function<void()>& command);
   // Runs `handler` (a member of this window) through runCommand when `action` is triggered.
   template <typename Handler>
   void connectCommand(QAction* action, Handler handler);

@@ -23,7 +23,7 @@ Program::Program(std::string settingsPath, UserDialogs& dialogs, const std::stri
                  const OutputDevices& devices)
     : settings_(defaultSettings(homeFolder)), settingsStore_(std::move(settingsPath), clock_, dialogs) {
   PagePrinter& printer = devices.printer ? *devices.printer : printer_;
-  qApp->installEventFilter(&toolTips_);
+  toolTips_.install();
   mainWindow_ = std::make_unique<TForm4>(TForm4::Services{settings_, settingsStore_, dialogs, dateTimeTexts_,
                                                           devices.launcher ? *devices.launcher : desktopLauncher()});
   wizard_ = std::make_unique<TForm1>(settingsStore_, settings_, mainWindow_.get());
@@ -40,13 +40,15 @@ Program::Program(std::string settingsPath, UserDialogs& dialogs, const std::stri
   question_ = std::make_unique<TForm12>(mainWindow_.get());
   splash_ = std::make_unique<TSplashForm>();
   about_ = std::make_unique<TForm5>(settings_, dateTimeTexts_, *splash_, mainWindow_.get());
-  help_ = std::make_unique<THelp>(printer, dialogs, mainWindow_.get());
+  help_ = std::make_unique<THelp>(printer, dialogs, toolTips_, mainWindow_.get());
   karaokePopup_ = std::make_unique<TForm22>(mainWindow_.get());
   find_ = std::make_unique<TForm19>(
       TForm19::Services{mainWindow_->table(), mainWindow_->tableState(), dialogs, mainWindow_->findHost()},
       mainWindow_.get());
   duplicateSearch_ = std::make_unique<TForm16>(
-      TForm16::Services{mainWindow_->table(), settings_, dialogs, systemFileSystem(), random_}, mainWindow_.get());
+      TForm16::Services{mainWindow_->table(), settings_, dialogs, systemFileSystem(), random_,
+                        [&main](const std::function<void()>& command) { main.runCommand(command); }},
+      mainWindow_.get());
   mainWindow_->attach({.wizard = wizard_.get(),
                        .scanSettings = scanSettings_.get(),
                        .textView = textView_.get(),

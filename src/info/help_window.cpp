@@ -5,13 +5,13 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
-#include <QProxyStyle>
 #include <QPushButton>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 
 #include "app/tip_window.h"
+#include "app/tool_tip_switch.h"
 #include "info/help_topics.h"
 #include "info/popup_placement.h"
 #include "platform/failure.h"
@@ -22,20 +22,11 @@ namespace melvorin {
 
 namespace {
 
-// The help's hints come sooner than elsewhere in the program, and stay 5 seconds (the tip's own timer).
-class QuickHintStyle final : public QProxyStyle {
- public:
-  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                QStyleHintReturn* data) const override {
-    if (hint == SH_ToolTip_WakeUpDelay) return 300;
-    return QProxyStyle::styleHint(hint, option, widget, data);
-  }
-};
-
 constexpr int kWidth = 536;
 constexpr int kHeight = 479;
 constexpr int kAnswerFontPixels = 13;
-constexpr int kHintMilliseconds = 5000;
+// The program's hints come sooner and stay shorter while the help is active.
+constexpr HintPauses kHelpHintPauses{.show = 300, .hide = 5000};
 
 QString utf8(const std::string& text) { return QString::fromStdString(text); }
 
@@ -79,10 +70,11 @@ QTextCharFormat printFormat(int pixelSize, bool bold, bool underlined) {
 
 }  // namespace
 
-THelp::THelp(PagePrinter& printer, MessageSink& messages, QWidget* parent)
+THelp::THelp(PagePrinter& printer, MessageSink& messages, ToolTipSwitch& toolTips, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       printer_(printer),
       messages_(messages),
+      toolTips_(toolTips),
       itemTip_(new TipWindow(this)) {
   setObjectName(QStringLiteral("THelp"));
   setWindowTitle(QString::fromUtf8("Помощь"));
@@ -128,12 +120,7 @@ THelp::THelp(PagePrinter& printer, MessageSink& messages, QWidget* parent)
           [this](QListWidgetItem* item) { ListBox1Click(topics_->row(item)); });
   connect(subTopics_, &QListWidget::itemClicked, this,
           [this](QListWidgetItem* item) { ListBox2Click(subTopics_->row(item)); });
-  auto* quickHints = new QuickHintStyle;
-  quickHints->setParent(this);
-  for (QListWidget* list : {topics_, subTopics_}) {
-    list->viewport()->installEventFilter(this);
-    list->viewport()->setStyle(quickHints);
-  }
+  for (QListWidget* list : {topics_, subTopics_}) list->viewport()->installEventFilter(this);
 }
 
 void THelp::showOver(const QWidget& opener) {
@@ -197,6 +184,17 @@ void THelp::Button2Click() {
   }
 }
 
+bool THelp::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate && !pausesBefore_) {
+    pausesBefore_ = toolTips_.pauses();
+    toolTips_.setPauses(kHelpHintPauses);
+  } else if (event->type() == QEvent::WindowDeactivate && pausesBefore_) {
+    toolTips_.setPauses(*pausesBefore_);
+    pausesBefore_.reset();
+  }
+  return QDialog::event(event);
+}
+
 bool THelp::eventFilter(QObject* watched, QEvent* event) {
   for (QListWidget* list : {topics_, subTopics_}) {
     if (watched != list->viewport()) continue;
@@ -227,7 +225,7 @@ bool THelp::showCutOffItem(QListWidget& list, const QPoint& position) {
   const int firstVisible = list.indexAt(QPoint(1, 1)).row();
   const ScreenPoint at =
       cutOffItemHintPosition({listTopLeft.x(), listTopLeft.y()}, item.row(), std::max(firstVisible, 0), area.height());
-  itemTip_->showAt(text, QPoint(at.x, at.y), kHintMilliseconds);
+  itemTip_->showAt(text, QPoint(at.x, at.y), kHelpHintPauses.hide);
   tipItem_ = item.row();
   return true;
 }

@@ -2,6 +2,9 @@
 
 #include <QDialog>
 #include <QString>
+#include <optional>
+
+#include "app/tool_tip_switch.h"
 
 class QLabel;
 class QListWidget;
@@ -22,13 +25,15 @@ class THelp : public QDialog {
   Q_OBJECT
 
  public:
-  // `printer` takes the printed answers; `messages` shows why printing failed.
-  THelp(PagePrinter& printer, MessageSink& messages, QWidget* parent = nullptr);
+  // `printer` takes the printed answers; `messages` shows why printing failed; `toolTips` has the
+  // help's hint pauses while the window is active and the ones before it again after.
+  THelp(PagePrinter& printer, MessageSink& messages, ToolTipSwitch& toolTips, QWidget* parent = nullptr);
 
   // Shows the window centred on `opener`.
   void showOver(const QWidget& opener);
 
  protected:
+  bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -42,6 +47,9 @@ class THelp : public QDialog {
 
   PagePrinter& printer_;
   MessageSink& messages_;
+  ToolTipSwitch& toolTips_;
+  // The program's pauses while the window is active, to be put back when it stops being.
+  std::optional<HintPauses> pausesBefore_;
   QListWidget* topics_;
   QLabel* subTopicsCaption_;
   QListWidget* subTopics_;

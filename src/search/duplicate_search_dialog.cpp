@@ -110,7 +110,8 @@ TForm16::TForm16(const Services& services, QWidget* parent)
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(link_);
   buttons->addStretch();
-  connect(addButton(*buttons, "Button2", "Начать", this), &QPushButton::clicked, this, &TForm16::Button2Click);
+  connect(addButton(*buttons, "Button2", "Начать", this), &QPushButton::clicked, this,
+          [this] { services_.runCommand([this] { Button2Click(); }); });
   connect(addButton(*buttons, "Button3", "Отмена", this), &QPushButton::clicked, this, &QWidget::hide);
 
   auto* layout = new QVBoxLayout(this);
@@ -172,11 +173,10 @@ void TForm16::Button2Click() {
     runDuplicateSearch({services_.table, services_.random, services_.files, services_.dialogs,
                         [this](int done, int total) { showProgress(done, total); }},
                        chosen);
-  } catch (const Failure& failure) {
+  } catch (const Failure&) {
     // The destination folder could not be made: the search stops here, copies made before stay.
     progress_->hide();
-    services_.dialogs.message(failure.text());
-    return;
+    throw;
   }
   progress_->hide();
   if (rescan_->isChecked()) emit scanRequested(chosen.destination);

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <array>
+#include <functional>
 #include <string>
 
 #include "search/duplicate_search.h"
@@ -35,6 +36,9 @@ class TForm16 : public QDialog {
     UserDialogs& dialogs;
     FileSystem& files;
     RandomSource& random;
+    // Runs the search the way the main window runs its own commands: a destination folder that cannot
+    // be made stops it with a Failure, whose text is shown there.
+    std::function<void(const std::function<void()>&)> runCommand;
   };
 
   explicit TForm16(const Services& services, QWidget* parent = nullptr);

@@ -507,6 +507,20 @@ TEST_F(MainWindowTest, DuplicateSearchCopiesAndRescansTheDestinationAfterTheQues
   EXPECT_EQ(program->settings().lastScanFolder, fileNameToCp1251(destination.string()));
 }
 
+TEST_F(MainWindowTest, ADuplicateDestinationThatCannotBeMadeIsToldThroughTheCommandEntry) {
+  startAndScan();
+  QLabel& errorLabel = *main().findChild<QLabel*>(QStringLiteral("Label1"));
+  errorLabel.setText(q("Ошибка!!!!"));  // left by an earlier command
+  program->settings().duplicatesTargetFolder = fileNameToCp1251((songs.path() / "none" / "new").string());
+  run("N49");
+  TForm16& search = program->duplicateSearch();
+  search.findChild<QSlider*>(QStringLiteral("TrackBar1"))->setValue(0);  // every file is different
+  button(search, "Button2")->click();
+  EXPECT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(errorLabel.text(), QString());
+  EXPECT_TRUE(search.isVisible());
+}
+
 TEST_F(MainWindowTest, SaveAndOpenThroughTheCommands) {
   startAndScan();
   main().table().mark(2);

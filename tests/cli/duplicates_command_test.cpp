@@ -61,7 +61,9 @@ TEST_F(DuplicatesCommandTest, PrintsScoresOrTheDifferentFiles) {
 
 TEST_F(DuplicatesCommandTest, CopiesTheDifferentFilesAndReportsTheOnesNotCopied) {
   const fs::path out = root_ / "different";
-  const std::vector<std::string> copy = {"duplicates", list_, "--level", "100", "--copy-to", out.string()};
+  // Every column ticked: unticked ones compare random numbers, which may contain one another.
+  const std::vector<std::string> copy = {"duplicates", list_, "--columns", "name,title,words,composer,maker,size",
+                                         "--level",    "100", "--copy-to", out.string()};
   const CliRun first = runCli(copy);
   EXPECT_EQ(first.status, kExitOk) << first.err;
   EXPECT_EQ(test::readBytes(out / "c3.kar"), "c3.kar");

@@ -7,12 +7,14 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QSlider>
+#include <functional>
 #include <random>
 
 #include "app/fake_user_dialogs.h"
 #include "app/song_table/song_table.h"
 #include "dialogs/dialog_test_helpers.h"
 #include "platform/cp1251.h"
+#include "platform/failure.h"
 #include "platform/file_system.h"
 #include "search/duplicate_search_explanation.h"
 #include "store/program_settings.h"
@@ -56,7 +58,13 @@ class DuplicateSearchDialogTest : public ::testing::Test {
   ProgramSettings settings = defaultSettings("/home/u");
   FakeUserDialogs dialogs;
   CountingRandom random;
-  TForm16 dialog{{table, settings, dialogs, systemFileSystem(), random}};
+  TForm16 dialog{{table, settings, dialogs, systemFileSystem(), random, [this](const std::function<void()>& command) {
+                    try {
+                      command();
+                    } catch (const Failure& failure) {
+                      dialogs.message(failure.text());
+                    }
+                  }}};
 };
 
 TEST_F(DuplicateSearchDialogTest, StartsWithTheDefaultChoices) {

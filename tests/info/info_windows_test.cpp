@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/tool_tip_switch.h"
 #include "info/about_window.h"
 #include "info/help_window.h"
 #include "info/karaoke_popup.h"
@@ -95,14 +96,18 @@ TEST(KaraokePopup, HidesOnAClickOnItsTextAndWhenAnotherWindowBecomesActive) {
 
 class HelpWindowTest : public ::testing::Test {
  protected:
-  HelpWindowTest() { help.show(); }
+  HelpWindowTest() {
+    toolTips.install();
+    help.show();
+  }
   QListWidget& topics() { return *help.findChild<QListWidget*>("ListBox1"); }
   QListWidget& subTopics() { return *help.findChild<QListWidget*>("ListBox2"); }
   QString question() { return help.findChild<QLabel*>("Label3")->text(); }
 
   RecordingPrinter printer;
   RecordedMessages messages;
-  THelp help{printer, messages, nullptr};
+  ToolTipSwitch toolTips;
+  THelp help{printer, messages, toolTips, nullptr};
 };
 
 TEST_F(HelpWindowTest, TopicsSwitchTheSubTopicsAndTheAnswer) {
@@ -157,11 +162,43 @@ TEST_F(HelpWindowTest, CutOffItemsShowTheirFullTextOverThem) {
   const QRect item = list.visualItemRect(list.item(wide));
   EXPECT_EQ(position, list.viewport()->mapToGlobal(QPoint(1, item.top() - 1)));
 
-  EXPECT_EQ(list.viewport()->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, list.viewport()), 300);
-
   QEvent leave(QEvent::Leave);
   QApplication::sendEvent(list.viewport(), &leave);
   EXPECT_EQ(tipFor(2).first, QString());  // "Файл > Открыть файл списка..." fits
+}
+
+TEST_F(HelpWindowTest, HasTheProgramsHintPausesWhileActiveAndPutsThemBackAfter) {
+  QPushButton elsewhere;  // a control of another window
+  auto showPause = [&elsewhere] {
+    return QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, &elsewhere);
+  };
+  const int systemShowPause = showPause();
+  ASSERT_NE(systemShowPause, 300);
+  struct Step {
+    QEvent::Type event;
+    HintPauses pauses;
+    int showPause;
+  };
+  const Step steps[] = {
+      {QEvent::WindowActivate, {300, 5000}, 300},
+      {QEvent::WindowActivate, {300, 5000}, 300},  // a second activation keeps the pauses from before
+      {QEvent::WindowDeactivate, {}, systemShowPause},
+      {QEvent::WindowDeactivate, {}, systemShowPause},
+  };
+  for (const Step& step : steps) {
+    QEvent event(step.event);
+    QApplication::sendEvent(&help, &event);
+    EXPECT_EQ(toolTips.pauses(), step.pauses) << step.event;
+    EXPECT_EQ(showPause(), step.showPause) << step.event;
+  }
+
+  // The pauses before the help are whatever the program had, not only the system's.
+  toolTips.setPauses({.show = 700, .hide = 2500});
+  for (QEvent::Type type : {QEvent::WindowActivate, QEvent::WindowDeactivate}) {
+    QEvent event(type);
+    QApplication::sendEvent(&help, &event);
+  }
+  EXPECT_EQ(toolTips.pauses(), (HintPauses{700, 2500}));
 }
 
 TEST_F(HelpWindowTest, PrintsTheHeadingTheQuestionAndTheAnswer) {
