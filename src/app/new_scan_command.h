@@ -26,13 +26,17 @@ class ScanProgressView {
   virtual void showReadError() = 0;
 };
 
-struct NewScanContext {
+// What the commands that walk a folder into the table (the new scan, the list update) work on.
+struct WalkCommandContext {
   SongTable& table;
   TableState& state;
   ProgramSettings& settings;
   UserDialogs& dialogs;
   const DateTimeTexts& dateTimeTexts;
   ScanProgressView& view;
+};
+
+struct NewScanContext : WalkCommandContext {
   // The folder to scan without asking (the rescan after a copy); none: the folder chooser asks.
   std::optional<std::string> folder = std::nullopt;
 };

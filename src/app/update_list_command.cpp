@@ -7,7 +7,7 @@
 
 namespace melvorin {
 
-void runListUpdate(const UpdateListContext& context) {
+void runListUpdate(const WalkCommandContext& context) {
   context.table.writeBack();
   const auto chosen = context.dialogs.chooseFolder(cp1251ToUtf8(context.settings.lastScanFolder), false);
   if (!chosen || !systemFileSystem().isFolder(*chosen)) return;

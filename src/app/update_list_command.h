@@ -4,18 +4,9 @@
 
 namespace melvorin {
 
-struct UpdateListContext {
-  SongTable& table;
-  TableState& state;
-  ProgramSettings& settings;
-  UserDialogs& dialogs;
-  const DateTimeTexts& dateTimeTexts;
-  ScanProgressView& view;
-};
-
 // The list update up to the refresh: asks for a folder at the last scan folder and brings the table's
 // rows of it up to date with the disk (no save question: every edit stays). The status line's report
 // goes into the state. A cancelled choice changes nothing.
-void runListUpdate(const UpdateListContext& context);
+void runListUpdate(const WalkCommandContext& context);
 
 }  // namespace melvorin
