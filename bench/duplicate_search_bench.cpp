@@ -5,12 +5,12 @@
 #include <utility>
 #include <vector>
 
-#include "app/song_table/song_table.h"
+#include "duplicates/duplicate_scores.h"
+#include "duplicates/duplicate_texts.h"
+#include "duplicates/plain_duplicate_scores.h"
+#include "model/song_table.h"
 #include "platform/cp1251.h"
 #include "platform/random_source.h"
-#include "search/duplicate_scores.h"
-#include "search/duplicate_texts.h"
-#include "search/plain_duplicate_scores.h"
 
 namespace melvorin {
 namespace {

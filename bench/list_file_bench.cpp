@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/song_table/song_table.h"
+#include "model/song_table.h"
 #include "store/list_file.h"
 
 namespace melvorin {

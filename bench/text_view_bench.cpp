@@ -6,17 +6,17 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
-#include "app/song_table/song_table.h"
-#include "app/table_state.h"
+#include "model/song_table.h"
+#include "model/table_state.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
-#include "platform/page_printer.h"
 #include "realistic_catalogue.h"
 #include "store/program_settings.h"
 #include "text/qt_rich_text.h"
 #include "text/text_format_dialog.h"
 #include "text/text_view_window.h"
 #include "text/word_processor.h"
+#include "widgets/page_printer.h"
 #include "window_bench.h"
 
 namespace melvorin {

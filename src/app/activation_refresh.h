@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "app/song_table/column_widths.h"
-#include "app/song_table/song_table.h"
-#include "app/table_state.h"
+#include "model/column_widths.h"
+#include "model/song_table.h"
+#include "model/table_state.h"
 
 namespace melvorin {
 

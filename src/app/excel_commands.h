@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "app/song_table/song_table.h"
-#include "app/table_state.h"
 #include "excel/export_plan.h"
 #include "excel/import_table.h"
+#include "model/song_table.h"
+#include "model/table_state.h"
 #include "platform/desktop_launcher.h"
 
 namespace melvorin {

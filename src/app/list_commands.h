@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/song_table/song_table.h"
-#include "app/table_state.h"
+#include "model/song_table.h"
+#include "model/table_state.h"
 #include "platform/user_dialogs.h"
 
 namespace melvorin {

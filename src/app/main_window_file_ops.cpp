@@ -10,9 +10,9 @@
 #include "file_ops/rename_chooser_dialog.h"
 #include "file_ops/rename_pass.h"
 #include "file_ops/smart_rename_dialog.h"
-#include "platform/dialog_widgets.h"
 #include "platform/file_system.h"
-#include "platform/qt_text.h"
+#include "widgets/dialog_widgets.h"
+#include "widgets/qt_text.h"
 
 namespace melvorin {
 

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "app/song_table/song_table.h"
-#include "app/table_state.h"
+#include "model/song_table.h"
+#include "model/table_state.h"
 #include "platform/date_time_texts.h"
 #include "platform/user_dialogs.h"
 #include "store/program_settings.h"

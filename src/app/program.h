@@ -4,14 +4,14 @@
 #include <string>
 
 #include "app/qt_date_time_texts.h"
-#include "app/tool_tip_switch.h"
 #include "platform/clock.h"
-#include "platform/page_printer.h"
 #include "platform/random_source.h"
-#include "platform/xdg_desktop_launcher.h"
 #include "store/program_settings.h"
 #include "store/settings_store.h"
 #include "text/desktop_word_processor.h"
+#include "widgets/page_printer.h"
+#include "widgets/tool_tip_switch.h"
+#include "widgets/xdg_desktop_launcher.h"
 
 namespace melvorin {
 

@@ -5,7 +5,7 @@
 #include <QMessageBox>
 
 #include "platform/cp1251.h"
-#include "platform/qt_text.h"
+#include "widgets/qt_text.h"
 
 namespace melvorin {
 

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "platform/dialog_widgets.h"
+#include "widgets/dialog_widgets.h"
 
 namespace melvorin {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/cp1251.h"
-#include "platform/qt_text.h"
+#include "widgets/qt_text.h"
 
 namespace melvorin {
 

@@ -2,8 +2,8 @@
 
 #include <QAbstractTableModel>
 
-#include "app/song_table/song_table.h"
-#include "app/song_table/song_table_observer.h"
+#include "model/song_table.h"
+#include "model/song_table_observer.h"
 
 namespace melvorin {
 

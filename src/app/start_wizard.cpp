@@ -12,8 +12,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "platform/dialog_widgets.h"
 #include "store/settings_store.h"
+#include "widgets/dialog_widgets.h"
 
 namespace melvorin {
 

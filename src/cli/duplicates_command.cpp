@@ -5,17 +5,17 @@
 #include <ostream>
 #include <random>
 
-#include "app/song_table/song_table.h"
 #include "cli/cli.h"
 #include "cli/commands.h"
 #include "cli/list_table.h"
+#include "duplicates/different_rows.h"
+#include "duplicates/duplicate_search.h"
 #include "file_ops/row_file.h"
+#include "model/song_table.h"
 #include "platform/cp1251.h"
 #include "platform/file_system.h"
 #include "platform/message_sink.h"
 #include "platform/random_source.h"
-#include "search/different_rows.h"
-#include "search/duplicate_search.h"
 
 namespace melvorin::cli {
 

@@ -3,11 +3,11 @@
 #include <memory>
 #include <ostream>
 
-#include "app/song_table/column_widths.h"
 #include "cli/cli.h"
 #include "cli/commands.h"
 #include "cli/list_table.h"
 #include "excel/excel_export.h"
+#include "model/column_widths.h"
 #include "platform/file_system.h"
 #include "store/export_lists.h"
 #include "store/program_settings.h"

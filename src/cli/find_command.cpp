@@ -2,10 +2,10 @@
 #include <memory>
 #include <ostream>
 
-#include "app/table_state.h"
 #include "cli/cli.h"
 #include "cli/commands.h"
 #include "cli/list_table.h"
+#include "model/table_state.h"
 #include "platform/cp1251.h"
 #include "search/table_search.h"
 

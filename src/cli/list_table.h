@@ -3,7 +3,7 @@
 #include <iosfwd>
 #include <string>
 
-#include "app/song_table/song_table.h"
+#include "model/song_table.h"
 
 namespace melvorin::cli {
 

@@ -2,11 +2,11 @@
 #include <memory>
 #include <ostream>
 
-#include "app/song_table/song_table.h"
 #include "cli/cli.h"
 #include "cli/commands.h"
 #include "cli/list_table.h"
 #include "file_ops/header_rewrite.h"
+#include "model/song_table.h"
 #include "platform/file_system.h"
 
 namespace melvorin::cli {

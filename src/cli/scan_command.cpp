@@ -2,10 +2,10 @@
 #include <memory>
 #include <ostream>
 
-#include "app/song_table/song_table.h"
 #include "cli/cli.h"
 #include "cli/commands.h"
 #include "cli/list_table.h"
+#include "model/song_table.h"
 #include "platform/cp1251.h"
 #include "platform/date_time_texts.h"
 #include "platform/file_system.h"

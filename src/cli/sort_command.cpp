@@ -4,10 +4,10 @@
 #include <ostream>
 #include <vector>
 
-#include "app/table_state.h"
 #include "cli/cli.h"
 #include "cli/commands.h"
 #include "cli/list_table.h"
+#include "model/table_state.h"
 #include "table_ops/sort_table.h"
 
 namespace melvorin::cli {

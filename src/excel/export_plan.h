@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/song_table/song_table.h"
 #include "excel/excel_call.h"
+#include "model/song_table.h"
 
 namespace melvorin {
 

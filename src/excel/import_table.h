@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/song_table/song_table.h"
 #include "excel/import_block.h"
+#include "model/song_table.h"
 
 namespace melvorin {
 

@@ -13,9 +13,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "platform/dialog_widgets.h"
-#include "platform/qt_text.h"
-#include "platform/radio_group.h"
+#include "widgets/dialog_widgets.h"
+#include "widgets/qt_text.h"
+#include "widgets/radio_group.h"
 
 namespace melvorin {
 

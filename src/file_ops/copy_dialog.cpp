@@ -11,8 +11,8 @@
 
 #include "file_ops/copy_to_folder.h"
 #include "platform/cp1251.h"
-#include "platform/dialog_widgets.h"
-#include "platform/qt_text.h"
+#include "widgets/dialog_widgets.h"
+#include "widgets/qt_text.h"
 
 namespace melvorin {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/song_table/song_table.h"
 #include "file_ops/copy_row_files.h"
+#include "model/song_table.h"
 #include "platform/file_system.h"
 #include "platform/message_sink.h"
 

@@ -3,9 +3,9 @@
 #include <functional>
 #include <string>
 
-#include "app/song_table/song_table.h"
-#include "app/table_state.h"
 #include "file_ops/rename_pass.h"
+#include "model/song_table.h"
+#include "model/table_state.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
 #include "platform/user_dialogs.h"

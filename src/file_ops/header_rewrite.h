@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/song_table/song_table.h"
+#include "model/song_table.h"
 #include "platform/file_system.h"
 
 namespace melvorin {

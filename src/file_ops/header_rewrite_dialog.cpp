@@ -5,8 +5,8 @@
 #include <QVBoxLayout>
 
 #include "file_ops/header_rewrite.h"
-#include "platform/dialog_widgets.h"
-#include "platform/radio_group.h"
+#include "widgets/dialog_widgets.h"
+#include "widgets/radio_group.h"
 
 namespace melvorin {
 

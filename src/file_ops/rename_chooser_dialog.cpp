@@ -3,8 +3,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "platform/dialog_widgets.h"
-#include "platform/radio_group.h"
+#include "widgets/dialog_widgets.h"
+#include "widgets/radio_group.h"
 
 namespace melvorin {
 

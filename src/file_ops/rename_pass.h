@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/song_table/song_table.h"
-#include "app/table_state.h"
+#include "model/song_table.h"
+#include "model/table_state.h"
 #include "platform/file_system.h"
 #include "platform/message_sink.h"
 

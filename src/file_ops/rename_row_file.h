@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/song_table/song_table.h"
 #include "file_ops/row_file.h"
+#include "model/song_table.h"
 #include "platform/file_system.h"
 
 namespace melvorin {

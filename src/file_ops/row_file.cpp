@@ -1,6 +1,6 @@
 #include "file_ops/row_file.h"
 
-#include "app/song_table/song_table.h"
+#include "model/song_table.h"
 #include "platform/cp1251.h"
 
 namespace melvorin {

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/song_table/row_cells.h"
+#include "model/row_cells.h"
 
 namespace melvorin {
 

@@ -8,9 +8,9 @@
 #include <QVBoxLayout>
 
 #include "file_ops/smart_rename.h"
-#include "platform/dialog_widgets.h"
-#include "platform/qt_text.h"
-#include "platform/radio_group.h"
+#include "widgets/dialog_widgets.h"
+#include "widgets/qt_text.h"
+#include "widgets/radio_group.h"
 
 namespace melvorin {
 

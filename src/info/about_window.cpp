@@ -10,8 +10,8 @@
 #include "info/about_texts.h"
 #include "info/project_addresses.h"
 #include "info/splash_window.h"
-#include "platform/qt_text.h"
 #include "store/program_settings.h"
+#include "widgets/qt_text.h"
 
 namespace melvorin {
 

@@ -10,13 +10,13 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
-#include "app/tip_window.h"
-#include "app/tool_tip_switch.h"
 #include "info/help_topics.h"
 #include "info/popup_placement.h"
 #include "platform/failure.h"
 #include "platform/message_sink.h"
-#include "platform/page_printer.h"
+#include "widgets/page_printer.h"
+#include "widgets/tip_window.h"
+#include "widgets/tool_tip_switch.h"
 
 namespace melvorin {
 

@@ -4,7 +4,7 @@
 #include <QString>
 #include <optional>
 
-#include "app/tool_tip_switch.h"
+#include "widgets/tool_tip_switch.h"
 
 class QLabel;
 class QListWidget;

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "app/song_table/song_table.h"
+#include "model/song_table.h"
 #include "platform/date_time_texts.h"
 #include "platform/file_system.h"
 #include "scan/walker.h"

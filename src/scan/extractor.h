@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/song_table/song_table.h"
+#include "model/song_table.h"
 #include "platform/date_time_texts.h"
 
 namespace melvorin {

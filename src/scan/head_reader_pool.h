@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/song_table/song_table.h"
+#include "model/song_table.h"
 #include "platform/date_time_texts.h"
 #include "platform/file_system.h"
 #include "platform/folder_listing.h"

@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "platform/dialog_widgets.h"
 #include "store/program_settings.h"
+#include "widgets/dialog_widgets.h"
 
 namespace melvorin {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/song_table/song_table.h"
+#include "model/song_table.h"
 #include "platform/date_time_texts.h"
 #include "platform/file_system.h"
 #include "scan/known_file.h"

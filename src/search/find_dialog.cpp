@@ -12,10 +12,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "platform/dialog_widgets.h"
 #include "platform/message_sink.h"
-#include "platform/qt_text.h"
 #include "search/find_prompts.h"
+#include "widgets/dialog_widgets.h"
+#include "widgets/qt_text.h"
 
 namespace melvorin {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/song_table/song_table.h"
-#include "app/table_state.h"
+#include "model/song_table.h"
+#include "model/table_state.h"
 #include "search/find_step.h"
 #include "search/searchable_cells.h"
 

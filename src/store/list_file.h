@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/song_table/song_table.h"
+#include "model/song_table.h"
 #include "platform/file_system.h"
 
 namespace melvorin {

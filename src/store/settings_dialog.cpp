@@ -16,13 +16,13 @@
 #include <algorithm>
 
 #include "platform/cp1251.h"
-#include "platform/dialog_widgets.h"
-#include "platform/qt_text.h"
 #include "platform/user_dialogs.h"
 #include "scan/scan_settings_dialog.h"
 #include "store/export_lists.h"
 #include "store/settings_combo_box.h"
 #include "text/text_format_dialog.h"
+#include "widgets/dialog_widgets.h"
+#include "widgets/qt_text.h"
 
 namespace melvorin {
 

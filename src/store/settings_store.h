@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "app/song_table/column_widths.h"
+#include "model/column_widths.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
 #include "platform/message_sink.h"

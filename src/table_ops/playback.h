@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/song_table/song_table.h"
+#include "model/song_table.h"
 #include "platform/desktop_launcher.h"
 #include "platform/file_system.h"
 #include "platform/message_sink.h"

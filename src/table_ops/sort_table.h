@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/song_table/song_table.h"
-#include "app/table_state.h"
+#include "model/song_table.h"
+#include "model/table_state.h"
 
 namespace melvorin {
 

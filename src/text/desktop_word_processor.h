@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/desktop_launcher.h"
-#include "platform/page_printer.h"
 #include "text/word_processor.h"
+#include "widgets/page_printer.h"
 
 namespace melvorin {
 

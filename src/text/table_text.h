@@ -4,8 +4,8 @@
 #include <ctime>
 #include <string>
 
-#include "app/song_table/column_widths.h"
-#include "app/song_table/song_table.h"
+#include "model/column_widths.h"
+#include "model/song_table.h"
 #include "text/text_document.h"
 
 namespace melvorin {

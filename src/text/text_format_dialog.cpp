@@ -7,10 +7,10 @@
 #include <QVBoxLayout>
 
 #include "platform/cp1251.h"
-#include "platform/dialog_widgets.h"
-#include "platform/qt_text.h"
 #include "store/program_settings.h"
 #include "store/settings_combo_box.h"
+#include "widgets/dialog_widgets.h"
+#include "widgets/qt_text.h"
 
 namespace melvorin {
 

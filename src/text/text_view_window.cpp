@@ -12,19 +12,19 @@
 #include <QTimer>
 #include <QWindow>
 
-#include "app/song_table/song_table.h"
-#include "app/table_state.h"
+#include "model/song_table.h"
+#include "model/table_state.h"
 #include "platform/clock.h"
-#include "platform/dialog_widgets.h"
 #include "platform/failure.h"
-#include "platform/page_printer.h"
-#include "platform/qt_text.h"
 #include "platform/user_dialogs.h"
 #include "store/program_settings.h"
 #include "text/qt_rich_text.h"
 #include "text/text_files.h"
 #include "text/text_format_dialog.h"
 #include "text/word_processor.h"
+#include "widgets/dialog_widgets.h"
+#include "widgets/page_printer.h"
+#include "widgets/qt_text.h"
 
 namespace melvorin {
 

@@ -35,6 +35,7 @@
 #include "app/question_dialog.h"
 #include "app/russian_translations.h"
 #include "app/start_wizard.h"
+#include "duplicates/duplicate_search_dialog.h"
 #include "excel/excel_export.h"
 #include "excel/workbook_reader.h"
 #include "file_ops/copy_dialog.h"
@@ -44,14 +45,13 @@
 #include "info/karaoke_popup.h"
 #include "platform/cp1251.h"
 #include "platform/failure.h"
-#include "platform/xdg_desktop_launcher.h"
-#include "search/duplicate_search_dialog.h"
 #include "store/list_file.h"
 #include "store/settings_dialog.h"
 #include "support/fake_desktop_launcher.h"
 #include "support/temp_folder.h"
 #include "support/unreadable_file.h"
 #include "text/text_format_dialog.h"
+#include "widgets/xdg_desktop_launcher.h"
 
 inline void PrintTo(const QString& text, std::ostream* out) { *out << text.toStdString(); }
 

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "app/song_table/song_table.h"
 #include "cli/cli.h"
+#include "model/song_table.h"
 #include "store/list_file.h"
 #include "support/cli_run.h"
 #include "support/temp_folder.h"

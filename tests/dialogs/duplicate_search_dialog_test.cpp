@@ -1,4 +1,4 @@
-#include "search/duplicate_search_dialog.h"
+#include "duplicates/duplicate_search_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -11,12 +11,12 @@
 #include <random>
 
 #include "app/fake_user_dialogs.h"
-#include "app/song_table/song_table.h"
 #include "dialogs/dialog_test_helpers.h"
+#include "duplicates/duplicate_search_explanation.h"
+#include "model/song_table.h"
 #include "platform/cp1251.h"
 #include "platform/failure.h"
 #include "platform/file_system.h"
-#include "search/duplicate_search_explanation.h"
 #include "store/program_settings.h"
 #include "support/temp_folder.h"
 

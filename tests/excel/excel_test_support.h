@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/song_table/song_table.h"
+#include "model/song_table.h"
 #include "platform/cp1251.h"
 
 namespace melvorin::test {

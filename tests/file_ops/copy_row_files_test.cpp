@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "app/song_table/song_table.h"
+#include "model/song_table.h"
 #include "platform/cp1251.h"
 #include "platform/file_system.h"
 #include "support/temp_folder.h"

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/song_table/song_table.h"
-#include "app/table_state.h"
 #include "file_ops/failing_file_system.h"
 #include "file_ops/rename_pass.h"
+#include "model/song_table.h"
+#include "model/table_state.h"
 #include "platform/cp1251.h"
 #include "store/store_test_support.h"
 #include "support/temp_folder.h"

@@ -20,9 +20,9 @@
 #include "file_ops/header_rewrite_dialog.h"
 #include "file_ops/rename_chooser_dialog.h"
 #include "file_ops/smart_rename_dialog.h"
-#include "platform/radio_group.h"
 #include "scan/extractor.h"
 #include "scan/midi_head_builder.h"
+#include "widgets/radio_group.h"
 
 inline void PrintTo(const QString& text, std::ostream* out) { *out << text.toStdString(); }
 

@@ -14,7 +14,6 @@
 #include <memory>
 #include <optional>
 
-#include "app/tool_tip_switch.h"
 #include "info/about_window.h"
 #include "info/help_window.h"
 #include "info/karaoke_popup.h"
@@ -22,8 +21,9 @@
 #include "platform/date_time_texts.h"
 #include "platform/failure.h"
 #include "platform/message_sink.h"
-#include "platform/page_printer.h"
 #include "store/program_settings.h"
+#include "widgets/page_printer.h"
+#include "widgets/tool_tip_switch.h"
 
 inline void PrintTo(const QString& text, std::ostream* out) { *out << text.toStdString(); }
 

@@ -20,7 +20,6 @@
 #include "app/start_wizard.h"
 #include "platform/cp1251.h"
 #include "platform/failure.h"
-#include "platform/page_printer.h"
 #include "support/delegating_file_system.h"
 #include "support/fake_desktop_launcher.h"
 #include "support/temp_folder.h"
@@ -29,6 +28,7 @@
 #include "text/text_files.h"
 #include "text/text_format_dialog.h"
 #include "text/word_processor.h"
+#include "widgets/page_printer.h"
 
 inline void PrintTo(const QString& text, std::ostream* out) { *out << text.toStdString(); }
 

@@ -1,4 +1,4 @@
-#include "search/duplicate_search.h"
+#include "duplicates/duplicate_search.h"
 
 #include <gtest/gtest.h>
 
@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "app/song_table/song_table.h"
+#include "duplicates/different_rows.h"
+#include "duplicates/duplicate_scores.h"
+#include "duplicates/duplicate_texts.h"
+#include "duplicates/plain_duplicate_scores.h"
+#include "model/song_table.h"
 #include "platform/cp1251.h"
 #include "platform/file_system.h"
 #include "platform/message_sink.h"
 #include "platform/random_source.h"
-#include "search/different_rows.h"
-#include "search/duplicate_scores.h"
-#include "search/duplicate_texts.h"
-#include "search/plain_duplicate_scores.h"
 #include "support/scripted_random.h"
 #include "support/temp_folder.h"
 

@@ -1,4 +1,4 @@
-#include "search/different_rows.h"
+#include "duplicates/different_rows.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "platform/page_printer.h"
+#include "widgets/page_printer.h"
 
 #include <QPrinter>
 #include <QPrinterInfo>

@@ -1,4 +1,4 @@
-#include "search/duplicate_search_explanation.h"
+#include "duplicates/duplicate_search_explanation.h"
 
 #include <QEvent>
 #include <QGuiApplication>

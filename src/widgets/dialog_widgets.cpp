@@ -1,4 +1,4 @@
-#include "platform/dialog_widgets.h"
+#include "widgets/dialog_widgets.h"
 
 namespace melvorin {
 

@@ -1,4 +1,4 @@
-#include "app/tool_tip_switch.h"
+#include "widgets/tool_tip_switch.h"
 
 #include <QApplication>
 #include <QHelpEvent>

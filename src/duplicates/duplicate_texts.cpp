@@ -1,6 +1,6 @@
-#include "search/duplicate_texts.h"
+#include "duplicates/duplicate_texts.h"
 
-#include "app/song_table/song_table.h"
+#include "model/song_table.h"
 #include "search/case_folding.h"
 
 namespace melvorin {

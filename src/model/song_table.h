@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/song_table/row_cells.h"
-#include "app/song_table/song_table_observer.h"
+#include "model/row_cells.h"
+#include "model/song_table_observer.h"
 
 namespace melvorin {
 

@@ -1,4 +1,4 @@
-#include "search/duplicate_search_dialog.h"
+#include "duplicates/duplicate_search_dialog.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -14,12 +14,12 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "platform/dialog_widgets.h"
+#include "duplicates/duplicate_search_explanation.h"
 #include "platform/failure.h"
-#include "platform/qt_text.h"
 #include "platform/user_dialogs.h"
-#include "search/duplicate_search_explanation.h"
 #include "store/program_settings.h"
+#include "widgets/dialog_widgets.h"
+#include "widgets/qt_text.h"
 
 namespace melvorin {
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
+#include "duplicates/duplicate_scores.h"
+#include "duplicates/duplicate_texts.h"
 #include "file_ops/copy_row_files.h"
-#include "search/duplicate_scores.h"
-#include "search/duplicate_texts.h"
 
 namespace melvorin {
 

@@ -1,4 +1,4 @@
-#include "search/duplicate_scores.h"
+#include "duplicates/duplicate_scores.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "platform/xdg_desktop_launcher.h"
+#include "widgets/xdg_desktop_launcher.h"
 
 #include <QFileInfo>
 #include <QProcess>

@@ -1,8 +1,8 @@
-#include "search/duplicate_search.h"
+#include "duplicates/duplicate_search.h"
 
+#include "duplicates/different_rows.h"
 #include "platform/cp1251.h"
 #include "platform/message_sink.h"
-#include "search/different_rows.h"
 
 namespace melvorin {
 

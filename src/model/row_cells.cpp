@@ -1,4 +1,4 @@
-#include "app/song_table/row_cells.h"
+#include "model/row_cells.h"
 
 #include <ostream>
 #include <stdexcept>

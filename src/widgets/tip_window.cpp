@@ -1,4 +1,4 @@
-#include "app/tip_window.h"
+#include "widgets/tip_window.h"
 
 #include <QTimer>
 #include <QToolTip>

@@ -1,4 +1,4 @@
-#include "app/song_table/song_table.h"
+#include "model/song_table.h"
 
 #include <algorithm>
 #include <stdexcept>

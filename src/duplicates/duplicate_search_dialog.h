@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "search/duplicate_search.h"
+#include "duplicates/duplicate_search.h"
 
 class QCheckBox;
 class QLabel;

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "app/song_table/song_table.h"
+#include "model/song_table.h"
 
 namespace melvorin {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "search/duplicate_texts.h"
+#include "duplicates/duplicate_texts.h"
 
 namespace melvorin::test {
 

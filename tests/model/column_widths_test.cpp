@@ -1,4 +1,4 @@
-#include "app/song_table/column_widths.h"
+#include "model/column_widths.h"
 
 #include <gtest/gtest.h>
 

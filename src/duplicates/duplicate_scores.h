@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "duplicates/duplicate_texts.h"
 #include "platform/progress_steps.h"
-#include "search/duplicate_texts.h"
 
 namespace melvorin {
 
