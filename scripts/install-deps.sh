@@ -10,6 +10,7 @@ packages=(
   xvfb xauth x11-utils fonts-dejavu-core poppler-utils
   librsvg2-bin desktop-file-utils shared-mime-info libglib2.0-bin dpkg-dev
   xdg-utils
+  python3-mido
 )
 missing=()
 for package in "${packages[@]}"; do

@@ -7,6 +7,7 @@
 #include "cli/list_table.h"
 #include "file_ops/header_rewrite.h"
 #include "model/song_table.h"
+#include "platform/cp1251.h"
 #include "platform/file_system.h"
 
 namespace melvorin::cli {
@@ -22,9 +23,18 @@ struct RewriteHeadersArguments {
 int runRewriteHeaders(const RewriteHeadersArguments& arguments, std::ostream& out, std::ostream& err) {
   SongTable table;
   if (!readListTable(arguments.listPath, table, err)) return kExitFailure;
-  const int written = rewriteHeaders(table, systemFileSystem(), arguments.markedOnly);
-  out << "wrote " << written << " \"$\" file(s)\n";
-  return kExitOk;
+  const HeaderRewriteResult result = rewriteHeaders(table, systemFileSystem(), arguments.markedOnly, {});
+  const auto tell = [&err](const HeaderRewriteFile& file, const char* what) {
+    err << "melvorin-cli: " << terminalLine(file.path, false) << ": " << what << ": "
+        << terminalLine(cp1251ToUtf8(file.reason), false) << "\n";
+  };
+  for (const HeaderRewriteFile& file : result.unchanged) tell(file, "заголовок не изменён, копия без изменений");
+  for (const HeaderRewriteFile& file : result.failed) tell(file, "копия не записана");
+  if (result.cutTexts > 0) {
+    err << "melvorin-cli: тексты, укороченные так, чтобы сканирование прочло их из копии: " << result.cutTexts << "\n";
+  }
+  out << "wrote " << result.rewritten << " \"$\" file(s)\n";
+  return result.failed.empty() ? kExitOk : kExitFailure;
 }
 
 }  // namespace

@@ -1,85 +1,122 @@
 #include "file_ops/header_rewrite.h"
 
-#include "file_ops/midi_track_events.h"
+#include <array>
+#include <optional>
+
 #include "file_ops/row_file.h"
 #include "platform/cp1251.h"
-#include "scan/extractor.h"
 
 namespace melvorin {
 
 namespace {
 
-constexpr int kTrackNameType = 0x03;
+constexpr std::size_t kBlockSize = 2048;
 
-bool isTextEvent(const MidiEvent& event) { return event.metaType >= 0x01 && event.metaType <= 0x0F; }
-
-std::string metaEvent(std::uint8_t type, std::string_view text) {
-  std::string event = "\xFF";
-  event += static_cast<char>(type);
-  event += variableLength(static_cast<std::uint32_t>(text.size()));
-  event += text;
-  return event;
+// The first bytes of a file that the plan needs, read block by block.
+std::string readRewriteHead(const ReadOnlyFile& file) {
+  std::string head(static_cast<std::size_t>(std::min<std::uint64_t>(file.size(), kRewriteHeadSize)), '\0');
+  std::size_t size = 0;
+  while (size < head.size()) {
+    const std::size_t block = std::min(kBlockSize, head.size() - size);
+    const std::size_t got = file.readAt(size, std::span<char>(head.data() + size, block)).size();
+    size += got;
+    if (got < block) break;
+  }
+  head.resize(size);
+  return head;
 }
 
-// The four events that carry the texts; the first takes the old track name's delta time, which stays
-// in front of it.
-std::string headerBlock(const HeaderTexts& texts) {
-  return metaEvent(0x03, texts[0]) + '\0' + metaEvent(0x03, texts[1]) + '\0' + metaEvent(0x02, texts[2]) + '\0' +
-         metaEvent(0x01, texts[3]);
+// The plan for texts that leave every column to the tag lines, so that it drops all the lines any
+// rewrite may have dropped: two copies of one source give the same plan for it.
+HeaderRewritePlan probePlan(const ReadOnlyFile& file) {
+  return planHeaderRewrite(readRewriteHead(file), file.size(), HeaderTexts{});
 }
 
-void putBigEndian32(std::string& bytes, std::size_t at, std::uint32_t value) {
-  for (std::size_t i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(value >> (24 - 8 * i));
+bool sameBytesFrom(const ReadOnlyFile& a, std::uint64_t fromA, const ReadOnlyFile& b, std::uint64_t fromB) {
+  if (a.size() - fromA != b.size() - fromB) return false;
+  std::array<char, 1 << 15> bufferA{}, bufferB{};
+  for (std::uint64_t done = 0; fromA + done < a.size();) {
+    const std::string_view pieceA = a.readAt(fromA + done, bufferA);
+    const std::string_view pieceB = b.readAt(fromB + done, std::span<char>(bufferB.data(), pieceA.size()));
+    if (pieceA.empty() || pieceA != pieceB) return pieceA.empty() && pieceB.empty();
+    done += pieceA.size();
+  }
+  return true;
+}
+
+// A regular file that a rewrite of `source` made: the same events outside the header texts.
+bool isCopyOf(FileSystem& files, const std::string& copyPath, const ReadOnlyFile& source) {
+  try {
+    const ReadOnlyFile copy = files.openRegular(copyPath, LinkHandling::Refuse);
+    const HeaderRewritePlan ofSource = probePlan(source);
+    const HeaderRewritePlan ofCopy = probePlan(copy);
+    return ofSource.rewritten == ofCopy.rewritten && ofSource.prefix == ofCopy.prefix &&
+           sameBytesFrom(source, ofSource.resumeAt, copy, ofCopy.resumeAt);
+  } catch (const Failure&) {
+    return false;
+  }
+}
+
+std::string dollarPathOf(const SongTable& table, int row, const std::string& path) {
+  const std::string folder = nativeFolderOf(table, row);
+  return folder + "$" + path.substr(folder.size());
+}
+
+std::string namedList(const char* captionUtf8, const std::vector<HeaderRewriteFile>& files) {
+  std::string text = utf8ToCp1251(captionUtf8) + std::to_string(files.size()) + utf8ToCp1251(" файла(ов).");
+  for (const HeaderRewriteFile& file : files) text += "\n" + utf8ToCp1251(file.path) + ": " + file.reason;
+  return text;
 }
 
 }  // namespace
 
-std::string rewriteHeader(std::string_view file, const HeaderTexts& texts) {
-  const auto tracks = readMidiTracks(file);
-  if (!tracks) return std::string(file);
-  for (const MidiTrack& track : *tracks) {
-    const auto& events = track.events;
-    for (std::size_t first = 0; first < events.size(); ++first) {
-      if (events[first].metaType != kTrackNameType) continue;
-      const std::size_t runsEnd = textRunsEnd(file, events[first].statusAt);
-      std::size_t last = first;
-      std::uint32_t carriedDelta = 0;
-      while (last + 1 < events.size() && isTextEvent(events[last + 1]) && events[last + 1].statusAt < runsEnd) {
-        carriedDelta += events[++last].delta;
-      }
-
-      std::string out(file.substr(0, events[first].statusAt));
-      out += headerBlock(texts);
-      if (last + 1 < events.size()) {
-        const MidiEvent& next = events[last + 1];
-        out += variableLength(next.delta + carriedDelta);
-        out += file.substr(next.statusAt);
-      } else {
-        out += file.substr(events[last].end);
-      }
-      const std::size_t oldLength = track.end - track.lengthAt - 4;
-      putBigEndian32(out, track.lengthAt, static_cast<std::uint32_t>(oldLength + out.size() - file.size()));
-      return out;
+HeaderRewriteResult rewriteHeaders(const SongTable& table, FileSystem& files, bool markedOnly,
+                                   const WorkProgress& progress) {
+  HeaderRewriteResult result;
+  ProgressSteps steps(progress, table.rowCount());
+  for (int row = 1; row <= table.rowCount(); steps.advance(), ++row) {
+    if (markedOnly && !table.isMarked(row)) continue;
+    const std::string path = table.filePath(row);
+    if (!files.exists(path)) continue;
+    const std::string copyPath = dollarPathOf(table, row, path);
+    std::optional<ReadOnlyFile> source;
+    try {
+      source.emplace(files.openRegular(path, LinkHandling::Follow));
+    } catch (const Failure& failure) {
+      result.failed.push_back({path, failure.text()});
+      continue;
+    }
+    if (files.exists(copyPath) && !isCopyOf(files, copyPath, *source)) {
+      result.failed.push_back(
+          {path, utf8ToCp1251("файл «" + copyPath + "» уже есть и не сделан из этого файла; он не заменён")});
+      continue;
+    }
+    const HeaderRewritePlan plan =
+        planHeaderRewrite(readRewriteHead(*source), source->size(),
+                          {table.cell(kTitleColumn, row), table.cell(kWordsAuthorColumn, row),
+                           table.cell(kComposerColumn, row), table.cell(kMadeByColumn, row)});
+    files.replaceFileJoining(copyPath, source->permissions(), plan.prefix, *source, plan.resumeAt);
+    if (plan.rewritten) {
+      ++result.rewritten;
+      result.cutTexts += plan.cutTexts;
+    } else {
+      result.unchanged.push_back({path, plan.reason});
     }
   }
-  return std::string(file);
+  steps.finish();
+  return result;
 }
 
-int rewriteHeaders(const SongTable& table, FileSystem& files, bool markedOnly) {
-  int written = 0;
-  for (int row = 1; row <= table.rowCount(); ++row) {
-    const std::string path = table.filePath(row);
-    if (!files.isFile(path)) continue;
-    if (markedOnly && !table.isMarked(row)) continue;
-    const std::string folder = nativeFolderOf(table, row);
-    const FileBytes source = files.readFile(path);
-    const std::string copy =
-        rewriteHeader(source.view(), {table.cell(kTitleColumn, row), table.cell(kWordsAuthorColumn, row),
-                                      table.cell(kComposerColumn, row), table.cell(kMadeByColumn, row)});
-    files.replaceFile(folder + "$" + path.substr(folder.size()), [&copy](const PieceWriter& write) { write(copy); });
-    ++written;
+std::string headerRewriteReport(const HeaderRewriteResult& result) {
+  std::string report;
+  const auto add = [&report](const std::string& part) { report += (report.empty() ? "" : "\n\n") + part; };
+  if (!result.unchanged.empty()) add(namedList("Заголовки не изменены: ", result.unchanged));
+  if (!result.failed.empty()) add(namedList("Копии не записаны: ", result.failed));
+  if (result.cutTexts > 0) {
+    add(utf8ToCp1251("Тексты, укороченные так, чтобы сканирование прочло их из копии: ") +
+        std::to_string(result.cutTexts) + ".");
   }
-  return written;
+  return report;
 }
 
 std::string headerRewriteListTableMessage() {

@@ -50,9 +50,10 @@ void TForm7::Button1Click() {
     services_.dialogs.message(headerRewriteListTableMessage());
     return;
   }
-  rewriteHeaders(services_.table, services_.files, whichFiles_->index() == 1);
+  const HeaderRewriteResult result = rewriteHeaders(services_.table, services_.files, whichFiles_->index() == 1, {});
   hide();
   services_.showMainWindow();
+  if (const std::string report = headerRewriteReport(result); !report.empty()) services_.dialogs.message(report);
 }
 
 }  // namespace melvorin

@@ -13,6 +13,7 @@
 
 #include "platform/failure.h"
 #include "platform/file_bytes.h"
+#include "platform/read_only_file.h"
 
 namespace melvorin {
 
@@ -62,6 +63,12 @@ class FileSystem {
   // it: a failure at any point leaves the old file whole and no temporary behind. The new file keeps
   // the permissions of the old one. `produce` hands the new contents to the writer in pieces.
   virtual void replaceFile(const std::string& path, const std::function<void(const PieceWriter&)>& produce) = 0;
+  // Opens a regular file for reading as openRegularFile does.
+  virtual ReadOnlyFile openRegular(const std::string& path, LinkHandling links) = 0;
+  // Replaces (or creates) the file as replaceFile does, with the permission bits given, holding `prefix`
+  // and then the bytes of `rest` from `restFrom` to its end, which are copied without being held.
+  virtual void replaceFileJoining(const std::string& path, mode_t permissions, std::string_view prefix,
+                                  const ReadOnlyFile& rest, std::uint64_t restFrom) = 0;
   // Renames; never replaces an existing file (EEXIST). A rename that changes only the letter case of the
   // name works also where the file system ignores case.
   virtual void renameNoReplace(const std::string& from, const std::string& to) = 0;

@@ -255,6 +255,8 @@ std::size_t textRunsEnd(std::string_view bytes, std::size_t trackNameAt) {
   return std::min(cutTextRuns(bytes, trackNameAt, runs), bytes.size());
 }
 
+bool isTextCharacter(char c) { return textCharacters()[static_cast<unsigned char>(c)]; }
+
 SongRow buildRow(std::string_view folder, const DirectoryEntry& entry, std::string_view head,
                  const DateTimeTexts& dateTimeTexts) {
   const ExtractedTexts texts = extractTexts(head);

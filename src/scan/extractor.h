@@ -39,6 +39,9 @@ ExtractedTexts extractTexts(std::string_view head);
 // ones the runs looked at. Not limited to the head.
 std::size_t textRunsEnd(std::string_view bytes, std::size_t trackNameAt);
 
+// Whether a byte may stand inside a text run: a run ends at the first byte that may not.
+bool isTextCharacter(char c);
+
 // One table row for a file: name, folder (given without its trailing "/"), the four texts, size, date
 // and time. Column 0 is left to the table's numbering.
 SongRow buildRow(std::string_view folder, const DirectoryEntry& entry, std::string_view head,

@@ -18,6 +18,11 @@ class FailingFileSystem final : public DelegatingFileSystem {
     failIfChosen(path);
     DelegatingFileSystem::replaceFile(path, produce);
   }
+  void replaceFileJoining(const std::string& path, mode_t permissions, std::string_view prefix,
+                          const ReadOnlyFile& rest, std::uint64_t restFrom) override {
+    failIfChosen(path);
+    DelegatingFileSystem::replaceFileJoining(path, permissions, prefix, rest, restFrom);
+  }
   void renameNoReplace(const std::string& from, const std::string& to) override {
     failIfChosen(to);
     DelegatingFileSystem::renameNoReplace(from, to);

@@ -20,6 +20,13 @@ class DelegatingFileSystem : public FileSystem {
   void replaceFile(const std::string& path, const std::function<void(const PieceWriter&)>& produce) override {
     real().replaceFile(path, produce);
   }
+  ReadOnlyFile openRegular(const std::string& path, LinkHandling links) override {
+    return real().openRegular(path, links);
+  }
+  void replaceFileJoining(const std::string& path, mode_t permissions, std::string_view prefix,
+                          const ReadOnlyFile& rest, std::uint64_t restFrom) override {
+    real().replaceFileJoining(path, permissions, prefix, rest, restFrom);
+  }
   void renameNoReplace(const std::string& from, const std::string& to) override { real().renameNoReplace(from, to); }
   void copyNoReplace(const std::string& from, const std::string& to) override { real().copyNoReplace(from, to); }
   void createFolder(const std::string& path, mode_t permissions) override { real().createFolder(path, permissions); }

@@ -1,6 +1,6 @@
-#include "file_ops/midi_track_events.h"
+#include "midi/midi_file.h"
 
-#include <string>
+#include <algorithm>
 
 namespace melvorin {
 
@@ -8,7 +8,17 @@ namespace {
 
 constexpr std::uint32_t kMaxVariableLength = 0x0FFFFFFF;
 
-// Reads the file's bytes front to back; every read fails once past `end`.
+std::uint32_t bigEndian32(std::string_view bytes, std::size_t at) {
+  std::uint32_t value = 0;
+  for (std::size_t i = 0; i < 4; ++i) value = (value << 8) | static_cast<std::uint8_t>(bytes[at + i]);
+  return value;
+}
+
+bool isChunkType(std::string_view type) {
+  return std::all_of(type.begin(), type.end(), [](char c) { return c >= 0x20 && c <= 0x7E; });
+}
+
+// Reads front to back; every read fails once past `end`.
 class ByteReader {
  public:
   ByteReader(std::string_view bytes, std::size_t at, std::size_t end) : bytes_(bytes), at_(at), end_(end) {}
@@ -42,82 +52,83 @@ class ByteReader {
   std::size_t end_;
 };
 
-std::uint32_t bigEndian32(std::string_view bytes, std::size_t at) {
-  std::uint32_t value = 0;
-  for (std::size_t i = 0; i < 4; ++i) value = (value << 8) | static_cast<std::uint8_t>(bytes[at + i]);
-  return value;
-}
-
-// Data bytes after a channel message's status byte.
 std::size_t channelDataBytes(std::uint8_t status) {
   const std::uint8_t kind = status & 0xF0;
   return kind == 0xC0 || kind == 0xD0 ? 1 : 2;
 }
 
-// The rest of one event after its delta time; false when it runs past the track or makes no sense.
+// The rest of one event after its delta time; false when it runs past the bytes or makes no sense.
 bool readEventBody(ByteReader& in, MidiEvent& event, std::uint8_t& runningStatus) {
   const auto first = in.byte();
   if (!first) return false;
   if (*first == 0xFF) {
     const auto type = in.byte();
     const auto length = in.variableLength();
-    if (!type || !length || !in.skip(*length)) return false;
+    if (!type || !length) return false;
+    event.status = 0xFF;
     event.metaType = *type;
-    runningStatus = 0;
-    return true;
+    event.dataAt = in.at();
+    return in.skip(*length);
   }
   if (*first == 0xF0 || *first == 0xF7) {
     const auto length = in.variableLength();
-    runningStatus = 0;
-    return length && in.skip(*length);
+    if (!length) return false;
+    event.status = *first;
+    event.dataAt = in.at();
+    return in.skip(*length);
   }
   if (*first >= 0xF0) return false;
   if (*first >= 0x80) {
     runningStatus = *first;
+    event.status = *first;
+    event.dataAt = in.at();
     return in.skip(channelDataBytes(*first));
   }
-  // Running status: this byte is the first data byte.
   if (runningStatus == 0) return false;
+  event.status = runningStatus;
+  event.dataAt = event.statusAt;
   return in.skip(channelDataBytes(runningStatus) - 1);
 }
 
-std::optional<MidiTrack> readTrack(std::string_view bytes, std::size_t lengthAt, std::size_t end) {
-  MidiTrack track{lengthAt, end, {}};
-  ByteReader in(bytes, lengthAt + 4, end);
+}  // namespace
+
+std::optional<MidiLayout> readMidiLayout(std::string_view bytes, std::uint64_t fileSize) {
+  MidiLayout layout;
+  if (bytes.starts_with("RIFF") && bytes.size() >= 20 && bytes.substr(8, 8) == "RMIDdata") {
+    layout.riff = RiffWrapper{};
+    layout.headerAt = 20;
+  }
+  if (bytes.substr(layout.headerAt, 4) != "MThd") return std::nullopt;
+  std::uint64_t at = layout.headerAt;
+  while (at + 8 <= bytes.size()) {
+    const auto chunkAt = static_cast<std::size_t>(at);
+    if (!isChunkType(bytes.substr(chunkAt, 4))) break;
+    MidiChunk chunk{chunkAt, chunkAt + 8, bigEndian32(bytes, chunkAt + 4), 0};
+    chunk.end = std::min<std::uint64_t>(chunk.dataAt + std::uint64_t{chunk.declaredLength}, fileSize);
+    if (layout.chunks.empty() && chunk.declaredLength < 6) return std::nullopt;
+    layout.chunks.push_back(chunk);
+    at = chunk.end;
+  }
+  if (layout.chunks.empty()) return std::nullopt;
+  return layout;
+}
+
+std::vector<MidiEvent> readTrackEvents(std::string_view bytes, const MidiChunk& track) {
+  std::vector<MidiEvent> events;
+  ByteReader in(bytes, track.dataAt, static_cast<std::size_t>(std::min<std::uint64_t>(track.end, bytes.size())));
   std::uint8_t runningStatus = 0;
   while (!in.atEnd()) {
     MidiEvent event;
     event.begin = in.at();
     const auto delta = in.variableLength();
-    if (!delta) return std::nullopt;
+    if (!delta) break;
     event.delta = *delta;
     event.statusAt = in.at();
-    if (!readEventBody(in, event, runningStatus)) return std::nullopt;
+    if (!readEventBody(in, event, runningStatus)) break;
     event.end = in.at();
-    track.events.push_back(event);
+    events.push_back(event);
   }
-  return track;
-}
-
-}  // namespace
-
-std::optional<std::vector<MidiTrack>> readMidiTracks(std::string_view bytes) {
-  if (!bytes.starts_with("MThd")) return std::nullopt;
-  std::vector<MidiTrack> tracks;
-  std::size_t at = 0;
-  while (at < bytes.size()) {
-    if (bytes.size() - at < 8) return std::nullopt;
-    const std::size_t length = bigEndian32(bytes, at + 4);
-    const std::size_t end = at + 8 + length;
-    if (length > bytes.size() - at - 8) return std::nullopt;
-    if (bytes.substr(at, 4) == "MTrk") {
-      auto track = readTrack(bytes, at + 4, end);
-      if (!track) return std::nullopt;
-      tracks.push_back(std::move(*track));
-    }
-    at = end;
-  }
-  return tracks;
+  return events;
 }
 
 std::string variableLength(std::uint32_t value) {
