@@ -18,6 +18,8 @@
 #include "file_ops/file_ops_fixture.h"
 #include "file_ops/header_rewrite.h"
 #include "file_ops/header_rewrite_dialog.h"
+#include "file_ops/hostile_karaoke_files.h"
+#include "file_ops/midi_copy_check.h"
 #include "file_ops/rename_chooser_dialog.h"
 #include "file_ops/smart_rename_dialog.h"
 #include "scan/extractor.h"
@@ -94,6 +96,9 @@ TEST_F(FileOpsWindowTest, SmartRenameRenamesAndReports) {
   child<QLineEdit>(dialog, "Edit1")->setText(q("Beatles"));
   child<QCheckBox>(dialog, "CheckBox1")->setChecked(true);
   EXPECT_TRUE(settings.smartRenameMatchCase) << "the record follows at once";
+  click(dialog, "Button1");
+  EXPECT_TRUE(std::filesystem::exists(songs() / "help.kar")) << "with the case option, Beatles is not BEATLES";
+  becomeActive(dialog);
   child<QCheckBox>(dialog, "CheckBox1")->setChecked(false);
   choose(dialog, "RadioGroup1", 1);
   EXPECT_EQ(settings.smartRenameCondition, 1);
@@ -101,7 +106,7 @@ TEST_F(FileOpsWindowTest, SmartRenameRenamesAndReports) {
   EXPECT_TRUE(std::filesystem::exists(songs() / "Beatles -- help.kar"));
   EXPECT_EQ(information, utf8ToCp1251("Переименовано 1 файла(ов)"));
   EXPECT_FALSE(dialog.isVisible());
-  EXPECT_EQ(mainWindowShown, 1);
+  EXPECT_EQ(mainWindowShown, 2);
 }
 
 TEST_F(FileOpsWindowTest, HeaderRewriteHonoursMarksAndRefusesAListTable) {
@@ -127,6 +132,31 @@ TEST_F(FileOpsWindowTest, HeaderRewriteHonoursMarksAndRefusesAListTable) {
 
   becomeActive(dialog);
   EXPECT_EQ(child<RadioGroup>(dialog, "RadioGroup1")->index(), 0) << "back to all files";
+}
+
+TEST_F(FileOpsWindowTest, HeaderRewriteWritesHostileFilesAndNamesThoseLeftUnchanged) {
+  const SongTexts texts{utf8ToCp1251("Новое название"), "New words author", "New composer", "Made by"};
+  const auto hostile = hostileFiles();
+  for (std::size_t i = 0; i < hostile.size(); ++i)
+    addSong("song" + std::to_string(i) + ".kar", texts, hostile[i].bytes);
+  addSong("notes.kar", texts, "no MIDI here");
+  fillTable();
+  TForm7 dialog(services());
+  becomeActive(dialog);
+  click(dialog, "Button1");
+  EXPECT_EQ(dialogs.messages,
+            std::vector<std::string>{utf8ToCp1251("Заголовки не изменены: 1 файла(ов).\n" +
+                                                  (songs() / "notes.kar").string() + ": не файл MIDI")});
+  for (std::size_t i = 0; i < hostile.size(); ++i) {
+    const std::string name = "song" + std::to_string(i) + ".kar";
+    EXPECT_EQ(extractTexts(readBytes(songs() / ("$" + name))),
+              (ExtractedTexts{texts.title, texts.wordsAuthor, texts.composer, texts.madeBy}))
+        << hostile[i].name;
+    if (!hostile[i].midoReads) continue;
+    const MidoVerdict mido = checkWithMido((songs() / name).string(), (songs() / ("$" + name)).string(),
+                                           {texts.title, texts.wordsAuthor, texts.composer, texts.madeBy});
+    EXPECT_TRUE(mido.ok) << hostile[i].name << "\n" << mido.problems;
+  }
 }
 
 TEST_F(FileOpsWindowTest, CopyDialogMirrorsTheWordAndRescansTheFolder) {

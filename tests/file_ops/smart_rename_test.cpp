@@ -33,8 +33,20 @@ std::vector<PrefixCase> prefixCases() {
        songRow("help - beatles.kar", "/m/", ""), true},
       {"word in the first half of the name", "Beatles", NotInFirstHalfOfName, false,
        songRow("beatles - help.kar", "/m/", ""), false},
+      // The first half of a name of 15 characters is its first 7: the word reaches one past it.
+      {"word ending one past the first half of the name", "Beatles", NotInFirstHalfOfName, false,
+       songRow("xbeatlesyyyyyyy", "/m/", ""), true},
+      {"word filling the first half of the name", "Beatles", NotInFirstHalfOfName, false,
+       songRow("beatlesyyyyyyy", "/m/", ""), false},
+      // Digits fold to nothing, so the half is that of the folded name, "BEATLESYYY".
+      {"first half of the folded name", "Beatles", NotInFirstHalfOfName, false,
+       songRow("1234567890yyybeatles", "/m/", ""), true},
       {"always, even when the name starts with it", "Beatles", Always, false, songRow("Beatles.kar", "/m/", ""), true},
       {"word only in the folder column", "Beatles", NotInName, false, songRow("help.kar", "/m/Beatles/", ""), true},
+      {"word only in the number and mark column", "v", NotInName, false,
+       RowCells{"V 1", "x.kar", "/m/", "", "", "", "", "1000", "01.01.2026", "10:00:00"}, true},
+      {"word only in the time column", "10:00", NotInName, true,
+       RowCells{"1", "x.kar", "/m/", "", "", "", "", "1000", "01.01.2026", "10:00:00"}, true},
       {"row that does not mention the word", "Beatles", Always, false, songRow("help.kar", "/m/", "Abba"), false},
       {"case option: beatles is not Beatles", "beatles", Always, true, songRow("x.kar", "/m/", "Beatles"), false},
       {"case option: the same case matches", "Beatles", Always, true, songRow("x.kar", "/m/", "Beatles"), true},
@@ -51,7 +63,7 @@ class SmartRenamePrefixTest : public ::testing::TestWithParam<PrefixCase> {};
 TEST_P(SmartRenamePrefixTest, PrefixesMatchingRows) {
   const PrefixCase& c = GetParam();
   SongTable table;
-  table.fill({SongRow{c.row, {}}}, FillMarks::None);
+  table.fill({SongRow{c.row, {}}}, FillMarks::FromNumberText);
   const std::string oldName(c.row[kFileNameColumn]);
   EXPECT_EQ(prefixMatchingNames(table, c.word, c.condition, c.matchCase), c.prefixed ? 1 : 0);
   EXPECT_EQ(table.cell(kFileNameColumn, 1), c.prefixed ? c.word + " -- " + oldName : oldName);
