@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "songbook/pdf_writer.h"
+#include "songbook/songbook_content.h"
+#include "songbook/songbook_layout.h"
+
+namespace melvorin {
+
+class FileSystem;
+class SongTable;
+
+// Everything a song book is made from besides the table.
+struct SongbookOptions {
+  SongbookContentOptions content;
+  PaperSize paper = PaperSize::A4;
+  int columns = 2;
+  double fontSize = 10;
+  // The title page's caption and date (Windows-1251).
+  std::string caption;
+  std::string date;
+};
+
+// The title page's caption (UTF-8): the one chosen, else "Песенник".
+std::string songbookTitle(const SongbookOptions& options);
+
+// The book's pages as `measure` sets them.
+std::vector<SongbookPage> songbookPages(const SongTable& table, const SongbookOptions& options,
+                                        const TextMeasure& measure);
+
+// Writes the book as a PDF file, replacing `path` atomically. Throws Failure.
+void writeSongbookPdf(const SongTable& table, const SongbookOptions& options, const BookFonts& fonts,
+                      FileSystem& fileSystem, const std::string& path);
+
+// The fonts a book is set in: DejaVu Sans (Debian's fonts-dejavu-core), else another free sans with
+// Cyrillic letters from its standard place. Throws Failure naming what is missing.
+BookFonts loadBookFonts(FileSystem& fileSystem);
+
+}  // namespace melvorin
