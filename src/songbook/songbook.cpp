@@ -33,8 +33,9 @@ std::string songbookTitle(const SongbookOptions& options) {
 }
 
 std::vector<SongbookPage> songbookPages(const SongTable& table, const SongbookOptions& options,
-                                        const TextMeasure& measure) {
+                                        const TextMeasure& measure, int pageLimit) {
   SongbookLayoutOptions layout;
+  layout.pageLimit = pageLimit;
   layout.page = pageGeometry(options.paper);
   layout.columns = options.columns;
   layout.fontSize = options.fontSize;

@@ -12,6 +12,10 @@ namespace melvorin {
 class FileSystem;
 class SongTable;
 
+// The sizes the songs' lines may have, in points.
+inline constexpr int kSmallestBookFont = 6;
+inline constexpr int kLargestBookFont = 24;
+
 // Everything a song book is made from besides the table.
 struct SongbookOptions {
   SongbookContentOptions content;
@@ -26,9 +30,10 @@ struct SongbookOptions {
 // The title page's caption (UTF-8): the one chosen, else "Песенник".
 std::string songbookTitle(const SongbookOptions& options);
 
-// The book's pages as `measure` sets them.
+// The book's pages as `measure` sets them; with a `pageLimit`, only the first pages (see
+// SongbookLayoutOptions).
 std::vector<SongbookPage> songbookPages(const SongTable& table, const SongbookOptions& options,
-                                        const TextMeasure& measure);
+                                        const TextMeasure& measure, int pageLimit = 0);
 
 // Writes the book as a PDF file, replacing `path` atomically. Throws Failure.
 void writeSongbookPdf(const SongTable& table, const SongbookOptions& options, const BookFonts& fonts,

@@ -313,7 +313,9 @@ std::vector<SongbookPage> layOutSongbook(const SongbookContent& content, const S
 
   ColumnFlow songs(pages, PageKind::Songs, options, headSize, footSize, placedOn);
   songs.startPage();
+  const auto enoughPages = [&] { return options.pageLimit > 0 && static_cast<int>(pages.size()) > options.pageLimit; };
   for (const SongbookGroup& group : content.groups) {
+    if (enoughPages()) break;
     const bool byPerformer = content.order == SongbookOrder::ByPerformer;
     Block heading = headingBlock(cp1251ToUtf8(group.heading), songs.columnWidth(), headingSize, measure);
     heading.label = cp1251ToUtf8(group.heading);
@@ -330,7 +332,9 @@ std::vector<SongbookPage> layOutSongbook(const SongbookContent& content, const S
     flowGroup(songs, std::move(heading), entries, headingSize, measure);
   }
 
-  if (!index.empty()) {
+  if (enoughPages()) {
+    pages.resize(static_cast<std::size_t>(options.pageLimit));
+  } else if (!index.empty() && options.pageLimit == 0) {
     ColumnFlow indexFlow(pages, PageKind::Index, options, headSize, footSize, nullptr);
     indexFlow.startPage();
     indexFlow.place(headingBlock(std::string(kIndexTitle), indexFlow.columnWidth(), headingSize, measure));

@@ -49,6 +49,9 @@ struct SongbookLayoutOptions {
   double fontSize = 10;
   // The title page's lines (UTF-8): the caption, then the date and any more.
   std::vector<std::string> titleLines;
+  // Pages enough for a preview: the layout stops once it has this many whole pages (0: the whole book,
+  // with its index).
+  int pageLimit = 0;
 };
 
 // The book's pages: a title page, the songs in columns with a running head and a page number, and an

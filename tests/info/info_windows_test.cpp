@@ -49,6 +49,7 @@ class RecordingPrinter final : public PagePrinter {
     if (failure) throw *failure;
     printed.reset(document.clone());
   }
+  void print(const QPageSize&, const std::function<bool(QPagedPaintDevice&)>&) override { ADD_FAILURE(); }
 };
 
 void clickItem(QListWidget& list, int row) {
