@@ -94,15 +94,32 @@ SongbookContent buildSongbook(const SongTable& table, const SongbookContentOptio
     return a.entryKey < b.entryKey;
   });
 
+  // A heading takes the spelling most of its rows have ("Кино" over one "КИНО"), the first one on a tie.
+  const auto commonSpelling = [&](std::size_t first, std::size_t last) {
+    std::map<std::string_view, std::pair<int, int>> seen;  // spelling → (rows, first row)
+    for (std::size_t i = first; i < last; ++i) {
+      auto [at, fresh] = seen.try_emplace(rows[i].texts.performer, 0, rows[i].row);
+      ++at->second.first;
+      at->second.second = std::min(at->second.second, rows[i].row);
+    }
+    const auto best = std::max_element(seen.begin(), seen.end(), [](const auto& a, const auto& b) {
+      return a.second.first != b.second.first ? a.second.first < b.second.first : a.second.second > b.second.second;
+    });
+    return std::string(best->first);
+  };
+
   SongbookContent content;
   content.order = options.order;
   content.alphabets = options.alphabets;
   content.songCount = static_cast<int>(rows.size());
   const KeyedRow* previous = nullptr;
-  for (const KeyedRow& keyed : rows) {
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const KeyedRow& keyed = rows[i];
     if (previous == nullptr || previous->groupKey != keyed.groupKey) {
+      std::size_t end = i + 1;
+      while (end < rows.size() && rows[end].groupKey == keyed.groupKey) ++end;
       SongbookGroup group;
-      group.heading = byPerformer ? keyed.texts.performer : letterHeading(keyed.texts.title, options.alphabets);
+      group.heading = byPerformer ? commonSpelling(i, end) : letterHeading(keyed.texts.title, options.alphabets);
       content.groups.push_back(std::move(group));
     }
     SongbookGroup& group = content.groups.back();
