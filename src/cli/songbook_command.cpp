@@ -71,9 +71,14 @@ CommandAction songbookCommand(CLI::App& command) {
   command.add_option("--font-size", arguments->book.fontSize, "the size of the songs' lines in points, 6 to 24 (10)")
       ->check(CLI::Range(6.0, 24.0).description(""))
       ->type_name("6..24");
+  command.add_option("--margin", arguments->book.marginMillimetres, "the page's margins in millimetres, 5 to 40 (15)")
+      ->check(CLI::Range(5.0, 40.0).description(""))
+      ->type_name("5..40");
   command.add_option("--caption", arguments->caption, "the title page's caption (\"song book\" in Russian by default)")
       ->type_name("TEXT");
-  command.add_option("--other", arguments->otherHeading, "the heading of the songs without a performer (\"miscellany\" in Russian by default)")
+  command
+      .add_option("--other", arguments->otherHeading,
+                  "the heading of the songs without a performer (\"miscellany\" in Russian by default)")
       ->type_name("TEXT");
   command.add_flag("--cyrillic-first", arguments->cyrillicFirst, "list Cyrillic letters before Latin ones");
   return [arguments](std::ostream&, std::ostream& err) { return runSongbook(*arguments, err); };

@@ -32,11 +32,17 @@ std::string songbookTitle(const SongbookOptions& options) {
   return options.caption.empty() ? std::string("Песенник") : cp1251ToUtf8(options.caption);
 }
 
+PageGeometry bookPage(const SongbookOptions& options) {
+  PageGeometry page = pageGeometry(options.paper);
+  page.margin = options.marginMillimetres * 72.0 / 25.4;
+  return page;
+}
+
 std::vector<SongbookPage> songbookPages(const SongTable& table, const SongbookOptions& options,
                                         const TextMeasure& measure, int pageLimit) {
   SongbookLayoutOptions layout;
   layout.pageLimit = pageLimit;
-  layout.page = pageGeometry(options.paper);
+  layout.page = bookPage(options);
   layout.columns = options.columns;
   layout.fontSize = options.fontSize;
   const SongbookContent content = buildSongbook(table, options.content);
@@ -49,7 +55,7 @@ std::vector<SongbookPage> songbookPages(const SongTable& table, const SongbookOp
 void writeSongbookPdf(const SongTable& table, const SongbookOptions& options, const BookFonts& fonts,
                       FileSystem& fileSystem, const std::string& path) {
   const std::vector<SongbookPage> pages = songbookPages(table, options, BookFontMeasure(fonts));
-  const std::string pdf = writePdf(pages, pageGeometry(options.paper), fonts, songbookTitle(options));
+  const std::string pdf = writePdf(pages, bookPage(options), fonts, songbookTitle(options));
   fileSystem.replaceFile(path, [&](const PieceWriter& write) { write(pdf); });
 }
 

@@ -15,6 +15,9 @@ class SongTable;
 // The sizes the songs' lines may have, in points.
 inline constexpr int kSmallestBookFont = 6;
 inline constexpr int kLargestBookFont = 24;
+// The margins a page may have, in millimetres.
+inline constexpr int kNarrowestBookMargin = 5;
+inline constexpr int kWidestBookMargin = 40;
 
 // Everything a song book is made from besides the table.
 struct SongbookOptions {
@@ -22,6 +25,7 @@ struct SongbookOptions {
   PaperSize paper = PaperSize::A4;
   int columns = 2;
   double fontSize = 10;
+  double marginMillimetres = 15;
   // The title page's caption and date (Windows-1251).
   std::string caption;
   std::string date;
@@ -29,6 +33,9 @@ struct SongbookOptions {
 
 // The title page's caption (UTF-8): the one chosen, else "Песенник".
 std::string songbookTitle(const SongbookOptions& options);
+
+// The page of the chosen paper with the chosen margins, in points.
+PageGeometry bookPage(const SongbookOptions& options);
 
 // The book's pages as `measure` sets them; with a `pageLimit`, only the first pages (see
 // SongbookLayoutOptions).

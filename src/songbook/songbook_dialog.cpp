@@ -59,6 +59,10 @@ SongbookDialog::SongbookDialog(const Services& services, QWidget* parent) : QDia
   fontSize_->setObjectName(QStringLiteral("FontSizeBox"));
   fontSize_->setRange(kSmallestBookFont, kLargestBookFont);
   fontSize_->setSuffix(QString::fromUtf8(" пт"));
+  margin_ = new QSpinBox(this);
+  margin_->setObjectName(QStringLiteral("MarginBox"));
+  margin_->setRange(kNarrowestBookMargin, kWidestBookMargin);
+  margin_->setSuffix(QString::fromUtf8(" мм"));
   caption_ = new QComboBox(this);
   caption_->setObjectName(QStringLiteral("CaptionBox"));
   caption_->setEditable(true);
@@ -74,6 +78,7 @@ SongbookDialog::SongbookDialog(const Services& services, QWidget* parent) : QDia
 
   auto* form = new QFormLayout;
   form->addRow(QString::fromUtf8("Размер шрифта:"), fontSize_);
+  form->addRow(QString::fromUtf8("Поля страницы:"), margin_);
   form->addRow(QString::fromUtf8("Заголовок книги:"), caption_);
   form->addRow(QString::fromUtf8("Песни без исполнителя:"), otherHeading_);
   auto* choices = new QVBoxLayout;
@@ -116,6 +121,10 @@ SongbookDialog::SongbookDialog(const Services& services, QWidget* parent) : QDia
     services_.settings.songbookFontSize = size;
     refreshPreview();
   });
+  connect(margin_, &QSpinBox::valueChanged, this, [this](int millimetres) {
+    services_.settings.songbookMargin = millimetres;
+    refreshPreview();
+  });
   connect(caption_, &QComboBox::editTextChanged, this, [this](const QString& text) {
     services_.settings.songbookCaption = toCp1251(text);
     refreshPreview();
@@ -131,6 +140,7 @@ SongbookDialog::~SongbookDialog() = default;
 void SongbookDialog::showSettings() {
   const ProgramSettings& settings = services_.settings;
   const QSignalBlocker blockFont(fontSize_);
+  const QSignalBlocker blockMargin(margin_);
   const QSignalBlocker blockCaption(caption_);
   const QSignalBlocker blockOther(otherHeading_);
   order_->setIndex(settings.songbookOrder);
@@ -139,6 +149,7 @@ void SongbookDialog::showSettings() {
   columns_->setIndex(settings.songbookColumns);
   paper_->setIndex(settings.songbookPaper);
   fontSize_->setValue(settings.songbookFontSize);
+  margin_->setValue(settings.songbookMargin);
   caption_->setEditText(fromCp1251(settings.songbookCaption));
   otherHeading_->setText(fromCp1251(settings.songbookOtherHeading));
 }
@@ -173,7 +184,7 @@ void SongbookDialog::refreshPreview() {
   SongbookOptions book = options();
   const std::vector<SongbookPage> pages = songbookPages(services_.table, book, BookFontMeasure(*fonts_), 2);
   const SongbookPage& first = pages.size() > 1 ? pages[1] : pages.front();
-  previewPage_ = painter_->image(first, pageGeometry(book.paper), kPreviewDotsPerInch);
+  previewPage_ = painter_->image(first, bookPage(book), kPreviewDotsPerInch);
   showPreviewImage();
 }
 

@@ -28,7 +28,7 @@ struct ProgramSettings;
 // «Песенник»: the song book's choices with a preview of its first page of songs, saved as a PDF file
 // or printed on the default printer. Non-modal; the choices are kept in the settings as they change.
 // Controls: OrderGroup, AlphabetGroup, NumbersGroup, ColumnsGroup, PaperGroup (radio groups),
-// FontSizeBox, CaptionBox, OtherHeadingEdit, PreviewLabel, SavePdfButton, PrintButton, CloseButton.
+// FontSizeBox, MarginBox, CaptionBox, OtherHeadingEdit, PreviewLabel, SavePdfButton, PrintButton, CloseButton.
 class SongbookDialog : public QDialog {
   Q_OBJECT
 
@@ -75,6 +75,7 @@ class SongbookDialog : public QDialog {
   RadioGroup* columns_ = nullptr;
   RadioGroup* paper_ = nullptr;
   QSpinBox* fontSize_ = nullptr;
+  QSpinBox* margin_ = nullptr;
   QComboBox* caption_ = nullptr;
   QLineEdit* otherHeading_ = nullptr;
   QLabel* preview_ = nullptr;

@@ -59,7 +59,7 @@ struct SongbookLayoutOptions {
 std::vector<SongbookPage> layOutSongbook(const SongbookContent& content, const SongbookLayoutOptions& options,
                                          const TextMeasure& measure);
 
-// The page sizes a book can be printed on.
+// The page sizes a book can be printed on; their margins are 15 mm, 12 mm on A5.
 enum class PaperSize { A4, A5, Letter };
 PageGeometry pageGeometry(PaperSize paper);
 

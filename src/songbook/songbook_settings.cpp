@@ -17,6 +17,7 @@ SongbookOptions songbookOptions(const ProgramSettings& settings) {
   constexpr PaperSize kPapers[] = {PaperSize::A4, PaperSize::A5, PaperSize::Letter};
   options.paper = kPapers[std::min<int>(settings.songbookPaper, 2)];
   options.fontSize = std::clamp(settings.songbookFontSize, kSmallestBookFont, kLargestBookFont);
+  options.marginMillimetres = std::clamp(settings.songbookMargin, kNarrowestBookMargin, kWidestBookMargin);
   options.caption = settings.songbookCaption;
   return options;
 }

@@ -73,6 +73,7 @@ struct ProgramSettings {
   std::uint8_t songbookColumns = 1;
   std::uint8_t songbookPaper = 0;
   std::int32_t songbookFontSize = 10;  // points
+  std::int32_t songbookMargin = 15;    // millimetres
   std::string songbookCaption;
   std::string songbookOtherHeading;
 

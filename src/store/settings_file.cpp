@@ -192,6 +192,7 @@ void transferFields(Codec& io, Settings& s) {
   io.radio(s.songbookColumns, kSongbookColumns);
   io.radio(s.songbookPaper, kSongbookPapers);
   io.integer(s.songbookFontSize);
+  io.integer(s.songbookMargin);
   io.text(s.songbookCaption);
   io.text(s.songbookOtherHeading);
 }

@@ -102,6 +102,7 @@ TEST_F(SongbookDialogTest, ShowsTheSettingsKeepsEveryChoiceAndRedrawsThePreview)
   choose("ColumnsGroup", 2);
   choose("PaperGroup", 1);
   control<QSpinBox>("FontSizeBox").setValue(14);
+  control<QSpinBox>("MarginBox").setValue(30);
   control<QComboBox>("CaptionBox").setEditText(QString::fromUtf8("Песни"));
   QTest::keyClicks(&control<QLineEdit>("OtherHeadingEdit"), "X");
   EXPECT_EQ(settings.songbookOrder, 1);
@@ -110,6 +111,7 @@ TEST_F(SongbookDialogTest, ShowsTheSettingsKeepsEveryChoiceAndRedrawsThePreview)
   EXPECT_EQ(settings.songbookColumns, 2);
   EXPECT_EQ(settings.songbookPaper, 1);
   EXPECT_EQ(settings.songbookFontSize, 14);
+  EXPECT_EQ(settings.songbookMargin, 30);
   EXPECT_EQ(cp1251ToUtf8(settings.songbookCaption), "Песни");
   EXPECT_EQ(cp1251ToUtf8(settings.songbookOtherHeading), "РазноеX");
   EXPECT_NE(preview(), oneColumn);

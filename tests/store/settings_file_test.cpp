@@ -48,12 +48,19 @@ ProgramSettings changedSettings() {
   s.lastScanFolder = "/music/";
   s.lastShutdownTime = 46000.5;
   s.runTimeTotal = 1.25;
+  s.songbookOrder = s.songbookAlphabets = s.songbookNumbers = 1;
+  s.songbookColumns = 2;
+  s.songbookPaper = 2;
+  s.songbookFontSize = 14;
+  s.songbookMargin = 25;
+  s.songbookCaption = utf8ToCp1251("Книга песен");
+  s.songbookOtherHeading = "";
   return s;
 }
 
-// The song book's fields close the record: five radio indexes, the font size and two texts.
+// The song book's fields close the record: five radio indexes, the font size, the margin and two texts.
 std::size_t songbookTailSize(const ProgramSettings& s) {
-  return 5 + 4 + (4 + s.songbookCaption.size()) + (4 + s.songbookOtherHeading.size());
+  return 5 + 4 + 4 + (4 + s.songbookCaption.size()) + (4 + s.songbookOtherHeading.size());
 }
 
 std::int32_t int32At(const std::string& bytes, std::size_t offset) {
@@ -90,7 +97,7 @@ TEST(SettingsFile, DefaultsAtTheirOffsets) {
   const std::size_t end = bytes.size() - songbook;
   EXPECT_EQ(bytes.substr(end - 1 - kHome.size() - 6, kHome.size() + 6), kHome + utf8ToCp1251("/Новое"));
   EXPECT_EQ(bytes[end - 1], '\0') << "updateKeepMissing";
-  EXPECT_EQ(bytes.substr(end), std::string("\0\0\0\1\0\x0A\0\0\0\x08\0\0\0", 13) + utf8ToCp1251("Песенник") +
+  EXPECT_EQ(bytes.substr(end), std::string("\0\0\0\1\0\x0A\0\0\0\x0F\0\0\0\x08\0\0\0", 17) + utf8ToCp1251("Песенник") +
                                    std::string("\x06\0\0\0", 4) + utf8ToCp1251("Разное"));
 }
 
@@ -151,6 +158,7 @@ ProgramSettings goldenSettings() {
   s.songbookColumns = 2;
   s.songbookPaper = 1;
   s.songbookFontSize = 0x0B0A0908;
+  s.songbookMargin = 0x0F0E0D0C;
   s.songbookCaption = "cap";
   s.songbookOtherHeading = "misc";
   return s;
@@ -190,6 +198,7 @@ const std::string kGoldenBytes =
     "\x01"                      // updateKeepMissing
     "\x01\x00\x01\x02\x01"      // songbookOrder, songbookAlphabets, songbookNumbers, songbookColumns, songbookPaper
     "\x08\x09\x0A\x0B"          // songbookFontSize
+    "\x0C\x0D\x0E\x0F"          // songbookMargin
     "\x03\x00\x00\x00"          // songbookCaption
     "cap"
     "\x04\x00\x00\x00"  // songbookOtherHeading
@@ -249,6 +258,7 @@ TEST(SettingsFile, AFileOfAnOlderVersionLoadsWholeWithTheLaterFieldsAtTheirValue
     expected.songbookColumns = defaults.songbookColumns;
     expected.songbookPaper = defaults.songbookPaper;
     expected.songbookFontSize = defaults.songbookFontSize;
+    expected.songbookMargin = defaults.songbookMargin;
     expected.songbookCaption = defaults.songbookCaption;
     expected.songbookOtherHeading = defaults.songbookOtherHeading;
     EXPECT_EQ(read, expected);
