@@ -44,6 +44,8 @@ using CommandAction = std::function<int(std::ostream& out, std::ostream& err)>;
   COMMAND("find", findCommand) \
   COMMAND("duplicates", duplicatesCommand) \
   COMMAND("songbook", songbookCommand) \
+  COMMAND("lyrics", lyricsCommand) \
+  COMMAND("render", renderCommand) \
   /* each line above ends with a backslash, so that a new command is one new line */
 
 #define MELVORIN_CLI_DECLARE_COMMAND(name, function) CommandAction function(CLI::App& command);

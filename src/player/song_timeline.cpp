@@ -1,0 +1,245 @@
+#include "player/song_timeline.h"
+
+#include <algorithm>
+
+#include "midi/midi_file.h"
+#include "platform/cp1251.h"
+#include "platform/failure.h"
+#include "platform/file_system.h"
+
+namespace melvorin {
+
+namespace {
+
+constexpr int kTrackName = 0x03;
+constexpr int kText = 0x01;
+constexpr int kLyric = 0x05;
+constexpr int kTempo = 0x51;
+
+// An event of any track at its absolute tick, in the order the song plays them.
+struct TickedEvent {
+  std::uint64_t tick = 0;
+  int track = 0;
+  MidiEvent event;
+};
+
+std::uint16_t bigEndian16(std::string_view bytes, std::size_t at) {
+  return static_cast<std::uint16_t>(static_cast<std::uint8_t>(bytes[at]) << 8 |
+                                    static_cast<std::uint8_t>(bytes[at + 1]));
+}
+
+[[noreturn]] void notMidi() { throw Failure::conversion(utf8ToCp1251("Файл не является файлом MIDI (караоке).")); }
+
+// Ticks to seconds: quarter notes under the tempo map, or SMPTE frames, which no tempo changes.
+class TickClock {
+ public:
+  TickClock(std::uint16_t division, const std::vector<TempoChange>& tempos) : tempos_(tempos) {
+    if (division & 0x8000) {
+      const int frames = -static_cast<std::int8_t>(division >> 8);
+      const double perSecond = frames == 29 ? 29.97 : frames;
+      smpteTicksPerSecond_ = perSecond * (division & 0xFF);
+      if (smpteTicksPerSecond_ <= 0) smpteTicksPerSecond_ = 1;
+    } else {
+      ticksPerQuarter_ = std::max<int>(division, 1);
+    }
+  }
+  double seconds(std::uint64_t tick) const {
+    if (smpteTicksPerSecond_ > 0) return static_cast<double>(tick) / smpteTicksPerSecond_;
+    auto after = std::upper_bound(tempos_.begin(), tempos_.end(), tick,
+                                  [](std::uint64_t t, const TempoChange& change) { return t < change.tick; });
+    const TempoChange& tempo = *std::prev(after);
+    return tempo.seconds +
+           static_cast<double>(tick - tempo.tick) * tempo.microsecondsPerQuarter / 1e6 / ticksPerQuarter_;
+  }
+  double secondsPerTick(std::uint32_t microsecondsPerQuarter) const {
+    return smpteTicksPerSecond_ > 0 ? 1 / smpteTicksPerSecond_ : microsecondsPerQuarter / 1e6 / ticksPerQuarter_;
+  }
+
+ private:
+  const std::vector<TempoChange>& tempos_;
+  int ticksPerQuarter_ = 96;
+  double smpteTicksPerSecond_ = 0;
+};
+
+// The file's texts in one encoding: UTF-8 when every text with a byte above ASCII is UTF-8.
+class TextDecoder {
+ public:
+  explicit TextDecoder(bool utf8) : utf8_(utf8) {}
+  std::string operator()(std::string_view text) const { return utf8_ ? std::string(text) : cp1251ToUtf8(text); }
+
+ private:
+  bool utf8_;
+};
+
+std::string_view metaText(std::string_view bytes, const MidiEvent& event) { return event.data(bytes); }
+
+// Line breaks at one end of a text, taken off it: CR LF, LF and a lone CR count one each.
+int takeBreaks(std::string_view& text, bool front) {
+  int breaks = 0;
+  while (!text.empty()) {
+    const char c = front ? text.front() : text.back();
+    if (c != '\r' && c != '\n') break;
+    const bool pair = front ? text.starts_with("\r\n") : text.ends_with("\r\n");
+    ++breaks;
+    if (front) {
+      text.remove_prefix(pair ? 2 : 1);
+    } else {
+      text.remove_suffix(pair ? 2 : 1);
+    }
+  }
+  return breaks;
+}
+
+// Words as the karaoke conventions mark them: "\" opens a verse and "/" a line at the start of a text;
+// a line break before a text opens a line, one after it ends the line, two make a blank line between
+// verses.
+class LyricsCollector {
+ public:
+  LyricsCollector(std::vector<Syllable>& out, const TextDecoder& decode) : out_(out), decode_(decode) {}
+
+  void add(double time, std::string_view raw) {
+    bool line = pendingLine_ || out_.empty();
+    bool paragraph = pendingParagraph_ || out_.empty();
+    pendingLine_ = pendingParagraph_ = false;
+    if (raw.starts_with('\\')) {
+      line = paragraph = true;
+      raw.remove_prefix(1);
+    } else if (raw.starts_with('/')) {
+      line = true;
+      raw.remove_prefix(1);
+    }
+    const int leading = takeBreaks(raw, true);
+    const int trailing = takeBreaks(raw, false);
+    line = line || leading > 0;
+    paragraph = paragraph || leading > 1;
+    std::string text(raw);
+    std::replace(text.begin(), text.end(), '\r', ' ');
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    if (text.empty()) {
+      // A break alone belongs to the next syllable.
+      pendingLine_ = !out_.empty() && (line || trailing > 0);
+      pendingParagraph_ = !out_.empty() && (paragraph || trailing > 1);
+      return;
+    }
+    out_.push_back({time, decode_(text), line, paragraph});
+    pendingLine_ = trailing > 0;
+    pendingParagraph_ = trailing > 1;
+  }
+
+ private:
+  std::vector<Syllable>& out_;
+  const TextDecoder& decode_;
+  bool pendingLine_ = false;
+  bool pendingParagraph_ = false;
+};
+
+bool isTag(std::string_view text) { return text.starts_with("@"); }
+
+}  // namespace
+
+SongTimeline buildTimeline(std::string_view bytes) {
+  const std::optional<MidiLayout> layout = readMidiLayout(bytes, bytes.size());
+  if (!layout) notMidi();
+  const MidiChunk& header = layout->chunks.front();
+  if (header.end < header.dataAt + 6) notMidi();
+  SongTimeline song;
+  song.format = bigEndian16(bytes, header.dataAt);
+  const std::uint16_t division = bigEndian16(bytes, header.dataAt + 4);
+
+  // Every event of every track at its tick; a format-2 file's tracks are songs one after another,
+  // which players rarely take: they are read like format 1.
+  std::vector<TickedEvent> events;
+  std::vector<std::string_view> trackNames;
+  for (const MidiChunk& chunk : layout->chunks) {
+    if (!chunk.isTrack(bytes)) continue;
+    const int track = song.tracks++;
+    trackNames.emplace_back();
+    std::uint64_t tick = 0;
+    for (const MidiEvent& event : readTrackEvents(bytes, chunk)) {
+      if (events.size() >= kMaxSongEvents) break;
+      tick += event.delta;
+      if (event.metaType == kTrackName && trackNames.back().empty()) trackNames.back() = metaText(bytes, event);
+      events.push_back({tick, track, event});
+    }
+  }
+  std::stable_sort(events.begin(), events.end(),
+                   [](const TickedEvent& a, const TickedEvent& b) { return a.tick < b.tick; });
+
+  song.tempos.push_back({});
+  TickClock clock(division, song.tempos);
+  for (const TickedEvent& e : events) {
+    if (e.event.metaType != kTempo || e.event.end - e.event.dataAt < 3) continue;
+    const std::string_view data = e.event.data(bytes);
+    const std::uint32_t tempo = static_cast<std::uint8_t>(data[0]) << 16 | static_cast<std::uint8_t>(data[1]) << 8 |
+                                static_cast<std::uint8_t>(data[2]);
+    if (tempo == 0) continue;
+    TempoChange& last = song.tempos.back();
+    const double seconds =
+        last.seconds + static_cast<double>(e.tick - last.tick) * clock.secondsPerTick(last.microsecondsPerQuarter);
+    if (e.tick == last.tick) {
+      last.microsecondsPerQuarter = tempo;
+    } else {
+      song.tempos.push_back({e.tick, seconds, tempo});
+    }
+  }
+
+  // Which words the song shows: the Soft Karaoke layout (the "Words" track's texts, "@" tags hidden),
+  // else the lyric events, else the text events that are not tags; the first of these the file has.
+  int wordsTrack = -1;
+  for (int t = 0; t < static_cast<int>(trackNames.size()) && wordsTrack < 0; ++t)
+    if (trackNames[static_cast<std::size_t>(t)] == "Words") wordsTrack = t;
+  const auto words = [&](const TickedEvent& e, LyricsSource source) {
+    const std::string_view text = metaText(bytes, e.event);
+    switch (source) {
+      case LyricsSource::SoftKaraoke:
+        return e.event.metaType == kText && e.track == wordsTrack && !isTag(text);
+      case LyricsSource::LyricEvents:
+        return e.event.metaType == kLyric;
+      case LyricsSource::TextEvents:
+        return e.event.metaType == kText && !isTag(text);
+      case LyricsSource::None:
+        break;
+    }
+    return false;
+  };
+  for (const LyricsSource source : {LyricsSource::SoftKaraoke, LyricsSource::LyricEvents, LyricsSource::TextEvents}) {
+    if (std::any_of(events.begin(), events.end(), [&](const TickedEvent& e) { return words(e, source); })) {
+      song.lyricsSource = source;
+      break;
+    }
+  }
+  const bool allUtf8 = std::all_of(events.begin(), events.end(), [&](const TickedEvent& e) {
+    return !words(e, song.lyricsSource) || isValidUtf8(metaText(bytes, e.event));
+  });
+  const TextDecoder decode(allUtf8);
+  LyricsCollector lyrics(song.lyrics, decode);
+
+  song.sound.reserve(events.size());
+  for (const TickedEvent& e : events) {
+    const double time = clock.seconds(e.tick);
+    song.length = std::max(song.length, time);
+    const MidiEvent& event = e.event;
+    if (event.metaType < 0 && event.status >= 0x80 && event.status < 0xF0) {
+      const std::string_view data = bytes.substr(event.dataAt, event.end - event.dataAt);
+      song.sound.push_back({time, event.status, data.empty() ? std::uint8_t{0} : static_cast<std::uint8_t>(data[0]),
+                            data.size() < 2 ? std::uint8_t{0} : static_cast<std::uint8_t>(data[1])});
+      continue;
+    }
+    if (words(e, song.lyricsSource)) lyrics.add(time, metaText(bytes, event));
+  }
+  if (song.lyrics.empty()) song.lyricsSource = LyricsSource::None;
+  return song;
+}
+
+SongTimeline readSongTimeline(FileSystem& files, const std::string& path) {
+  const FileBytes bytes = files.readFile(path, kMaxSongFileSize);
+  return buildTimeline(bytes.view());
+}
+
+int syllableAt(const SongTimeline& song, double time) {
+  const auto after = std::upper_bound(song.lyrics.begin(), song.lyrics.end(), time,
+                                      [](double t, const Syllable& syllable) { return t < syllable.time; });
+  return static_cast<int>(after - song.lyrics.begin()) - 1;
+}
+
+}  // namespace melvorin
