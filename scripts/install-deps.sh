@@ -5,7 +5,7 @@ packages=(
   cmake g++ make pkg-config clang-format git
   qt6-base-dev qt6-translations-l10n libgl-dev
   libxlsxwriter-dev libfreexl-dev libzip-dev libexpat1-dev zlib1g-dev
-  libcli11-dev
+  libcli11-dev libfluidsynth-dev timgm6mb-soundfont
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils fonts-dejavu-core poppler-utils
   librsvg2-bin desktop-file-utils shared-mime-info libglib2.0-bin dpkg-dev

@@ -39,6 +39,7 @@
 #include "info/help_window.h"
 #include "platform/cp1251.h"
 #include "platform/failure.h"
+#include "player/player_window.h"
 #include "scan/scan_messages.h"
 #include "scan/scan_settings_dialog.h"
 #include "songbook/songbook_dialog.h"
@@ -101,7 +102,13 @@ TForm4::TForm4(const Services& services)
   connect(keyWatcher_, &GridKeyWatcher::keyTyped, this, [this] { state_.modified = true; });
   connect(keyWatcher_, &GridKeyWatcher::keyReleased, this, &TForm4::removeSortIndicators);
   connect(grid_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
-    runCommand([this, index] { toggleMarkOfRow(SongTableModel::tableRow(index.row())); });
+    const int row = SongTableModel::tableRow(index.row());
+    // The user may choose that a double click plays the row with its words instead of marking it.
+    if (settings_.playerOnDoubleClick && windows_.player) {
+      runCommand([this, row] { windows_.player->playRow(row); });
+      return;
+    }
+    runCommand([this, row] { toggleMarkOfRow(row); });
   });
   connect(grid_->verticalHeader(), &QHeaderView::sectionDoubleClicked, this,
           [this](int section) { runCommand([this, section] { toggleMarkOfRow(SongTableModel::tableRow(section)); }); });
@@ -136,6 +143,13 @@ void TForm4::attach(const LaterWindows& windows) {
     connect(windows_.duplicateSearch, &TForm16::scanRequested, this,
             [this](const std::string& folder) { runCommand([this, folder] { scanFolder(folder); }); });
   }
+  if (windows_.player)
+    connect(command(QStringLiteral("PlayWithWords")), &QAction::triggered, this, [this] {
+      runCommand([this] {
+        const QModelIndex current = grid_->currentIndex();
+        if (state_.tableShown && current.isValid()) windows_.player->playRow(SongTableModel::tableRow(current.row()));
+      });
+    });
   if (windows_.songbook)
     connect(command(QStringLiteral("Songbook")), &QAction::triggered, this,
             [this] { runCommand([this] { bringToFront(*windows_.songbook); }); });

@@ -47,6 +47,7 @@ class TForm14;
 class TForm15;
 class TForm16;
 class SongbookDialog;
+class PlayerWindow;
 class TForm18;
 class TForm19;
 class TForm3;
@@ -84,6 +85,7 @@ class TForm4 : public QMainWindow, private ScanProgressView, private FindHost {
     TForm12* question = nullptr;
     TForm16* duplicateSearch = nullptr;
     SongbookDialog* songbook = nullptr;
+    PlayerWindow* player = nullptr;
     TForm5* about = nullptr;
     THelp* help = nullptr;
     TForm19* find = nullptr;

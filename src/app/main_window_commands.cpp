@@ -175,6 +175,7 @@ void TForm4::createCommands() {
   connectCommand(toText, [](TForm4* window) { window->showTextView(TextViewMode::ShowTable); });
   addMenuItem(*tableMenu, "N58", "")
       ->setText(withShownShortcut("Воспроизвести &файл", QKeySequence(Qt::CTRL | Qt::Key_P)));
+  addMenuItem(*tableMenu, "PlayWithWords", "Прослушать с &текстом", QKeySequence(Qt::CTRL | Qt::Key_L));
 
   QMenu* order = bar->addMenu(utf8("Упорядочить"));
   const auto addSortItem = [&](const char* name, const char* caption, SortKey key, const QKeySequence& shortcut = {}) {
@@ -226,6 +227,8 @@ void TForm4::createCommands() {
   addToolButton("ToolButton17", "Воспроизвести выделенный файл", "media-playback-start", QStyle::SP_MediaPlay, nullptr);
   connectCommand(command("ToolButton17"), &TForm4::playFromToolButton);
   connect(command("N58"), &QAction::triggered, command("ToolButton17"), &QAction::trigger);
+  addToolButton("ToolButtonPlayWithWords", "Прослушать с текстом", "media-playlist-play", QStyle::SP_MediaSeekForward,
+                command("PlayWithWords"));
   addToolButton("ToolButton25", "Отметить все", "edit-select-all", QStyle::SP_DialogYesButton, nullptr);
   command("ToolButton25")->setCheckable(true);
   connectCommand(command("ToolButton25"), &TForm4::toggleMarkAll);
@@ -233,11 +236,15 @@ void TForm4::createCommands() {
   toolBar_->addSeparator();
   addToolButton("ToolButton19", "Помощь", "help-contents", QStyle::SP_MessageBoxQuestion, command("N6"));
 
-  for (const char* name :
-       {"N59",          "ToolButton27", "N29",          "N9",           "N22",          "Word2",        "N51",
-        "N28",          "Excel1",       "N11",          "N47",          "N14",          "ToolButton3",  "ToolButton6",
-        "ToolButton8",  "ToolButton9",  "ToolButton10", "ToolButton12", "ToolButton14", "ToolButton15", "ToolButton16",
-        "ToolButton20", "ToolButton17", "ToolButton25", "ToolButton26"})
+  for (const char* name : {"N59",          "ToolButton27",  "N29",
+                           "N9",           "N22",           "Word2",
+                           "N51",          "N28",           "Excel1",
+                           "N11",          "N47",           "N14",
+                           "ToolButton3",  "ToolButton6",   "ToolButton8",
+                           "ToolButton9",  "ToolButton10",  "ToolButton12",
+                           "ToolButton14", "ToolButton15",  "ToolButton16",
+                           "ToolButton20", "ToolButton17",  "ToolButton25",
+                           "ToolButton26", "PlayWithWords", "ToolButtonPlayWithWords"})
     tableCommands_.append(command(QString::fromLatin1(name)));
   tableCommands_.append({search->menuAction(), tableMenu->menuAction(), order->menuAction()});
 

@@ -11,6 +11,8 @@
 #include "info/karaoke_popup.h"
 #include "info/splash_window.h"
 #include "platform/file_system.h"
+#include "player/player_window.h"
+#include "player/sound_engine.h"
 #include "scan/scan_settings_dialog.h"
 #include "search/find_dialog.h"
 #include "songbook/songbook_dialog.h"
@@ -54,6 +56,16 @@ Program::Program(std::string settingsPath, UserDialogs& dialogs, const std::stri
       SongbookDialog::Services{main.table(), settings_, dialogs, devices.files ? *devices.files : systemFileSystem(),
                                printer, clock_, dateTimeTexts_},
       mainWindow_.get());
+  FileSystem& files = devices.files ? *devices.files : systemFileSystem();
+  soundEngine_ = std::make_unique<SoundEngine>(files);
+  player_ = std::make_unique<PlayerWindow>(
+      PlayerWindow::Services{main.table(), settings_, files, dialogs,
+                             devices.playbackClock ? *devices.playbackClock : playbackClock_,
+                             [this, sound = devices.sound](std::string& problem) -> SoundSink& {
+                               if (sound) return *sound;
+                               return soundEngine_->sink(settings_.playerSoundFont, problem);
+                             }},
+      mainWindow_.get());
   mainWindow_->attach({.wizard = wizard_.get(),
                        .scanSettings = scanSettings_.get(),
                        .textView = textView_.get(),
@@ -61,6 +73,7 @@ Program::Program(std::string settingsPath, UserDialogs& dialogs, const std::stri
                        .question = question_.get(),
                        .duplicateSearch = duplicateSearch_.get(),
                        .songbook = songbook_.get(),
+                       .player = player_.get(),
                        .about = about_.get(),
                        .help = help_.get(),
                        .find = find_.get()});
@@ -81,6 +94,8 @@ Program::~Program() {
   // The dialogs are children of the main window: they go first, so that it does not delete them again.
   find_.reset();
   songbook_.reset();
+  player_.reset();
+  soundEngine_.reset();
   duplicateSearch_.reset();
   karaokePopup_.reset();
   help_.reset();

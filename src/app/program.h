@@ -6,6 +6,7 @@
 #include "app/qt_date_time_texts.h"
 #include "platform/clock.h"
 #include "platform/random_source.h"
+#include "player/song_player.h"
 #include "store/program_settings.h"
 #include "store/settings_store.h"
 #include "text/desktop_word_processor.h"
@@ -28,10 +29,12 @@ class TForm8;
 class TForm9;
 class THelp;
 class FileSystem;
+class SoundEngine;
 class PagePrinter;
 class WordProcessor;
 class TSplashForm;
 class SongbookDialog;
+class PlayerWindow;
 class UserDialogs;
 
 // Where printed pages, Word documents, played files and the text view's files go: the system's where
@@ -41,6 +44,10 @@ struct OutputDevices {
   WordProcessor* wordProcessor = nullptr;
   DesktopLauncher* launcher = nullptr;
   FileSystem* files = nullptr;
+  // The player's sound and clock: a synthesizer on the sound device and the steady clock where none is
+  // given.
+  SoundSink* sound = nullptr;
+  const PlaybackClock* playbackClock = nullptr;
 };
 
 // The program's windows, created once in their fixed order and kept until the program ends, with the
@@ -67,6 +74,7 @@ class Program {
   TForm19& find() { return *find_; }
   TForm16& duplicateSearch() { return *duplicateSearch_; }
   SongbookDialog& songbook() { return *songbook_; }
+  PlayerWindow& player() { return *player_; }
   ProgramSettings& settings() { return settings_; }
   ToolTipSwitch& toolTips() { return toolTips_; }
 
@@ -94,6 +102,9 @@ class Program {
   std::unique_ptr<TForm22> karaokePopup_;
   std::unique_ptr<TForm19> find_;
   std::unique_ptr<SongbookDialog> songbook_;
+  SteadyPlaybackClock playbackClock_;
+  std::unique_ptr<SoundEngine> soundEngine_;
+  std::unique_ptr<PlayerWindow> player_;
 };
 
 }  // namespace melvorin

@@ -19,6 +19,8 @@ class SoundSink {
   virtual void send(const SoundEvent& event) = 0;
   // Every sounding note stops at once, the controllers as they are (a seek, a pause, a stop).
   virtual void silence() = 0;
+  // 0 (silent) to 1 (full).
+  virtual void setVolume(double volume) = 0;
 };
 
 // A General MIDI synthesizer (FluidSynth) with one sound font, at 44 100 frames a second. It plays
@@ -38,8 +40,7 @@ class Synthesizer final : public SoundSink {
   void silence() override;
   // Resets every channel to its power-on state, as before a new song.
   void reset();
-  // 0 (silent) to 1 (full).
-  void setVolume(double volume);
+  void setVolume(double volume) override;
   // Interleaved left and right samples, half as many frames as samples.
   void render(std::span<std::int16_t> stereo);
   // Starts the sound device; false when there is none.

@@ -77,6 +77,12 @@ struct ProgramSettings {
   std::string songbookCaption;
   std::string songbookOtherHeading;
 
+  // Player: a double click on a row opens it; its volume (0 to 100); the sound font chosen (native path,
+  // empty for the one Debian installs).
+  bool playerOnDoubleClick = false;
+  std::int32_t playerVolume = 80;
+  std::string playerSoundFont;
+
   std::array<std::int32_t, 10> storedColumnWidths{};
   std::string lastScanFolder;
   double lastShutdownTime = 0;  // OLE automation date: days since 30.12.1899, local time

@@ -195,6 +195,10 @@ void transferFields(Codec& io, Settings& s) {
   io.integer(s.songbookMargin);
   io.text(s.songbookCaption);
   io.text(s.songbookOtherHeading);
+  if (!io.moreFields()) return;
+  io.flag(s.playerOnDoubleClick);
+  io.integer(s.playerVolume);
+  io.text(s.playerSoundFont);
 }
 
 }  // namespace

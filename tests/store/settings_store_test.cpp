@@ -51,9 +51,10 @@ TEST_F(SettingsStoreTest, AFileOfAnOlderVersionLoadsWithoutAMessage) {
   ProgramSettings older = defaultSettings(kHome);
   older.manyFilesScan = true;
   const std::string bytes = encodeSettings(older);
-  // The update option and the song book's fields (five indexes, two sizes and two texts) came later.
-  const std::size_t later =
-      1 + 5 + 4 + 4 + (4 + older.songbookCaption.size()) + (4 + older.songbookOtherHeading.size());
+  // The update option, the song book's fields (five indexes, two sizes and two texts) and the player's
+  // (a flag, the volume and a text) came later.
+  const std::size_t later = 1 + 5 + 4 + 4 + (4 + older.songbookCaption.size()) +
+                            (4 + older.songbookOtherHeading.size()) + 1 + 4 + (4 + older.playerSoundFont.size());
   writeBytes(path(), bytes.substr(0, bytes.size() - later));
   EXPECT_EQ(makeStore().load(settings), SettingsLoadOutcome::Loaded);
   EXPECT_TRUE(sink.messages.empty());
