@@ -131,22 +131,33 @@ PlayerWindow::PlayerWindow(const Services& services, QWidget* parent)
 PlayerWindow::~PlayerWindow() { player_.reset(); }
 
 void PlayerWindow::playRow(int row) {
-  player_.reset();
   show();
   raise();
   activateWindow();
-  const PerformerAndTitle texts = performerAndTitle(services_.table, row);
-  try {
-    auto song = std::make_unique<SongTimeline>(readSongTimeline(services_.files, rowFile(services_.table, row).path));
-    row_ = row;
-    title_->setText(QString::fromStdString(cp1251ToUtf8(texts.title)));
-    performer_->setText(QString::fromStdString(cp1251ToUtf8(texts.performer)));
-    lyrics_->setSong(nullptr);
-    song_ = std::move(song);
-  } catch (const Failure& failure) {
-    services_.messages.message(failure.text());
-    return;
+  std::string failure;
+  if (std::unique_ptr<SongTimeline> song = loadRow(row, failure)) {
+    start(row, std::move(song));
+  } else {
+    services_.messages.message(failure);
   }
+}
+
+std::unique_ptr<SongTimeline> PlayerWindow::loadRow(int row, std::string& failure) const {
+  try {
+    return std::make_unique<SongTimeline>(readSongTimeline(services_.files, rowFile(services_.table, row).path));
+  } catch (const Failure& refused) {
+    failure = refused.text();
+    return nullptr;
+  }
+}
+
+void PlayerWindow::start(int row, std::unique_ptr<SongTimeline> song) {
+  player_.reset();
+  row_ = row;
+  const PerformerAndTitle texts = performerAndTitle(services_.table, row);
+  title_->setText(QString::fromStdString(cp1251ToUtf8(texts.title)));
+  performer_->setText(QString::fromStdString(cp1251ToUtf8(texts.performer)));
+  song_ = std::move(song);
   lyrics_->setSong(song_.get());
   std::string problem;
   sink_ = &services_.sound(problem);
@@ -183,31 +194,32 @@ void PlayerWindow::seek(double seconds) {
   showState();
 }
 
-std::optional<int> PlayerWindow::neighbourRow(int step) const {
+bool PlayerWindow::stepRow(int step) {
   const SongTable& table = services_.table;
-  for (int row = row_ + step; row >= 1 && row <= table.rowCount(); row += step)
-    if (!markedOnly_->isChecked() || table.isMarked(row)) return row;
-  return std::nullopt;
+  std::string failure;
+  // A row whose file is no song is passed over; the first such failure is told when no song follows.
+  for (int row = row_ + step; row >= 1 && row <= table.rowCount(); row += step) {
+    if (markedOnly_->isChecked() && !table.isMarked(row)) continue;
+    std::string refused;
+    if (std::unique_ptr<SongTimeline> song = loadRow(row, refused)) {
+      start(row, std::move(song));
+      return true;
+    }
+    if (failure.empty()) failure = refused;
+  }
+  if (!failure.empty()) services_.messages.message(failure);
+  return false;
 }
 
-bool PlayerWindow::nextRow() {
-  const std::optional<int> row = neighbourRow(1);
-  if (row) playRow(*row);
-  return row.has_value();
-}
+bool PlayerWindow::nextRow() { return stepRow(1); }
 
-bool PlayerWindow::previousRow() {
-  const std::optional<int> row = neighbourRow(-1);
-  if (row) playRow(*row);
-  return row.has_value();
-}
+bool PlayerWindow::previousRow() { return stepRow(-1); }
 
 void PlayerWindow::followClock() {
   if (!player_) return;
-  const bool wasPlaying = player_->playing();
   showState();
-  // The thread pauses at the song's end; the next song of the turn follows.
-  if (song_ && !wasPlaying && player_->position() >= song_->length && inTurn_->isChecked()) {
+  // At the song's end the next song of the turn follows.
+  if (song_ && player_->position() >= song_->length && inTurn_->isChecked()) {
     if (!nextRow()) timer_.stop();
   }
 }

@@ -49,7 +49,8 @@ class PlayerWindow : public QWidget {
   void playOrPause();
   void stop();
   void seek(double seconds);
-  // The next or previous row (of the marked ones when the box says so); false when there is none.
+  // The next or previous row whose file is a song (of the marked ones when the box says so); false when
+  // there is none.
   bool nextRow();
   bool previousRow();
 
@@ -66,7 +67,10 @@ class PlayerWindow : public QWidget {
   void hideEvent(QHideEvent* event) override;
 
  private:
-  std::optional<int> neighbourRow(int step) const;
+  std::unique_ptr<SongTimeline> loadRow(int row, std::string& failure) const;
+  void start(int row, std::unique_ptr<SongTimeline> song);
+  // Plays the next song `step` rows on; false when there is none.
+  bool stepRow(int step);
   void showState();
 
   Services services_;

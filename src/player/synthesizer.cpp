@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <string_view>
 
 #include "platform/cp1251.h"
 #include "platform/failure.h"
@@ -45,8 +47,26 @@ struct Synthesizer::Handles {
   }
 };
 
+namespace {
+
+// A sound font is a RIFF file of the "sfbk" form; anything else is refused before FluidSynth's loaders
+// complain about it on the terminal.
+bool looksLikeSoundFont(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return false;
+  char head[12] = {};
+  const std::size_t got = std::fread(head, 1, sizeof head, file);
+  std::fclose(file);
+  return got == sizeof head && std::string_view(head, 4) == "RIFF" && std::string_view(head + 8, 4) == "sfbk";
+}
+
+}  // namespace
+
 Synthesizer::Synthesizer(const std::string& soundFontPath) : handles_(std::make_unique<Handles>()) {
   quietLibrary();
+  if (!looksLikeSoundFont(soundFontPath))
+    throw Failure::conversion(utf8ToCp1251("Файл не является звуковым шрифтом SoundFont 2: ") +
+                              fileNameToCp1251(soundFontPath));
   handles_->settings = new_fluid_settings();
   fluid_settings_setnum(handles_->settings, "synth.sample-rate", kSampleRate);
   fluid_settings_setnum(handles_->settings, "synth.gain", kFullGain);
