@@ -16,11 +16,35 @@ constexpr int kText = 0x01;
 constexpr int kLyric = 0x05;
 constexpr int kTempo = 0x51;
 
-// An event of any track at its absolute tick, in the order the song plays them.
+// An event of a track at its absolute tick.
 struct TickedEvent {
   std::uint64_t tick = 0;
   int track = 0;
-  MidiEvent event;
+  const MidiEvent* event = nullptr;
+};
+
+// Items that stand track after track, each track's in time order, put in time order; items at one time
+// keep the order of their tracks. `bounds` are where the tracks start, and where the last one ends.
+template <class Item, class Earlier>
+void mergeTracks(std::vector<Item>& items, std::vector<std::size_t> bounds, Earlier earlier) {
+  while (bounds.size() > 2) {
+    std::vector<std::size_t> merged{0};
+    for (std::size_t i = 0; i + 2 < bounds.size(); i += 2) {
+      const auto at = [&](std::size_t k) { return items.begin() + static_cast<std::ptrdiff_t>(bounds[k]); };
+      std::inplace_merge(at(i), at(i + 1), at(i + 2), earlier);
+      merged.push_back(bounds[i + 2]);
+    }
+    if (bounds.size() % 2 == 0) merged.push_back(bounds.back());
+    bounds = std::move(merged);
+  }
+}
+
+bool tickEarlier(const TickedEvent& a, const TickedEvent& b) { return a.tick < b.tick; }
+
+// A track's events as the reader gives them, with the absolute tick of each.
+struct TrackEvents {
+  std::vector<MidiEvent> events;
+  std::vector<std::uint64_t> ticks;
 };
 
 std::uint16_t bigEndian16(std::string_view bytes, std::size_t at) {
@@ -44,10 +68,16 @@ class TickClock {
     }
   }
   double seconds(std::uint64_t tick) const {
+    const auto after = std::upper_bound(tempos_.begin(), tempos_.end(), tick,
+                                        [](std::uint64_t t, const TempoChange& change) { return t < change.tick; });
+    std::size_t at = static_cast<std::size_t>(after - tempos_.begin()) - 1;
+    return seconds(tick, at);
+  }
+  // `at` is the tempo in force at an earlier tick, or 0; it becomes the one at `tick`.
+  double seconds(std::uint64_t tick, std::size_t& at) const {
     if (smpteTicksPerSecond_ > 0) return static_cast<double>(tick) / smpteTicksPerSecond_;
-    auto after = std::upper_bound(tempos_.begin(), tempos_.end(), tick,
-                                  [](std::uint64_t t, const TempoChange& change) { return t < change.tick; });
-    const TempoChange& tempo = *std::prev(after);
+    while (at + 1 < tempos_.size() && tempos_[at + 1].tick <= tick) ++at;
+    const TempoChange& tempo = tempos_[at];
     return tempo.seconds +
            static_cast<double>(tick - tempo.tick) * tempo.microsecondsPerQuarter / 1e6 / ticksPerQuarter_;
   }
@@ -59,6 +89,18 @@ class TickClock {
   const std::vector<TempoChange>& tempos_;
   int ticksPerQuarter_ = 96;
   double smpteTicksPerSecond_ = 0;
+};
+
+// Ticks to seconds for ticks that only grow: the tempo in force is found by walking on, not by a search
+// for every event.
+class TempoCursor {
+ public:
+  explicit TempoCursor(const TickClock& clock) : clock_(clock) {}
+  double seconds(std::uint64_t tick) { return clock_.seconds(tick, at_); }
+
+ private:
+  const TickClock& clock_;
+  std::size_t at_ = 0;
 };
 
 // The file's texts in one encoding: UTF-8 when every text with a byte above ASCII is UTF-8.
@@ -146,39 +188,58 @@ SongTimeline buildTimeline(std::string_view bytes) {
   song.format = bigEndian16(bytes, header.dataAt);
   const std::uint16_t division = bigEndian16(bytes, header.dataAt + 4);
 
-  // Every event of every track at its tick; a format-2 file's tracks are songs one after another,
-  // which players rarely take: they are read like format 1.
-  std::vector<TickedEvent> events;
+  // Every track's events with their ticks; a format-2 file's tracks are songs one after another, which
+  // players rarely take: they are read like format 1.
+  std::vector<TrackEvents> tracks;
   std::vector<std::string_view> trackNames;
+  std::size_t total = 0;
   for (const MidiChunk& chunk : layout->chunks) {
-    if (!chunk.isTrack(bytes)) continue;
-    const int track = song.tracks++;
-    trackNames.emplace_back();
+    if (!chunk.isTrack(bytes) || total >= kMaxSongEvents) continue;
+    ++song.tracks;
+    TrackEvents& track = tracks.emplace_back();
+    track.events = readTrackEvents(bytes, chunk);
+    if (track.events.size() > kMaxSongEvents - total) track.events.resize(kMaxSongEvents - total);
+    total += track.events.size();
+    track.ticks.reserve(track.events.size());
     std::uint64_t tick = 0;
-    for (const MidiEvent& event : readTrackEvents(bytes, chunk)) {
-      if (events.size() >= kMaxSongEvents) break;
+    trackNames.emplace_back();
+    for (const MidiEvent& event : track.events) {
       tick += event.delta;
+      track.ticks.push_back(tick);
       if (event.metaType == kTrackName && trackNames.back().empty()) trackNames.back() = metaText(bytes, event);
-      events.push_back({tick, track, event});
     }
   }
-  std::stable_sort(events.begin(), events.end(),
-                   [](const TickedEvent& a, const TickedEvent& b) { return a.tick < b.tick; });
+  // The meta events that matter here are few; they are copied out with their ticks.
+  std::vector<TickedEvent> tempoEvents;
+  std::vector<TickedEvent> texts;
+  std::vector<std::size_t> tempoBounds{0};
+  std::vector<std::size_t> textBounds{0};
+  for (int t = 0; t < song.tracks; ++t) {
+    const TrackEvents& track = tracks[static_cast<std::size_t>(t)];
+    for (std::size_t i = 0; i < track.events.size(); ++i) {
+      const MidiEvent& event = track.events[i];
+      if (event.metaType == kTempo && event.end - event.dataAt >= 3) tempoEvents.push_back({track.ticks[i], t, &event});
+      if (event.metaType == kText || event.metaType == kLyric) texts.push_back({track.ticks[i], t, &event});
+    }
+    tempoBounds.push_back(tempoEvents.size());
+    textBounds.push_back(texts.size());
+  }
 
+  // The tempo map from the tempo events of all tracks, in the order the song meets them.
+  mergeTracks(tempoEvents, tempoBounds, tickEarlier);
   song.tempos.push_back({});
   TickClock clock(division, song.tempos);
-  for (const TickedEvent& e : events) {
-    if (e.event.metaType != kTempo || e.event.end - e.event.dataAt < 3) continue;
-    const std::string_view data = e.event.data(bytes);
+  for (const TickedEvent& e : tempoEvents) {
+    const std::string_view data = e.event->data(bytes);
     const std::uint32_t tempo = static_cast<std::uint8_t>(data[0]) << 16 | static_cast<std::uint8_t>(data[1]) << 8 |
                                 static_cast<std::uint8_t>(data[2]);
     if (tempo == 0) continue;
     TempoChange& last = song.tempos.back();
-    const double seconds =
-        last.seconds + static_cast<double>(e.tick - last.tick) * clock.secondsPerTick(last.microsecondsPerQuarter);
     if (e.tick == last.tick) {
       last.microsecondsPerQuarter = tempo;
     } else {
+      const double seconds =
+          last.seconds + static_cast<double>(e.tick - last.tick) * clock.secondsPerTick(last.microsecondsPerQuarter);
       song.tempos.push_back({e.tick, seconds, tempo});
     }
   }
@@ -189,45 +250,54 @@ SongTimeline buildTimeline(std::string_view bytes) {
   for (int t = 0; t < static_cast<int>(trackNames.size()) && wordsTrack < 0; ++t)
     if (trackNames[static_cast<std::size_t>(t)] == "Words") wordsTrack = t;
   const auto words = [&](const TickedEvent& e, LyricsSource source) {
-    const std::string_view text = metaText(bytes, e.event);
+    if (e.event->metaType != kText && e.event->metaType != kLyric) return false;
+    const std::string_view text = metaText(bytes, *e.event);
     switch (source) {
       case LyricsSource::SoftKaraoke:
-        return e.event.metaType == kText && e.track == wordsTrack && !isTag(text);
+        return e.event->metaType == kText && e.track == wordsTrack && !isTag(text);
       case LyricsSource::LyricEvents:
-        return e.event.metaType == kLyric;
+        return e.event->metaType == kLyric;
       case LyricsSource::TextEvents:
-        return e.event.metaType == kText && !isTag(text);
+        return e.event->metaType == kText && !isTag(text);
       case LyricsSource::None:
         break;
     }
     return false;
   };
   for (const LyricsSource source : {LyricsSource::SoftKaraoke, LyricsSource::LyricEvents, LyricsSource::TextEvents}) {
-    if (std::any_of(events.begin(), events.end(), [&](const TickedEvent& e) { return words(e, source); })) {
+    if (std::any_of(texts.begin(), texts.end(), [&](const TickedEvent& e) { return words(e, source); })) {
       song.lyricsSource = source;
       break;
     }
   }
-  const bool allUtf8 = std::all_of(events.begin(), events.end(), [&](const TickedEvent& e) {
-    return !words(e, song.lyricsSource) || isValidUtf8(metaText(bytes, e.event));
-  });
+  mergeTracks(texts, textBounds, tickEarlier);
+  std::erase_if(texts, [&](const TickedEvent& e) { return !words(e, song.lyricsSource); });
+  const bool allUtf8 = std::all_of(texts.begin(), texts.end(),
+                                   [&](const TickedEvent& e) { return isValidUtf8(metaText(bytes, *e.event)); });
   const TextDecoder decode(allUtf8);
   LyricsCollector lyrics(song.lyrics, decode);
-
-  song.sound.reserve(events.size());
-  for (const TickedEvent& e : events) {
-    const double time = clock.seconds(e.tick);
-    song.length = std::max(song.length, time);
-    const MidiEvent& event = e.event;
-    if (event.metaType < 0 && event.status >= 0x80 && event.status < 0xF0) {
-      const std::string_view data = bytes.substr(event.dataAt, event.end - event.dataAt);
-      song.sound.push_back({time, event.status, data.empty() ? std::uint8_t{0} : static_cast<std::uint8_t>(data[0]),
-                            data.size() < 2 ? std::uint8_t{0} : static_cast<std::uint8_t>(data[1])});
-      continue;
-    }
-    if (words(e, song.lyricsSource)) lyrics.add(time, metaText(bytes, event));
-  }
+  TempoCursor textTempo(clock);
+  for (const TickedEvent& e : texts) lyrics.add(textTempo.seconds(e.tick), metaText(bytes, *e.event));
   if (song.lyrics.empty()) song.lyricsSource = LyricsSource::None;
+
+  // The channel messages track by track, each track in time already; then the tracks merged pairwise,
+  // keeping the order of the tracks for messages at one time.
+  song.sound.reserve(total);
+  std::vector<std::size_t> bounds{0};
+  for (const TrackEvents& track : tracks) {
+    TempoCursor tempo(clock);
+    for (std::size_t i = 0; i < track.events.size(); ++i) {
+      const MidiEvent& event = track.events[i];
+      if (event.metaType >= 0 || event.status < 0x80 || event.status >= 0xF0) continue;
+      const std::string_view data = bytes.substr(event.dataAt, event.end - event.dataAt);
+      song.sound.push_back({tempo.seconds(track.ticks[i]), event.status,
+                            data.empty() ? std::uint8_t{0} : static_cast<std::uint8_t>(data[0]),
+                            data.size() < 2 ? std::uint8_t{0} : static_cast<std::uint8_t>(data[1])});
+    }
+    if (!track.ticks.empty()) song.length = std::max(song.length, clock.seconds(track.ticks.back()));
+    bounds.push_back(song.sound.size());
+  }
+  mergeTracks(song.sound, bounds, [](const SoundEvent& a, const SoundEvent& b) { return a.time < b.time; });
   return song;
 }
 
