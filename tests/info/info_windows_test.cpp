@@ -121,7 +121,7 @@ TEST_F(HelpWindowTest, TopicsSwitchTheSubTopicsAndTheAnswer) {
     const char* question;
   };
   const Step steps[] = {
-      {2, true, 24, "Вопрос: Главное меню (основные функции программы)...."},
+      {2, true, 25, "Вопрос: Главное меню (основные функции программы)...."},
       {3, true, 4, "Вопрос: Рекомендации...."},
       {1, false, 0, "Вопрос: Как это все работает?"},
   };
