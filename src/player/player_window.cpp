@@ -15,7 +15,7 @@
 #include "model/song_table.h"
 #include "platform/cp1251.h"
 #include "platform/failure.h"
-#include "platform/message_sink.h"
+#include "platform/user_dialogs.h"
 #include "player/lyrics_view.h"
 #include "songbook/songbook_content.h"
 #include "store/program_settings.h"
@@ -82,6 +82,10 @@ PlayerWindow::PlayerWindow(const Services& services, QWidget* parent)
   doubleClick_->setObjectName(QStringLiteral("DoubleClickBox"));
   doubleClick_->setChecked(services_.settings.playerOnDoubleClick);
   for (QCheckBox* box : {markedOnly_, inTurn_, doubleClick_}) box->setFocusPolicy(Qt::NoFocus);
+  auto* soundFont = new QPushButton(QString::fromUtf8("Звуковой шрифт..."), this);
+  soundFont->setObjectName(QStringLiteral("SoundFontButton"));
+  soundFont->setFocusPolicy(Qt::NoFocus);
+  connect(soundFont, &QPushButton::clicked, this, &PlayerWindow::chooseSoundFont);
 
   auto* controls = new QHBoxLayout;
   for (QWidget* widget : std::initializer_list<QWidget*>{previous, play_, stopButton, next})
@@ -94,6 +98,7 @@ PlayerWindow::PlayerWindow(const Services& services, QWidget* parent)
   options->addWidget(inTurn_);
   options->addStretch();
   options->addWidget(doubleClick_);
+  options->addWidget(soundFont);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(title_);
   layout->addWidget(performer_);
@@ -138,7 +143,7 @@ void PlayerWindow::playRow(int row) {
   if (std::unique_ptr<SongTimeline> song = loadRow(row, failure)) {
     start(row, std::move(song));
   } else {
-    services_.messages.message(failure);
+    services_.dialogs.message(failure);
   }
 }
 
@@ -165,7 +170,7 @@ void PlayerWindow::start(int row, std::unique_ptr<SongTimeline> song) {
   player_ = std::make_unique<PlayerThread>(*song_, *sink_, services_.clock);
   player_->play();
   timer_.start();
-  if (!problem.empty()) services_.messages.message(problem);
+  if (!problem.empty()) services_.dialogs.message(problem);
   showState();
 }
 
@@ -207,7 +212,7 @@ bool PlayerWindow::stepRow(int step) {
     }
     if (failure.empty()) failure = refused;
   }
-  if (!failure.empty()) services_.messages.message(failure);
+  if (!failure.empty()) services_.dialogs.message(failure);
   return false;
 }
 
@@ -232,6 +237,12 @@ void PlayerWindow::showState() {
     position_->setValue(length > 0 ? static_cast<int>(std::lround(at / length * kSliderSteps)) : 0);
   time_->setText(minutesAndSeconds(at) + QStringLiteral(" / ") + minutesAndSeconds(length));
   play_->setIcon(style()->standardIcon(playing() ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
+}
+
+void PlayerWindow::chooseSoundFont() {
+  const std::optional<std::string> chosen =
+      services_.dialogs.chooseFileToOpen("Звуковые шрифты (*.sf2 *.sf3);;Все файлы (*)");
+  if (chosen) services_.settings.playerSoundFont = *chosen;
 }
 
 void PlayerWindow::closeEvent(QCloseEvent* event) {

@@ -18,7 +18,7 @@ namespace melvorin {
 
 class FileSystem;
 class LyricsView;
-class MessageSink;
+class UserDialogs;
 class SongTable;
 struct ProgramSettings;
 
@@ -26,7 +26,7 @@ struct ProgramSettings;
 // position (the arrows seek by five seconds), the volume, the previous and next row of the table, or of
 // the marked rows, and the marked rows in turn. Closing it stops the sound.
 // Controls: TitleLabel, PerformerLabel, LyricsView, PlayButton, StopButton, PreviousButton, NextButton,
-// PositionSlider, TimeLabel, VolumeSlider, MarkedOnlyBox, InTurnBox, DoubleClickBox.
+// PositionSlider, TimeLabel, VolumeSlider, MarkedOnlyBox, InTurnBox, DoubleClickBox, SoundFontButton.
 class PlayerWindow : public QWidget {
   Q_OBJECT
 
@@ -35,7 +35,7 @@ class PlayerWindow : public QWidget {
     const SongTable& table;
     ProgramSettings& settings;
     FileSystem& files;
-    MessageSink& messages;
+    UserDialogs& dialogs;
     const PlaybackClock& clock;
     // Where the sound goes; gives the message to tell (Windows-1251) when there is no sound.
     std::function<SoundSink&(std::string& problem)> sound;
@@ -72,6 +72,8 @@ class PlayerWindow : public QWidget {
   // Plays the next song `step` rows on; false when there is none.
   bool stepRow(int step);
   void showState();
+  // "Звуковой шрифт...": the sound font the next song plays with.
+  void chooseSoundFont();
 
   Services services_;
   int row_ = 0;

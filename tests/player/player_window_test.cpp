@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QSlider>
 #include <QTableView>
 #include <QTest>
@@ -101,6 +102,11 @@ TEST_F(PlayerWindowTest, TheWordsLightUpAsTheClockGoesAndSeekingMovesThem) {
   EXPECT_NEAR(window->position(), 0.6, 1e-9) << "a pause holds the place";
   QTest::keyClick(window.get(), Qt::Key_Space);
   EXPECT_TRUE(window->playing());
+
+  dialogs.openAnswers.push_back("/fonts/GM.sf2");
+  window->findChild<QPushButton*>("SoundFontButton")->click();
+  EXPECT_EQ(settings.playerSoundFont, "/fonts/GM.sf2");
+  EXPECT_EQ(dialogs.openFilters.back(), "Звуковые шрифты (*.sf2 *.sf3);;Все файлы (*)");
 
   window->findChild<QSlider*>("VolumeSlider")->setValue(30);
   EXPECT_DOUBLE_EQ(sink.volume(), 0.3);
