@@ -59,9 +59,10 @@ BENCHMARK(BM_TimelineOfABigFile)->Unit(benchmark::kMillisecond);
 
 std::string fixture(const char* name) { return std::string(MELVORIN_FIXTURES_DIR) + "/" + name; }
 
-Synthesizer& keptSynthesizer() {
-  static Synthesizer synthesizer(*findSoundFont(systemFileSystem(), ""));
-  return synthesizer;
+Synthesizer& synthesizer(Synthesizer::Use use) {
+  static Synthesizer playing(*findSoundFont(systemFileSystem(), ""), Synthesizer::Use::Playing);
+  static Synthesizer recording(*findSoundFont(systemFileSystem(), ""), Synthesizer::Use::Recording);
+  return use == Synthesizer::Use::Playing ? playing : recording;
 }
 
 // What the player does between the command and the first note on a warm start: the synthesizer kept
@@ -69,7 +70,7 @@ Synthesizer& keptSynthesizer() {
 // first messages sent.
 void BM_SongStartOnAKeptSynthesizer(benchmark::State& state) {
   FileSystem& files = systemFileSystem();
-  Synthesizer& synthesizer = keptSynthesizer();
+  Synthesizer& synthesizer = melvorin::synthesizer(Synthesizer::Use::Playing);
   SteadyPlaybackClock clock;
   for (auto _ : state) {
     synthesizer.reset();
@@ -89,7 +90,7 @@ void BM_RecordingOfARealSong(benchmark::State& state) {
   double seconds = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    recordSong(song, keptSynthesizer(), files, path);
+    recordSong(song, synthesizer(Synthesizer::Use::Recording), files, path);
     seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
   state.counters["times_real_time"] = (song.length + kReleaseTail) / seconds;

@@ -26,7 +26,7 @@ int runRender(const RenderArguments& arguments) {
     throw Failure::system(ENOENT, arguments.soundFont);
   const std::optional<std::string> soundFont = findSoundFont(files, arguments.soundFont);
   if (!soundFont) throw Failure::conversion(missingSoundFontText());
-  Synthesizer synthesizer(*soundFont);
+  Synthesizer synthesizer(*soundFont, Synthesizer::Use::Recording);
   recordSong(song, synthesizer, files, arguments.output);
   return kExitOk;
 }

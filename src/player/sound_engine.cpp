@@ -25,7 +25,7 @@ SoundSink& SoundEngine::sink(const std::string& chosenSoundFont, std::string& pr
     return silent_;
   }
   try {
-    auto made = std::make_unique<Synthesizer>(*font);
+    auto made = std::make_unique<Synthesizer>(*font, Synthesizer::Use::Playing);
     if (!made->startAudio()) {
       tell(utf8ToCp1251("Нет звукового устройства (PulseAudio, PipeWire или ALSA): песня идёт без звука."));
       return silent_;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdio>
 #include <string_view>
+#include <thread>
 
 #include "platform/cp1251.h"
 #include "platform/failure.h"
@@ -14,6 +15,9 @@
 namespace melvorin {
 
 namespace {
+
+// A recording's voices are computed on this many cores at most; more gain little.
+constexpr unsigned kRecordingCores = 4;
 
 // The gain at full volume: loud, with room for a full General MIDI arrangement before it clips.
 constexpr double kFullGain = 0.6;
@@ -62,7 +66,7 @@ bool looksLikeSoundFont(const std::string& path) {
 
 }  // namespace
 
-Synthesizer::Synthesizer(const std::string& soundFontPath) : handles_(std::make_unique<Handles>()) {
+Synthesizer::Synthesizer(const std::string& soundFontPath, Use use) : handles_(std::make_unique<Handles>()) {
   quietLibrary();
   if (!looksLikeSoundFont(soundFontPath))
     throw Failure::conversion(utf8ToCp1251("Файл не является звуковым шрифтом SoundFont 2: ") +
@@ -70,6 +74,9 @@ Synthesizer::Synthesizer(const std::string& soundFontPath) : handles_(std::make_
   handles_->settings = new_fluid_settings();
   fluid_settings_setnum(handles_->settings, "synth.sample-rate", kSampleRate);
   fluid_settings_setnum(handles_->settings, "synth.gain", kFullGain);
+  if (use == Use::Recording)
+    fluid_settings_setint(handles_->settings, "synth.cpu-cores",
+                          static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, kRecordingCores)));
   handles_->synth = new_fluid_synth(handles_->settings);
   if (handles_->synth == nullptr || fluid_synth_sfload(handles_->synth, soundFontPath.c_str(), 1) == FLUID_FAILED)
     throw Failure::conversion(utf8ToCp1251("Не удалось загрузить звуковой шрифт ") + fileNameToCp1251(soundFontPath));

@@ -30,8 +30,11 @@ class Synthesizer final : public SoundSink {
  public:
   static constexpr int kSampleRate = 44100;
 
+  // What it is made for: a recording renders on several cores, as fast as they go; playing needs one.
+  enum class Use { Playing, Recording };
+
   // Throws Failure naming the sound font when it cannot be loaded.
-  explicit Synthesizer(const std::string& soundFontPath);
+  Synthesizer(const std::string& soundFontPath, Use use);
   ~Synthesizer() override;
   Synthesizer(const Synthesizer&) = delete;
   Synthesizer& operator=(const Synthesizer&) = delete;

@@ -102,7 +102,7 @@ TEST(SongRecording, RendersTheSongWithItsReleaseTail) {
   const SongTimeline timeline = readSongTimeline(files, path);
   const std::optional<std::string> font = findSoundFont(files, "");
   ASSERT_TRUE(font) << "timgm6mb-soundfont is needed";
-  Synthesizer synthesizer(*font);
+  Synthesizer synthesizer(*font, Synthesizer::Use::Recording);
   const test::TempFolder folder;
   recordSong(timeline, synthesizer, files, folder.file("song.wav"));
   const std::string wave = test::readBytes(folder.file("song.wav"));
