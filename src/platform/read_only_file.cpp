@@ -116,7 +116,7 @@ void writeJoined(int target, const std::string& targetPath, std::string_view pre
     if (data < 0 && errno == ENXIO) break;
     if (data < 0) data = at;
     off_t hole = ::lseek(rest.fd(), data, SEEK_HOLE);
-    if (hole < 0 || hole > end) hole = end;
+    if (hole <= data || hole > end) hole = end;
     copyRange(rest, data, hole, target, shift, targetPath);
     at = hole;
   }
