@@ -66,7 +66,8 @@ class FileSystem {
   // Opens a regular file for reading as openRegularFile does.
   virtual ReadOnlyFile openRegular(const std::string& path, LinkHandling links) = 0;
   // Replaces (or creates) the file as replaceFile does, with the permission bits given, holding `prefix`
-  // and then the bytes of `rest` from `restFrom` to its end, which are copied without being held.
+  // and then the bytes of `rest` from `restFrom` to its end, which are copied without being held. It is
+  // not flushed to the disk: it is a copy whose source stays.
   virtual void replaceFileJoining(const std::string& path, mode_t permissions, std::string_view prefix,
                                   const ReadOnlyFile& rest, std::uint64_t restFrom) = 0;
   // Renames; never replaces an existing file (EEXIST). A rename that changes only the letter case of the

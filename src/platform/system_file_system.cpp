@@ -152,8 +152,9 @@ class SystemFileSystem final : public FileSystem {
     // A private list stays private; a new file gets what any new file would.
     struct stat old {};
     const mode_t permissions = ::stat(path.c_str(), &old) == 0 ? old.st_mode & 07777 : newFilePermissions();
-    replaceThrough(path, permissions,
-                   [&](int fd) { produce([&](std::string_view piece) { writeAll(fd, piece, path); }); });
+    replaceThrough(
+        path, permissions, [&](int fd) { produce([&](std::string_view piece) { writeAll(fd, piece, path); }); },
+        Durability::Flushed);
   }
 
   ReadOnlyFile openRegular(const std::string& path, LinkHandling links) override {
@@ -162,7 +163,8 @@ class SystemFileSystem final : public FileSystem {
 
   void replaceFileJoining(const std::string& path, mode_t permissions, std::string_view prefix,
                           const ReadOnlyFile& rest, std::uint64_t restFrom) override {
-    replaceThrough(path, permissions, [&](int fd) { writeJoined(fd, path, prefix, rest, restFrom); });
+    replaceThrough(
+        path, permissions, [&](int fd) { writeJoined(fd, path, prefix, rest, restFrom); }, Durability::Cached);
   }
 
   void renameNoReplace(const std::string& from, const std::string& to) override {
@@ -206,23 +208,28 @@ class SystemFileSystem final : public FileSystem {
   }
 
  private:
-  // Writes a temporary file in the same folder, flushed and renamed over `path`; a failure at any point
-  // leaves the old file whole and no temporary behind.
-  static void replaceThrough(const std::string& path, mode_t permissions, const std::function<void(int fd)>& write) {
+  // Flushed: the new file is on the disk before it takes the old one's name. Cached: left to the page
+  // cache like any copy, for files whose source stays beside them.
+  enum class Durability { Flushed, Cached };
+
+  // Writes a temporary file in the same folder and renames it over `path`; a failure at any point leaves
+  // the old file whole and no temporary behind.
+  static void replaceThrough(const std::string& path, mode_t permissions, const std::function<void(int fd)>& write,
+                             Durability durability) {
     std::string temporary = hiddenSibling(path, "XXXXXX");
     FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
     if (!fd.isOpen()) fail(errno, path);
     try {
       if (::fchmod(fd.get(), permissions) != 0) fail(errno, path);
       write(fd.get());
-      if (::fdatasync(fd.get()) != 0) fail(errno, path);
+      if (durability == Durability::Flushed && ::fdatasync(fd.get()) != 0) fail(errno, path);
       if (const int error = fd.close()) fail(error, path);
       if (::rename(temporary.c_str(), path.c_str()) != 0) fail(errno, path);
     } catch (...) {
       ::unlink(temporary.c_str());
       throw;
     }
-    syncFolder(parentFolder(path));
+    if (durability == Durability::Flushed) syncFolder(parentFolder(path));
   }
 
   static void copyContents(int source, const std::string& from, int target, const std::string& to) {
