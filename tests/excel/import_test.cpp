@@ -1,6 +1,5 @@
 // The import: workbooks read back into the table, ours and other programs'.
 #include <gtest/gtest.h>
-#include <xlsxwriter.h>
 
 #include <filesystem>
 
@@ -8,6 +7,7 @@
 #include "excel/excel_test_support.h"
 #include "excel/import_table.h"
 #include "excel/workbook_reader.h"
+#include "excel/xlsx_package.h"
 #include "platform/date_time_texts.h"
 #include "platform/failure.h"
 #include "store/program_settings.h"
@@ -135,12 +135,10 @@ TEST(ExcelImport, WorkbooksOfAnotherProgram) {
 TEST(ExcelImport, AFarAwayLastCellCostsNothing) {
   test::TempFolder folder;
   const std::string path = folder.file("far.xlsx");
-  lxw_workbook* workbook = workbook_new(path.c_str());
-  lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
-  worksheet_write_string(sheet, 0, 0, "Имя файла", nullptr);
-  worksheet_write_string(sheet, 1, 0, "a.kar", nullptr);
-  worksheet_write_string(sheet, LXW_ROW_MAX - 1, LXW_COL_MAX - 1, "far away", nullptr);
-  ASSERT_EQ(workbook_close(workbook), LXW_NO_ERROR);
+  test::writeXlsxPackage(path,
+                         "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Имя файла</t></is></c></row>"
+                         "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>a.kar</t></is></c></row>"
+                         "<row r=\"1048576\"><c r=\"XFD1048576\" t=\"inlineStr\"><is><t>far away</t></is></c></row>");
   const ImportBlock block = readWorkbook(path);
   EXPECT_EQ(block.rowCount(), 2);
   EXPECT_EQ(block.columnCount(), 10);
