@@ -44,7 +44,9 @@ bool isoDateToSerial(std::string_view text, double& serial) {
   int year = 1899, month = 12, day = 30, hour = 0, minute = 0, consumed = 0;
   double second = 0;
   const char* p = copy.c_str();
-  if (std::sscanf(p, "%4d-%2d-%2d%n", &year, &month, &day, &consumed) == 3) {
+  int y = 0, m = 0, d = 0;
+  if (std::sscanf(p, "%4d-%2d-%2d%n", &y, &m, &d, &consumed) == 3) {
+    year = y, month = m, day = d;
     p += consumed;
     if (*p == 'T' || *p == ' ') ++p;
   }
