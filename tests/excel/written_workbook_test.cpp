@@ -12,6 +12,8 @@
 #include "excel/excel_test_support.h"
 #include "excel/xlsx_style_reader.h"
 #include "store/program_settings.h"
+#include "platform/failure.h"
+#include "support/delegating_file_system.h"
 #include "support/temp_folder.h"
 
 namespace melvorin {
@@ -231,6 +233,59 @@ TEST(WrittenWorkbook, EveryCallOfThePlanLandsInTheFile) {
       EXPECT_EQ(looks.styles.at(static_cast<std::size_t>(column->style)).alignment, "right") << c;
     }
   }
+}
+
+// A disk that fills up after the first megabyte of a file.
+class FullDisk : public test::DelegatingFileSystem {
+ public:
+  void replaceFile(const std::string& path, const std::function<void(const PieceWriter&)>& produce) override {
+    test::DelegatingFileSystem::replaceFile(path, [&](const PieceWriter& write) {
+      std::size_t written = 0;
+      produce([&](std::string_view piece) {
+        written += piece.size();
+        if (written > (1u << 20)) throw Failure::system(ENOSPC, path);
+        write(piece);
+      });
+    });
+  }
+};
+
+TEST(WrittenWorkbook, AFailedExportLeavesTheOldWorkbookWholeAndSaysWhy) {
+  test::TempFolder folder;
+  const std::string path = folder.file("old.xlsx");
+  test::writeBytes(path, "the old workbook");
+  const SongTable table = test::tableOfRows(30000);
+  const ProgramSettings settings;
+  FullDisk disk;
+  try {
+    exportXlsx({table, settings, kWidest, "", "", ""}, path, disk);
+    ADD_FAILURE() << "the export went through";
+  } catch (const Failure& failure) {
+    EXPECT_NE(failure.text().find(systemErrorText(ENOSPC)), std::string::npos) << failure.text();
+  }
+  EXPECT_EQ(test::readBytes(path), "the old workbook");
+  EXPECT_EQ(folder.names(), std::vector<std::string>{"old.xlsx"}) << "no temporary left behind";
+}
+
+TEST(WrittenWorkbook, ATableLongerThanASheetIsRefusedBeforeAnyWork) {
+  test::TempFolder folder;
+  const std::string path = folder.file("big.xlsx");
+  ProgramSettings settings;
+  settings.excelAddDateTime = settings.excelUseList1 = settings.excelUseList2 = settings.excelAddLine = false;
+  EXPECT_EQ(exportRowLimit(settings), 1048575) << "a sheet's rows less the header";
+  settings.excelUseList2 = true;
+  EXPECT_EQ(exportRowLimit(settings), 1048572) << "and less the additional information";
+  SongTable table = test::tableOfRows(1);
+  table.setRowCount(1048573);
+  try {
+    exportXlsx({table, settings, kWidest, "", "", ""}, path);
+    ADD_FAILURE() << "the export went through";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.text(), tooManyRowsMessage(1048573, 1048572));
+    EXPECT_NE(failure.text().find("1048573"), std::string::npos);
+    EXPECT_NE(failure.text().find("1048572"), std::string::npos);
+  }
+  EXPECT_TRUE(folder.names().empty()) << "nothing written";
 }
 
 }  // namespace
