@@ -16,10 +16,10 @@ namespace melvorin {
 namespace {
 
 namespace record {
-constexpr std::uint16_t kFormula = 0x0006, kEof = 0x000A, kDateMode = 0x0022, kContinue = 0x003C,
-                        kCodePage = 0x0042, kBoundSheet = 0x0085, kMulRk = 0x00BD, kRString = 0x00D6, kXf = 0x00E0,
-                        kSst = 0x00FC, kLabelSst = 0x00FD, kNumber = 0x0203, kLabel = 0x0204, kBoolErr = 0x0205,
-                        kString = 0x0207, kRk = 0x027E, kFormat = 0x041E, kBof = 0x0809;
+constexpr std::uint16_t kFormula = 0x0006, kEof = 0x000A, kDateMode = 0x0022, kContinue = 0x003C, kCodePage = 0x0042,
+                        kBoundSheet = 0x0085, kMulRk = 0x00BD, kRString = 0x00D6, kXf = 0x00E0, kSst = 0x00FC,
+                        kLabelSst = 0x00FD, kNumber = 0x0203, kLabel = 0x0204, kBoolErr = 0x0205, kString = 0x0207,
+                        kRk = 0x027E, kFormat = 0x041E, kBof = 0x0809;
 }
 
 struct Damaged {};
@@ -116,10 +116,12 @@ class Pieces {
 
 std::uint16_t u16(std::string_view data, std::size_t at) {
   if (at + 2 > data.size()) throw Damaged{};
-  return static_cast<std::uint16_t>(static_cast<unsigned char>(data[at]) |
-                                    static_cast<unsigned char>(data[at + 1]) << 8);
+  return static_cast<std::uint16_t>(static_cast<unsigned char>(data[at]) | static_cast<unsigned char>(data[at + 1])
+                                                                               << 8);
 }
-std::uint32_t u32(std::string_view data, std::size_t at) { return u16(data, at) | std::uint32_t{u16(data, at + 2)} << 16; }
+std::uint32_t u32(std::string_view data, std::size_t at) {
+  return u16(data, at) | std::uint32_t{u16(data, at + 2)} << 16;
+}
 double f64(std::string_view data, std::size_t at) {
   if (at + 8 > data.size()) throw Damaged{};
   std::uint64_t bits = 0;

@@ -85,8 +85,8 @@ void appendCellTextXml(std::string& xml, std::string_view cp1251) {
   }
 }
 
-std::string decodeCellTextEscapes(std::string_view utf8) {
-  if (utf8.find("_x") == std::string_view::npos) return std::string(utf8);
+void decodeCellTextEscapes(std::string& utf8) {
+  if (utf8.find("_x") == std::string::npos) return;
   std::string text;
   text.reserve(utf8.size());
   for (std::size_t i = 0; i < utf8.size();) {
@@ -98,7 +98,7 @@ std::string decodeCellTextEscapes(std::string_view utf8) {
     utf8::append(text, static_cast<char32_t>(code));
     i += 7;
   }
-  return text;
+  utf8 = std::move(text);
 }
 
 }  // namespace melvorin

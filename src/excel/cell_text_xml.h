@@ -11,7 +11,7 @@ namespace melvorin {
 // text that itself reads like such an escape has its underscore escaped.
 void appendCellTextXml(std::string& xml, std::string_view cp1251);
 
-// The workbook escapes _xHHHH_ of an .xlsx text element (UTF-8) decoded.
-std::string decodeCellTextEscapes(std::string_view utf8);
+// The workbook escapes _xHHHH_ of an .xlsx text element (UTF-8) decoded in place.
+void decodeCellTextEscapes(std::string& utf8);
 
 }  // namespace melvorin

@@ -15,7 +15,8 @@ constexpr std::uint8_t kStreamEntry = 2;
 
 std::uint32_t u32(std::string_view bytes, std::size_t at) {
   std::uint32_t value = 0;
-  for (int i = 3; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+  for (int i = 3; i >= 0; --i)
+    value = (value << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
   return value;
 }
 std::uint16_t u16(std::string_view bytes, std::size_t at) {
@@ -39,7 +40,8 @@ class CompoundFile {
     miniCutoff_ = u32(file_, 0x38);
     // The sectors of the allocation table: 109 named in the header, the rest in a chain of their own.
     std::vector<std::uint32_t> fatPlaces;
-    for (std::size_t i = 0; i < 109 && fatPlaces.size() < fatSectors; ++i) fatPlaces.push_back(u32(file_, 0x4C + i * 4));
+    for (std::size_t i = 0; i < 109 && fatPlaces.size() < fatSectors; ++i)
+      fatPlaces.push_back(u32(file_, 0x4C + i * 4));
     std::uint32_t more = u32(file_, 0x44);
     for (std::size_t hops = 0; fatPlaces.size() < fatSectors && more < kEndOfChain; ++hops) {
       const std::string_view sector = sectorAt(more);

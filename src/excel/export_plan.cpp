@@ -120,8 +120,7 @@ int exportRowLimit(const ProgramSettings& s) {
 
 ExportPlan planExport(const ExportInputs& inputs) {
   std::vector<ExcelCall> calls;
-  ExportPlan result =
-      planExport(inputs, [&calls](const ExportPlan&, const ExcelCall& call) { calls.push_back(call); });
+  ExportPlan result = planExport(inputs, [&calls](const ExportPlan&, const ExcelCall& call) { calls.push_back(call); });
   result.calls = std::move(calls);
   return result;
 }

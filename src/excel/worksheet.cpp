@@ -122,7 +122,8 @@ void Worksheet::reach(int row, int column) {
 }
 
 void Worksheet::markSpan(int row, int fromColumn, int toColumn, std::uint8_t side) {
-  std::uint8_t* line = borderBits_.data() + static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(borderColumns_);
+  std::uint8_t* line =
+      borderBits_.data() + static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(borderColumns_);
   for (int column = std::max(fromColumn, 1); column <= toColumn; ++column) line[column - 1] |= side;
 }
 
@@ -257,9 +258,9 @@ void Worksheet::forEachRow(const std::function<void(int row, std::span<const Cel
     for (std::size_t c = 0; c < cells.size(); ++c) cells[c].format = stretch.formats[c];
     for (int row = stretch.firstRow; row < end; ++row) {
       const std::uint8_t* lines =
-          borderBits_.empty() ? nullptr
-                              : borderBits_.data() + static_cast<std::size_t>(row - 1) *
-                                                         static_cast<std::size_t>(borderColumns_);
+          borderBits_.empty()
+              ? nullptr
+              : borderBits_.data() + static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(borderColumns_);
       for (std::size_t c = 0; c < cells.size(); ++c) {
         cells[c].text = textOf(stretch.texts[c], row);
         cells[c].borders = lines ? lines[c] : 0;

@@ -37,8 +37,9 @@ struct ZipFileCloser {
 [[noreturn]] void damaged(const std::string& path) { throw Failure::conversion(notAWorkbookMessage(path)); }
 
 std::string_view localName(const char* name) {
-  const char* colon = std::strrchr(name, ':');
-  return colon ? colon + 1 : name;
+  const std::string_view whole(name);
+  const std::size_t colon = whole.rfind(':');
+  return colon == std::string_view::npos ? whole : whole.substr(colon + 1);
 }
 
 const char* attribute(const char** attributes, std::string_view wanted) {
@@ -211,7 +212,8 @@ class XlsxReader {
           if (name == "t") inText = false;
           if (name == "rPh") --phonetic;
           if (name == "si") {
-            stringPool_ += utf8ToCp1251(decodeCellTextEscapes(current));
+            decodeCellTextEscapes(current);
+            stringPool_ += utf8ToCp1251(current);
             stringEnds_.push_back(stringPool_.size());
           }
         },
@@ -287,7 +289,8 @@ class XlsxReader {
       value.text = stringPool_.substr(begin, stringEnds_[i] - begin);
     } else if (type == "inlineStr" || type == "str" || type == "e") {
       value.kind = content.empty() ? CellValue::Kind::Empty : CellValue::Kind::Text;
-      value.text = utf8ToCp1251(type == "e" ? content : decodeCellTextEscapes(content));
+      if (type != "e") decodeCellTextEscapes(content);
+      value.text = utf8ToCp1251(content);
     } else if (type == "d") {
       // An ISO date is a date like any other; a text that is none stays as it stands.
       value.kind = content.empty() ? CellValue::Kind::Empty : CellValue::Kind::Date;

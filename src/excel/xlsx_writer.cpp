@@ -1,5 +1,6 @@
 #include "excel/xlsx_writer.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -77,19 +78,19 @@ class StyleTable {
   StyleTable() { styles_.push_back({}); }  // format 0: the workbook's plain cell
 
   int of(const CellFormat& look, std::uint8_t borders) {
-    const std::uint64_t key = static_cast<std::uint64_t>(look.fill) | (std::uint64_t{look.bold} << 8) |
-                              (std::uint64_t{look.italic} << 9) |
-                              (static_cast<std::uint64_t>(static_cast<std::uint16_t>(look.alignment)) << 10) |
-                              (std::uint64_t{borders} << 26) |
-                              (static_cast<std::uint64_t>(static_cast<std::uint32_t>(look.fontColor)) << 32);
+    const std::uint64_t key =
+        static_cast<std::uint64_t>(look.fill) | (std::uint64_t{look.bold} << 8) | (std::uint64_t{look.italic} << 9) |
+        (static_cast<std::uint64_t>(static_cast<std::uint16_t>(look.alignment)) << 10) |
+        (std::uint64_t{borders} << 26) | (static_cast<std::uint64_t>(static_cast<std::uint32_t>(look.fontColor)) << 32);
     auto [place, added] = indices_.try_emplace(key, static_cast<int>(styles_.size()));
     if (added) styles_.push_back({look, borders});
     return place->second;
   }
 
   std::string part() const {
-    std::vector<std::string> fonts = {plainFont()}, fills = {"<fill><patternFill patternType=\"none\"/></fill>",
-                                                               "<fill><patternFill patternType=\"gray125\"/></fill>"},
+    std::vector<std::string> fonts = {plainFont()},
+                             fills = {"<fill><patternFill patternType=\"none\"/></fill>",
+                                      "<fill><patternFill patternType=\"gray125\"/></fill>"},
                              borders = {"<border><left/><right/><top/><bottom/><diagonal/></border>"};
     std::string formats;
     for (std::size_t i = 0; i < styles_.size(); ++i) {
@@ -152,8 +153,7 @@ class StyleTable {
     if (look.bold) font += "<b/>";
     if (look.italic) font += "<i/>";
     font += "<sz val=\"11\"/>";
-    font += look.fontColor < 0 ? std::string()
-                               : "<color rgb=\"" + rgbText(colorValueRgb(look.fontColor)) + "\"/>";
+    font += look.fontColor < 0 ? std::string() : "<color rgb=\"" + rgbText(colorValueRgb(look.fontColor)) + "\"/>";
     return font + "<name val=\"Calibri\"/><family val=\"2\"/><scheme val=\"minor\"/></font>";
   }
   static std::string borderOf(std::uint8_t sides) {
@@ -263,7 +263,10 @@ void writeSheet(const Worksheet& sheet, ZipStreamWriter& zip, StyleTable& styles
         xml += "\"/>";
         continue;
       }
-      xml += "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">";
+      // Spaces at either end of a text are kept only where the file says so.
+      const bool spaced = std::isspace(static_cast<unsigned char>(cell.text.front())) ||
+                          std::isspace(static_cast<unsigned char>(cell.text.back()));
+      xml += spaced ? "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">" : "\" t=\"inlineStr\"><is><t>";
       appendCellTextXml(xml, cell.text);
       xml += "</t></is></c>";
     }

@@ -108,11 +108,16 @@ TEST(ExcelImport, CellTextsByKind) {
     std::string expected;
   };
   const Case cases[] = {
-      {{CellValue::Kind::Number, {}, 1234}, "1234"},      {{CellValue::Kind::Number, {}, -3}, "-3"},
-      {{CellValue::Kind::Number, {}, 2.5}, "2,5"},        {{CellValue::Kind::Boolean, {}, 1}, "TRUE"},
-      {{CellValue::Kind::Date, {}, 38357}, "05.01.2005"}, {{CellValue::Kind::Date, {}, 38357.5}, "05.01.2005 12:00:00"},
-      {{CellValue::Kind::Date, {}, 0.25}, "06:00:00"},    {{CellValue::Kind::Empty, {}, 0}, ""},
-      {{CellValue::Kind::Number, {}, 1000000}, "1000000"}, {{CellValue::Kind::Number, {}, 123456789012}, "123456789012"},
+      {{CellValue::Kind::Number, {}, 1234}, "1234"},
+      {{CellValue::Kind::Number, {}, -3}, "-3"},
+      {{CellValue::Kind::Number, {}, 2.5}, "2,5"},
+      {{CellValue::Kind::Boolean, {}, 1}, "TRUE"},
+      {{CellValue::Kind::Date, {}, 38357}, "05.01.2005"},
+      {{CellValue::Kind::Date, {}, 38357.5}, "05.01.2005 12:00:00"},
+      {{CellValue::Kind::Date, {}, 0.25}, "06:00:00"},
+      {{CellValue::Kind::Empty, {}, 0}, ""},
+      {{CellValue::Kind::Number, {}, 1000000}, "1000000"},
+      {{CellValue::Kind::Number, {}, 123456789012}, "123456789012"},
       {{CellValue::Kind::Boolean, {}, 0}, "FALSE"},
   };
   for (const Case& c : cases) EXPECT_EQ(cellText(c.value, forms), c.expected) << c.expected;
@@ -154,7 +159,8 @@ TEST(ExcelImport, WhatSpreadsheetsWrite) {
       {"spreadsheet_values.xls",
        {{"a.kar", "42", "TRUE", "05.01.2004", "0"}, {"merged", "", "FALSE", "1000000", nullptr}}},
       {"openpyxl.xlsx",
-       {{"a.kar", "TRUE", "05.01.2004 14:07:09", nullptr, "1000000"}, {"merged", "FALSE", "05.01.2004", "A stays", "2,5"}}},
+       {{"a.kar", "TRUE", "05.01.2004 14:07:09", nullptr, "1000000"},
+        {"merged", "FALSE", "05.01.2004", "A stays", "2,5"}}},
       {"xlwt.xls", {{"a.kar", "TRUE", "05.01.2004", nullptr, "1000000"}, {"merged", "FALSE", "", "", "2,5"}}},
   };
   for (const Case& c : cases) {
@@ -198,16 +204,23 @@ TEST(ExcelImport, XlsxValueForms) {
   const std::string head = "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Имя файла</t></is></c></row>";
   const std::string row3 = "<row r=\"3\">" + cell("A3", "", "36529", 3) + "</row>";
   for (bool date1904 : {false, true}) {
-    test::writeXlsxPackage(path, head + row2 + row3, styles, strings,
-                           date1904 ? "<workbookPr date1904=\"1\"/>" : "");
+    test::writeXlsxPackage(path, head + row2 + row3, styles, strings, date1904 ? "<workbookPr date1904=\"1\"/>" : "");
     const ImportedTable imported = importTable(readWorkbook(path), forms);
     ASSERT_EQ(imported.rows.size(), 2u);
     const RowCells& cells = imported.rows[0].cells;
-    const std::vector<std::string> expected = {"plain",   "run", "c\x01" "d_x0041_", "TRUE",   "FALSE",
+    const std::vector<std::string> expected = {"plain",
+                                               "run",
+                                               "c\x01"
+                                               "d_x0041_",
+                                               "TRUE",
+                                               "FALSE",
                                                date1904 ? "06.01.2009 12:00:00" : "05.01.2005 12:00:00",
-                                               "38357", "05.01.2004 14:07:09", "14:07:09"};
+                                               "38357",
+                                               "05.01.2004 14:07:09",
+                                               "14:07:09"};
     for (std::size_t c = 0; c < expected.size(); ++c) EXPECT_EQ(cells[c + 1], expected[c]) << date1904 << " " << c + 1;
-    EXPECT_EQ(imported.rows[1].cells[kFileNameColumn], date1904 ? "05.01.2004" : "04.01.2000") << "1904: four years and a day";
+    EXPECT_EQ(imported.rows[1].cells[kFileNameColumn], date1904 ? "05.01.2004" : "04.01.2000")
+        << "1904: four years and a day";
   }
 }
 
@@ -222,11 +235,13 @@ TEST(ExcelImport, ExportThenImportGivesEveryByteBack) {
     row.cells.set(kFolderColumn, text);
     rows.push_back(std::move(row));
   };
-  for (int byte = 0; byte < 256; ++byte) add(std::string(1, static_cast<char>(byte)) + "x" + std::string(1, static_cast<char>(byte)));
+  for (int byte = 0; byte < 256; ++byte)
+    add(std::string(1, static_cast<char>(byte)) + "x" + std::string(1, static_cast<char>(byte)));
   std::string all;
   for (int byte = 0; byte < 256; ++byte) all += static_cast<char>(byte);
   add(all);
-  for (const char* text : {"_x0041_", "_x005F_", "a_x00e9_b", "_x12345_", "]]>", " lead and trail ", "\r\n", "_x"}) add(text);
+  for (const char* text : {"_x0041_", "_x005F_", "a_x00e9_b", "_x12345_", "]]>", " lead and trail ", "\r\n", "_x"})
+    add(text);
   SongTable table;
   table.fill(std::vector<SongRow>(rows), FillMarks::None);
   table.renumber();

@@ -11,8 +11,8 @@
 #include "excel/excel_export.h"
 #include "excel/excel_test_support.h"
 #include "excel/xlsx_style_reader.h"
-#include "store/program_settings.h"
 #include "platform/failure.h"
+#include "store/program_settings.h"
 #include "support/delegating_file_system.h"
 #include "support/temp_folder.h"
 
@@ -27,10 +27,9 @@ const std::array<int, kColumnCount> kWidest = {0, 11, 12, 13, 14, 300, 16, 17, 1
 
 // The palette's colours of the fills the export uses, and the font colours as red, green, blue.
 std::string fillRgb(int index) {
-  static const std::map<int, std::string> colours = {{2, "FFFFFF"},  {4, "00FF00"},  {6, "FFFF00"},
-                                                     {8, "00FFFF"},  {15, "C0C0C0"}, {19, "FFFFCC"},
-                                                     {20, "CCFFFF"}, {22, "FF8080"}, {24, "CCCCFF"},
-                                                     {27, "FFFF00"}};
+  static const std::map<int, std::string> colours = {{2, "FFFFFF"},  {4, "00FF00"},  {6, "FFFF00"},  {8, "00FFFF"},
+                                                     {15, "C0C0C0"}, {19, "FFFFCC"}, {20, "CCFFFF"}, {22, "FF8080"},
+                                                     {24, "CCCCFF"}, {27, "FFFF00"}};
   return colours.at(index);
 }
 const char* const kDarkRed = "800000";
@@ -163,11 +162,11 @@ std::vector<ProgramSettings> combinations() {
   std::vector<ProgramSettings> all;
   auto fromBits = [](std::uint32_t bits) {
     ProgramSettings s;
-    bool* options[] = {&s.excelRowNumbers,       &s.excelColumnTitles,     &s.excelHeaderFill,
-                       &s.excelTableFill,        &s.excelTableTextColour,  &s.excelHeaderTextColour,
-                       &s.excelTableBorders,     &s.excelHeaderBorderColour, &s.excelItalicNumbers,
-                       &s.excelWidestLineWidths, &s.excelAddDateTime,      &s.excelUseList1,
-                       &s.excelUseList2,         &s.excelAddLine};
+    bool* options[] = {
+        &s.excelRowNumbers,      &s.excelColumnTitles,     &s.excelHeaderFill,   &s.excelTableFill,
+        &s.excelTableTextColour, &s.excelHeaderTextColour, &s.excelTableBorders, &s.excelHeaderBorderColour,
+        &s.excelItalicNumbers,   &s.excelWidestLineWidths, &s.excelAddDateTime,  &s.excelUseList1,
+        &s.excelUseList2,        &s.excelAddLine};
     for (std::size_t i = 0; i < std::size(options); ++i) *options[i] = (bits >> i) & 1u;
     s.excelBorderKind = static_cast<std::uint8_t>((bits >> 14) % 3);
     s.excelExtraLine = "Line";

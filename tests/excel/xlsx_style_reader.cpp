@@ -78,42 +78,42 @@ std::vector<CellLook> readStyles(const std::string& xml) {
   std::vector<CellLook> borders;
   std::vector<CellLook> styles;
   std::string section, side;
-  parse(xml, {[&](const std::string& name, const Attributes& a) {
-                if (name == "fonts" || name == "fills" || name == "borders" || name == "cellXfs" ||
-                    name == "cellStyleXfs")
-                  section = name;
-                if (section == "fonts") {
-                  if (name == "font") fonts.emplace_back();
-                  if (name == "b") fonts.back().bold = true;
-                  if (name == "i") fonts.back().italic = true;
-                  if (name == "color") fonts.back().colour = rgb(a);
-                } else if (section == "fills") {
-                  if (name == "fill") fills.emplace_back();
-                  if (name == "fgColor") fills.back() = rgb(a);
-                } else if (section == "borders") {
-                  if (name == "border") borders.emplace_back();
-                  const bool line = a.count("style") != 0;
-                  if (name == "left") borders.back().left = line;
-                  if (name == "right") borders.back().right = line;
-                  if (name == "top") borders.back().top = line;
-                  if (name == "bottom") borders.back().bottom = line;
-                } else if (section == "cellXfs") {
-                  if (name == "xf") {
-                    CellLook look = borders.at(static_cast<std::size_t>(number(a, "borderId")));
-                    const Font& font = fonts.at(static_cast<std::size_t>(number(a, "fontId")));
-                    look.bold = font.bold;
-                    look.italic = font.italic;
-                    look.fontColour = font.colour;
-                    look.fill = fills.at(static_cast<std::size_t>(number(a, "fillId")));
-                    styles.push_back(look);
-                  }
-                  if (name == "alignment" && a.count("horizontal")) styles.back().alignment = a.at("horizontal");
-                }
-              },
-              [&](const std::string& name) {
-                if (name == section) section.clear();
-              },
-              {}});
+  parse(xml,
+        {[&](const std::string& name, const Attributes& a) {
+           if (name == "fonts" || name == "fills" || name == "borders" || name == "cellXfs" || name == "cellStyleXfs")
+             section = name;
+           if (section == "fonts") {
+             if (name == "font") fonts.emplace_back();
+             if (name == "b") fonts.back().bold = true;
+             if (name == "i") fonts.back().italic = true;
+             if (name == "color") fonts.back().colour = rgb(a);
+           } else if (section == "fills") {
+             if (name == "fill") fills.emplace_back();
+             if (name == "fgColor") fills.back() = rgb(a);
+           } else if (section == "borders") {
+             if (name == "border") borders.emplace_back();
+             const bool line = a.count("style") != 0;
+             if (name == "left") borders.back().left = line;
+             if (name == "right") borders.back().right = line;
+             if (name == "top") borders.back().top = line;
+             if (name == "bottom") borders.back().bottom = line;
+           } else if (section == "cellXfs") {
+             if (name == "xf") {
+               CellLook look = borders.at(static_cast<std::size_t>(number(a, "borderId")));
+               const Font& font = fonts.at(static_cast<std::size_t>(number(a, "fontId")));
+               look.bold = font.bold;
+               look.italic = font.italic;
+               look.fontColour = font.colour;
+               look.fill = fills.at(static_cast<std::size_t>(number(a, "fillId")));
+               styles.push_back(look);
+             }
+             if (name == "alignment" && a.count("horizontal")) styles.back().alignment = a.at("horizontal");
+           }
+         },
+         [&](const std::string& name) {
+           if (name == section) section.clear();
+         },
+         {}});
   return styles;
 }
 
