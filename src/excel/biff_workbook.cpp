@@ -16,10 +16,10 @@ namespace melvorin {
 namespace {
 
 namespace record {
-constexpr std::uint16_t kFormula = 0x0006, kEof = 0x000A, kDateMode = 0x0022, kContinue = 0x003C, kCodePage = 0x0042,
-                        kBoundSheet = 0x0085, kMulRk = 0x00BD, kRString = 0x00D6, kXf = 0x00E0, kSst = 0x00FC,
-                        kLabelSst = 0x00FD, kNumber = 0x0203, kLabel = 0x0204, kBoolErr = 0x0205, kString = 0x0207,
-                        kRk = 0x027E, kFormat = 0x041E, kBof = 0x0809;
+constexpr std::uint16_t kFormula = 0x0006, kEof = 0x000A, kDateMode = 0x0022, kContinue = 0x003C, kBoundSheet = 0x0085,
+                        kMulRk = 0x00BD, kRString = 0x00D6, kXf = 0x00E0, kSst = 0x00FC, kLabelSst = 0x00FD,
+                        kNumber = 0x0203, kLabel = 0x0204, kBoolErr = 0x0205, kString = 0x0207, kRk = 0x027E,
+                        kFormat = 0x041E, kBof = 0x0809;
 }
 
 struct Damaged {};
@@ -170,16 +170,12 @@ class BiffReader {
     Records records(stream_, 0);
     Record bof{};
     if (!records.next(bof) || bof.type != record::kBof) throw Damaged{};
-    biff8_ = u16(bof.data, 0) == 0x0600;
-    if (!biff8_ && u16(bof.data, 0) != 0x0500) throw Damaged{};
+    if (u16(bof.data, 0) != 0x0600) throw Damaged{};
     std::optional<std::uint32_t> sheet;
     for (Record r{}; records.next(r) && r.type != record::kEof;) {
       switch (r.type) {
         case record::kDateMode:
           date1904_ = u16(r.data, 0) == 1;
-          break;
-        case record::kCodePage:
-          codePage_ = u16(r.data, 0);
           break;
         case record::kFormat:
           readFormat(r.data);
@@ -200,37 +196,14 @@ class BiffReader {
   }
 
  private:
-  // A BIFF5 text: bytes of the workbook's code page.
-  std::string byteString(std::string_view bytes) const {
-    if (codePage_ == 1251) return std::string(bytes);
-    std::string utf8;
-    for (const char c : bytes) utf8::append(utf8, static_cast<unsigned char>(c));
-    return utf8ToCp1251(utf8);
-  }
-
-  // A string that stands alone in a record: BIFF8 characters or BIFF5 bytes after a 16-bit length.
-  std::string recordString(std::string_view data, std::size_t at, std::vector<std::string_view> more = {}) const {
+  // A string that stands alone in a record, after its 16-bit length.
+  static std::string recordString(std::string_view data, std::size_t at, std::vector<std::string_view> more = {}) {
     const std::size_t length = u16(data, at);
-    if (!biff8_) {
-      if (at + 2 + length > data.size()) throw Damaged{};
-      return byteString(data.substr(at + 2, length));
-    }
     more.insert(more.begin(), data.substr(at + 2));
     return Pieces(std::move(more)).unicodeString(length);
   }
 
-  void readFormat(std::string_view data) {
-    const int id = u16(data, 0);
-    std::string code;
-    if (biff8_) {
-      code = recordString(data, 2);
-    } else {
-      const std::size_t length = data.size() > 2 ? static_cast<unsigned char>(data[2]) : 0;
-      if (3 + length > data.size()) throw Damaged{};
-      code = std::string(data.substr(3, length));
-    }
-    customFormats_[id] = isDateFormatCode(code);
-  }
+  void readFormat(std::string_view data) { customFormats_[u16(data, 0)] = isDateFormatCode(recordString(data, 2)); }
 
   void readSharedStrings(const Record& sst, Records& records) {
     std::vector<std::string_view> pieces = {sst.data};
@@ -338,9 +311,7 @@ class BiffReader {
   }
 
   std::string_view stream_;
-  bool biff8_ = true;
   bool date1904_ = false;
-  int codePage_ = 1252;
   std::vector<std::uint16_t> xfFormats_;
   std::unordered_map<int, bool> customFormats_;
   std::vector<std::string> strings_;
@@ -349,8 +320,7 @@ class BiffReader {
 }  // namespace
 
 std::optional<ImportBlock> readBiffWorkbook(std::string_view file) {
-  std::optional<std::string> stream = compoundFileStream(file, "Workbook");
-  if (!stream) stream = compoundFileStream(file, "Book");
+  const std::optional<std::string> stream = compoundFileStream(file, "Workbook");
   if (!stream) return std::nullopt;
   try {
     return BiffReader(*stream).read();

@@ -302,9 +302,8 @@ TEST(ExcelImport, RowsInAnyOrderLandInTheirPlace) {
   for (const int row : {2, 4, 8}) EXPECT_EQ(block.at(row, 1).kind, CellValue::Kind::Empty) << row;
 }
 
-// Found by fuzzing (see data/README.md): the .xls library reads or writes far past its own buffers on
-// these files. Whatever it does then happens in the reading process: the program goes on with a message
-// or a block (under the address sanitizer the reading process dies, and the message comes).
+// Found by fuzzing the .xls library this program once used (see data/README.md): damaged files that
+// the import reads as a block or reports as damaged, in the reading process either way.
 TEST(ExcelImport, AWorkbookThatBreaksTheXlsLibraryCostsOnlyTheImport) {
   for (const char* name : {"overread.xls", "fuzzed.xls"}) {
     try {
