@@ -43,7 +43,7 @@ struct Loaded {
   NoPrinter printer;
   NoWordProcessor wordProcessor;
   SystemClock clock;
-  TForm8 view{{table, state, settings, textFormat, dialogs, printer, wordProcessor, clock, systemFileSystem()}};
+  TForm8 view{{table, state, settings, textFormat, dialogs, printer, wordProcessor, clock, systemFileSystem(), {}}};
 
   Loaded() {
     table.fill(bench::realisticRows(), FillMarks::None);

@@ -22,9 +22,11 @@ struct RewriteHeadersArguments {
 int runRewriteHeaders(const RewriteHeadersArguments& arguments, std::ostream& out, std::ostream& err) {
   SongTable table;
   if (!readListTable(arguments.listPath, table, err)) return kExitFailure;
-  const int written = rewriteHeaders(table, systemFileSystem(), arguments.markedOnly);
-  out << "wrote " << written << " \"$\" file(s)\n";
-  return kExitOk;
+  const HeaderRewriteReport report = rewriteHeaders(table, systemFileSystem(), arguments.markedOnly);
+  out << "wrote " << report.written << " \"$\" file(s)\n";
+  if (report.failed.empty()) return kExitOk;
+  err << failedFilesLines(headerRewriteFailuresHeading(report.failed.size()), report.failed);
+  return kExitFailure;
 }
 
 }  // namespace

@@ -71,6 +71,7 @@ TForm8::TForm8(const Services& services, QWidget* parent)
       wordProcessor_(services.wordProcessor),
       clock_(services.clock),
       files_(services.files),
+      runBatch_(services.runBatch),
       shortMonthNames_(localeShortMonthNames()),
       numberWidth_(std::make_unique<NumberWidth>()) {
   setObjectName(QStringLiteral("TForm8"));
@@ -222,10 +223,15 @@ void TForm8::printTable() {
     addLine("Нет данных.");
     return;
   }
-  QTextDocument document;
-  document.setDefaultFont(viewFont());
-  loadDocument(document, renderTable(TextForm::Print));
-  printer_.print(document);
+  const TextDocument text = renderTable(TextForm::Print);
+  const QFont font = viewFont();
+  // The document is made on the work's thread, which lays it out and prints it.
+  runBatchWork(runBatch_, [&](const WorkProgress&) {
+    QTextDocument document;
+    document.setDefaultFont(font);
+    loadDocument(document, text);
+    printer_.print(document);
+  });
 }
 
 void TForm8::saveInWord(const std::string& plainText) {

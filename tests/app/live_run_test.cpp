@@ -1,4 +1,4 @@
-#include "app/live_run.h"
+#include "widgets/live_run.h"
 
 #include <gtest/gtest.h>
 

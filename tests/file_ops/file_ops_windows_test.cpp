@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -22,6 +23,7 @@
 #include "file_ops/smart_rename_dialog.h"
 #include "scan/extractor.h"
 #include "scan/midi_head_builder.h"
+#include "widgets/live_run.h"
 #include "widgets/radio_group.h"
 
 inline void PrintTo(const QString& text, std::ostream* out) { *out << text.toStdString(); }
@@ -49,7 +51,8 @@ class FileOpsWindowTest : public FileOpsTest {
                             } catch (const Failure& failure) {
                               dialogs.message(failure.text());
                             }
-                          }};
+                          },
+                          [this](const BatchWork& work) { runWithProgressBar(bar, work); }};
   }
   template <class Control>
   static Control* child(QWidget& window, const char* name) {
@@ -64,6 +67,8 @@ class FileOpsWindowTest : public FileOpsTest {
   ProgramSettings settings = defaultSettings("/home/u");
   FakeUserDialogs dialogs;
   FakeClock clock;
+  // The main window's bar, which the batches drive as the program's windows do.
+  QProgressBar bar;
   int mainWindowShown = 0;
   std::string information;
   std::vector<std::string> scanned;
