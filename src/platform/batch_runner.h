@@ -7,7 +7,7 @@
 namespace melvorin {
 
 // The long part of a batch (the disk work of renames, copies, the header rewrite ...); it tells
-// `progress` how far it has come.
+// `progress` how far it has come (a total of 0: it cannot tell).
 using BatchWork = std::function<void(const WorkProgress& progress)>;
 
 // Runs a batch's long part. The program runs it on a thread of its own while its windows stay drawn

@@ -226,7 +226,9 @@ void TForm8::printTable() {
   const TextDocument text = renderTable(TextForm::Print);
   const QFont font = viewFont();
   // The document is made on the work's thread, which lays it out and prints it.
-  runBatchWork(runBatch_, [&](const WorkProgress&) {
+  runBatchWork(runBatch_, [&](const WorkProgress& progress) {
+    // The pages are laid out inside Qt's print, which cannot tell how far it has come.
+    if (progress) progress(0, 0);
     QTextDocument document;
     document.setDefaultFont(font);
     loadDocument(document, text);

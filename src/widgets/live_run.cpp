@@ -21,10 +21,25 @@ std::uint64_t packProgress(int done, int total) {
   return static_cast<std::uint64_t>(static_cast<std::uint32_t>(done)) << 32 | static_cast<std::uint32_t>(total);
 }
 
+// A bar without a range shows that the work is busy, for work that cannot tell how far it has come.
+class BusyBar {
+ public:
+  explicit BusyBar(QProgressBar& bar) : bar_(bar), minimum_(bar.minimum()), maximum_(bar.maximum()) {}
+  ~BusyBar() { bar_.setRange(minimum_, maximum_); }
+  BusyBar(const BusyBar&) = delete;
+  BusyBar& operator=(const BusyBar&) = delete;
+  void show() { bar_.setRange(0, 0); }
+
+ private:
+  QProgressBar& bar_;
+  int minimum_;
+  int maximum_;
+};
+
 void showProgress(QProgressBar& bar, std::uint64_t packed) {
   const auto done = static_cast<std::int64_t>(packed >> 32);
   const auto total = static_cast<std::int64_t>(packed & 0xFFFFFFFFu);
-  if (total <= 0) return;
+  if (total <= 0 || bar.maximum() == bar.minimum()) return;
   const std::int64_t span = static_cast<std::int64_t>(bar.maximum()) - bar.minimum();
   bar.setValue(bar.minimum() + static_cast<int>(span * std::min(done, total) / total));
 }
@@ -56,13 +71,23 @@ void runWithLiveWindows(const std::function<void()>& work, const std::function<v
 
 void runWithProgressBar(QProgressBar& bar, const BatchWork& work) {
   std::atomic<std::uint64_t> progress = 0;
+  std::atomic<bool> busy = false;
   bar.setValue(bar.minimum());
-  runWithLiveWindows(
-      [&] {
-        work(
-            [&progress](int done, int total) { progress.store(packProgress(done, total), std::memory_order_relaxed); });
-      },
-      [&] { showProgress(bar, progress.load(std::memory_order_relaxed)); }, kBarRepaintInterval);
+  {
+    BusyBar busyBar(bar);
+    runWithLiveWindows(
+        [&] {
+          work([&](int done, int total) {
+            if (total <= 0) busy.store(true, std::memory_order_relaxed);
+            progress.store(packProgress(done, total), std::memory_order_relaxed);
+          });
+        },
+        [&] {
+          if (busy.load(std::memory_order_relaxed) && bar.maximum() != 0) busyBar.show();
+          showProgress(bar, progress.load(std::memory_order_relaxed));
+        },
+        kBarRepaintInterval);
+  }
   bar.setValue(bar.maximum());
 }
 

@@ -17,7 +17,8 @@ void runWithLiveWindows(const std::function<void()>& work, const std::function<v
                         std::chrono::milliseconds interval);
 
 // Runs a batch's work the same way, with `bar` showing between its minimum and maximum how far the
-// work says it has come; the bar stands at its maximum when the work ends.
+// work says it has come; a total of 0 says the work cannot tell, and the bar shows that it is busy.
+// The bar stands at its maximum when the work ends.
 void runWithProgressBar(QProgressBar& bar, const BatchWork& work);
 
 }  // namespace melvorin
