@@ -22,10 +22,10 @@ struct RewriteHeadersArguments {
 int runRewriteHeaders(const RewriteHeadersArguments& arguments, std::ostream& out, std::ostream& err) {
   SongTable table;
   if (!readListTable(arguments.listPath, table, err)) return kExitFailure;
-  const HeaderRewriteReport report = rewriteHeaders(table, systemFileSystem(), arguments.markedOnly);
-  out << "wrote " << report.written << " \"$\" file(s)\n";
-  if (report.failed.empty()) return kExitOk;
-  err << failedFilesLines(headerRewriteFailuresHeading(report.failed.size()), report.failed);
+  const HeaderRewriteResult result = rewriteHeaders(table, systemFileSystem(), arguments.markedOnly, {});
+  out << "wrote " << result.rewritten << " \"$\" file(s)\n";
+  if (result.failed.empty()) return kExitOk;
+  err << failedFilesLines(headerRewriteFailuresHeading(result.failed.size()), result.failed);
   return kExitFailure;
 }
 

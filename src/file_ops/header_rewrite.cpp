@@ -65,9 +65,9 @@ std::string rewriteHeader(std::string_view file, const HeaderTexts& texts) {
   return std::string(file);
 }
 
-HeaderRewriteReport rewriteHeaders(const SongTable& table, FileSystem& files, bool markedOnly,
+HeaderRewriteResult rewriteHeaders(const SongTable& table, FileSystem& files, bool markedOnly,
                                    const WorkProgress& progress) {
-  HeaderRewriteReport report;
+  HeaderRewriteResult result;
   ProgressSteps steps(progress, table.rowCount());
   for (int row = 1; row <= table.rowCount(); ++row) {
     steps.advance();
@@ -81,13 +81,13 @@ HeaderRewriteReport rewriteHeaders(const SongTable& table, FileSystem& files, bo
           rewriteHeader(source.view(), {table.cell(kTitleColumn, row), table.cell(kWordsAuthorColumn, row),
                                         table.cell(kComposerColumn, row), table.cell(kMadeByColumn, row)});
       files.replaceFile(folder + "$" + path.substr(folder.size()), [&copy](const PieceWriter& write) { write(copy); });
-      ++report.written;
+      ++result.rewritten;
     } catch (const Failure& failure) {
-      report.failed.push_back({path, failureReason(path, failure.path(), failure.text())});
+      result.failed.push_back({path, failureReason(path, failure.path(), failure.text())});
     }
   }
   steps.finish();
-  return report;
+  return result;
 }
 
 std::string headerRewriteFailuresHeading(std::size_t count) {

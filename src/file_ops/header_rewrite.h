@@ -21,8 +21,8 @@ using HeaderTexts = std::array<std::string_view, 4>;
 // Standard MIDI File or has no track-name event comes back unchanged.
 std::string rewriteHeader(std::string_view file, const HeaderTexts& texts);
 
-struct HeaderRewriteReport {
-  int written = 0;
+struct HeaderRewriteResult {
+  int rewritten = 0;  // "$" copies written
   // The files that could not be read, or whose copy could not be written, each with its reason.
   FailedFiles failed;
 };
@@ -30,8 +30,8 @@ struct HeaderRewriteReport {
 // Writes, for every row (or every marked row) whose file exists, a copy of the file named with "$" in
 // front and holding the row's texts; an earlier "$" file is replaced. A file that cannot be read or
 // written is noted and the others go on. Reads the table only; `progress` counts the rows.
-HeaderRewriteReport rewriteHeaders(const SongTable& table, FileSystem& files, bool markedOnly,
-                                   const WorkProgress& progress = {});
+HeaderRewriteResult rewriteHeaders(const SongTable& table, FileSystem& files, bool markedOnly,
+                                   const WorkProgress& progress);
 
 // "Заголовки не изменены: N файла(ов).", over the failed files.
 std::string headerRewriteFailuresHeading(std::size_t count);

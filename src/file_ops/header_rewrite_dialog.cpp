@@ -53,13 +53,13 @@ void TForm7::Button1Click() {
     return;
   }
   const bool markedOnly = whichFiles_->index() == 1;
-  HeaderRewriteReport report;
+  HeaderRewriteResult result;
   runBatchWork(services_.runBatch, [&](const WorkProgress& progress) {
-    report = rewriteHeaders(services_.table, services_.files, markedOnly, progress);
+    result = rewriteHeaders(services_.table, services_.files, markedOnly, progress);
   });
-  services_.showInformation(headerRewriteDoneLabel(report.written));
-  if (!report.failed.empty())
-    services_.dialogs.failedFiles(headerRewriteFailuresHeading(report.failed.size()), report.failed);
+  services_.showInformation(headerRewriteDoneLabel(result.rewritten));
+  if (!result.failed.empty())
+    services_.dialogs.failedFiles(headerRewriteFailuresHeading(result.failed.size()), result.failed);
   hide();
   services_.showMainWindow();
 }

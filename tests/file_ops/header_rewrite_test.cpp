@@ -132,12 +132,12 @@ TEST_F(RewriteHeadersTest, WritesDollarCopiesAndLeavesTheSources) {
   std::filesystem::remove(songs() / "gone.kar");
   table.mark(1);
 
-  EXPECT_EQ(rewriteHeaders(table, files, true).written, 1);
+  EXPECT_EQ(rewriteHeaders(table, files, true, {}).rewritten, 1);
   EXPECT_EQ(extractTexts(readBytes(songs() / "$a.kar")), (ExtractedTexts{"A title", "A words author", "", ""}));
   EXPECT_FALSE(std::filesystem::exists(songs() / "$b.kar"));
 
   table.setCell(kTitleColumn, 1, "Changed");
-  EXPECT_EQ(rewriteHeaders(table, files, false).written, 3);
+  EXPECT_EQ(rewriteHeaders(table, files, false, {}).rewritten, 3);
   EXPECT_EQ(extractTexts(readBytes(songs() / "$a.kar")).title, "Changed") << "the earlier copy replaced";
   EXPECT_EQ(readBytes(songs() / "$plain.kar"), "no MIDI here");
   EXPECT_EQ(readBytes(songs() / "a.kar"), song);
@@ -152,10 +152,10 @@ TEST_F(RewriteHeadersTest, AFailedWriteIsNotedAndTheOthersGoOn) {
   fillTable();
   files.failing.insert((songs() / "$b.kar").string());
   std::vector<std::pair<int, int>> progress;
-  const HeaderRewriteReport report =
+  const HeaderRewriteResult result =
       rewriteHeaders(table, files, false, [&](int done, int total) { progress.emplace_back(done, total); });
-  EXPECT_EQ(report.written, 2);
-  EXPECT_EQ(report.failed,
+  EXPECT_EQ(result.rewritten, 2);
+  EXPECT_EQ(result.failed,
             (FailedFiles{{(songs() / "b.kar").string(), (songs() / "$b.kar").string() + ": " + systemErrorText(EIO)}}));
   EXPECT_TRUE(std::filesystem::exists(songs() / "$a.kar"));
   EXPECT_FALSE(std::filesystem::exists(songs() / "$b.kar"));
