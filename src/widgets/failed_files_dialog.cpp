@@ -24,10 +24,12 @@ FailedFilesDialog::FailedFilesDialog(std::string_view headingCp1251, const Faile
   list->setObjectName(QStringLiteral("FailedFilesList"));
   list->setUniformItemSizes(true);
   list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  // A line too long for the list keeps its start (the file) and its end (the reason); its tip shows it all.
+  list->setTextElideMode(Qt::ElideMiddle);
   for (const FailedFile& file : files) {
-    const QString path = QString::fromStdString(file.path);
-    auto* item = new QListWidgetItem(path + QStringLiteral(": ") + fromCp1251(file.reason), list);
-    item->setToolTip(path);
+    const QString line = QString::fromStdString(file.path) + QStringLiteral(": ") + fromCp1251(file.reason);
+    auto* item = new QListWidgetItem(line, list);
+    item->setToolTip(line);
   }
   layout->addWidget(list);
   auto* buttons = new QHBoxLayout;
@@ -36,7 +38,7 @@ FailedFilesDialog::FailedFilesDialog(std::string_view headingCp1251, const Faile
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   layout->addLayout(buttons);
-  resize(640, 360);
+  resize(760, 400);
 }
 
 }  // namespace melvorin
