@@ -23,4 +23,12 @@ inline void runBatchWork(const BatchRunner& runner, const BatchWork& work) {
   }
 }
 
+// Runs work that cannot tell how far it has come (a print laid out inside Qt, a word processor's run).
+inline void runBatchWorkWithoutSteps(const BatchRunner& runner, const std::function<void()>& work) {
+  runBatchWork(runner, [&work](const WorkProgress& progress) {
+    if (progress) progress(0, 0);
+    work();
+  });
+}
+
 }  // namespace melvorin

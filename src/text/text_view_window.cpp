@@ -226,9 +226,7 @@ void TForm8::printTable() {
   const TextDocument text = renderTable(TextForm::Print);
   const QFont font = viewFont();
   // The document is made on the work's thread, which lays it out and prints it.
-  runBatchWork(runBatch_, [&](const WorkProgress& progress) {
-    // The pages are laid out inside Qt's print, which cannot tell how far it has come.
-    if (progress) progress(0, 0);
+  runBatchWorkWithoutSteps(runBatch_, [&] {
     QTextDocument document;
     document.setDefaultFont(font);
     loadDocument(document, text);
@@ -244,7 +242,8 @@ void TForm8::saveInWord(const std::string& plainText) {
 // The document stays in the temporary folder: a LibreOffice that is already running takes the print
 // request over and may read the file after soffice has returned.
 void TForm8::printFromWord(const std::string& plainText) {
-  wordProcessor_.print(writeTemporaryDocx(plainText, files_), plainText);
+  const std::string document = writeTemporaryDocx(plainText, files_);
+  runBatchWorkWithoutSteps(runBatch_, [&] { wordProcessor_.print(document, plainText); });
 }
 
 void TForm8::showTableInWord() {
