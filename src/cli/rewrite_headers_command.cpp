@@ -7,7 +7,6 @@
 #include "cli/list_table.h"
 #include "file_ops/header_rewrite.h"
 #include "model/song_table.h"
-#include "platform/cp1251.h"
 #include "platform/file_system.h"
 
 namespace melvorin::cli {
@@ -24,16 +23,11 @@ int runRewriteHeaders(const RewriteHeadersArguments& arguments, std::ostream& ou
   SongTable table;
   if (!readListTable(arguments.listPath, table, err)) return kExitFailure;
   const HeaderRewriteResult result = rewriteHeaders(table, systemFileSystem(), arguments.markedOnly, {});
-  const auto tell = [&err](const HeaderRewriteFile& file, const char* what) {
-    err << "melvorin-cli: " << terminalLine(file.path, false) << ": " << what << ": "
-        << terminalLine(cp1251ToUtf8(file.reason), false) << "\n";
-  };
-  for (const HeaderRewriteFile& file : result.unchanged) tell(file, "заголовок не изменён, копия без изменений");
-  for (const HeaderRewriteFile& file : result.failed) tell(file, "копия не записана");
-  if (result.cutTexts > 0) {
-    err << "melvorin-cli: тексты, укороченные так, чтобы сканирование прочло их из копии: " << result.cutTexts << "\n";
-  }
   out << "wrote " << result.rewritten << " \"$\" file(s)\n";
+  if (const FailedFiles notRewritten = result.notRewritten(); !notRewritten.empty())
+    err << failedFilesLines(headerRewriteFailuresHeading(notRewritten.size()), notRewritten);
+  if (result.cutTexts > 0) err << terminalText(headerRewriteDoneLabel(result.rewritten, result.cutTexts)) << "\n";
+  // Files copied as they are were handled as asked; only rows without a copy fail the command.
   return result.failed.empty() ? kExitOk : kExitFailure;
 }
 

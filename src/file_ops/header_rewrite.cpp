@@ -1,7 +1,6 @@
 #include "file_ops/header_rewrite.h"
 
 #include <array>
-#include <optional>
 
 #include "file_ops/row_file.h"
 #include "platform/cp1251.h"
@@ -62,61 +61,60 @@ std::string dollarPathOf(const SongTable& table, int row, const std::string& pat
   return folder + "$" + path.substr(folder.size());
 }
 
-std::string namedList(const char* captionUtf8, const std::vector<HeaderRewriteFile>& files) {
-  std::string text = utf8ToCp1251(captionUtf8) + std::to_string(files.size()) + utf8ToCp1251(" файла(ов).");
-  for (const HeaderRewriteFile& file : files) text += "\n" + utf8ToCp1251(file.path) + ": " + file.reason;
-  return text;
-}
+constexpr const char* kNotACopy = "уже есть и сделан не из этого файла, он не заменён";
+constexpr const char* kCopiedAsItIs = "; копия записана без изменений";
 
 }  // namespace
+
+FailedFiles HeaderRewriteResult::notRewritten() const {
+  FailedFiles files = unchanged;
+  files.insert(files.end(), failed.begin(), failed.end());
+  return files;
+}
 
 HeaderRewriteResult rewriteHeaders(const SongTable& table, FileSystem& files, bool markedOnly,
                                    const WorkProgress& progress) {
   HeaderRewriteResult result;
   ProgressSteps steps(progress, table.rowCount());
-  for (int row = 1; row <= table.rowCount(); steps.advance(), ++row) {
+  for (int row = 1; row <= table.rowCount(); ++row) {
+    steps.advance();
     if (markedOnly && !table.isMarked(row)) continue;
     const std::string path = table.filePath(row);
     if (!files.exists(path)) continue;
     const std::string copyPath = dollarPathOf(table, row, path);
-    std::optional<ReadOnlyFile> source;
     try {
-      source.emplace(files.openRegular(path, LinkHandling::Follow));
+      const ReadOnlyFile source = files.openRegular(path, LinkHandling::Follow);
+      if (files.exists(copyPath) && !isCopyOf(files, copyPath, source)) {
+        result.failed.push_back({path, failureReason(path, copyPath, utf8ToCp1251(kNotACopy))});
+        continue;
+      }
+      const HeaderRewritePlan plan =
+          planHeaderRewrite(readRewriteHead(source), source.size(),
+                            {table.cell(kTitleColumn, row), table.cell(kWordsAuthorColumn, row),
+                             table.cell(kComposerColumn, row), table.cell(kMadeByColumn, row)});
+      files.replaceFileJoining(copyPath, source.permissions(), plan.prefix, source, plan.resumeAt);
+      if (plan.rewritten) {
+        ++result.rewritten;
+        result.cutTexts += plan.cutTexts;
+      } else {
+        result.unchanged.push_back({path, plan.reason + utf8ToCp1251(kCopiedAsItIs)});
+      }
     } catch (const Failure& failure) {
-      result.failed.push_back({path, failure.text()});
-      continue;
-    }
-    if (files.exists(copyPath) && !isCopyOf(files, copyPath, *source)) {
-      result.failed.push_back(
-          {path, utf8ToCp1251("файл «" + copyPath + "» уже есть и не сделан из этого файла; он не заменён")});
-      continue;
-    }
-    const HeaderRewritePlan plan =
-        planHeaderRewrite(readRewriteHead(*source), source->size(),
-                          {table.cell(kTitleColumn, row), table.cell(kWordsAuthorColumn, row),
-                           table.cell(kComposerColumn, row), table.cell(kMadeByColumn, row)});
-    files.replaceFileJoining(copyPath, source->permissions(), plan.prefix, *source, plan.resumeAt);
-    if (plan.rewritten) {
-      ++result.rewritten;
-      result.cutTexts += plan.cutTexts;
-    } else {
-      result.unchanged.push_back({path, plan.reason});
+      result.failed.push_back({path, failureReason(path, failure.path(), failure.text())});
     }
   }
   steps.finish();
   return result;
 }
 
-std::string headerRewriteReport(const HeaderRewriteResult& result) {
-  std::string report;
-  const auto add = [&report](const std::string& part) { report += (report.empty() ? "" : "\n\n") + part; };
-  if (!result.unchanged.empty()) add(namedList("Заголовки не изменены: ", result.unchanged));
-  if (!result.failed.empty()) add(namedList("Копии не записаны: ", result.failed));
-  if (result.cutTexts > 0) {
-    add(utf8ToCp1251("Тексты, укороченные так, чтобы сканирование прочло их из копии: ") +
-        std::to_string(result.cutTexts) + ".");
-  }
-  return report;
+std::string headerRewriteFailuresHeading(std::size_t count) {
+  return utf8ToCp1251("Заголовки не изменены: ") + std::to_string(count) + utf8ToCp1251(" файла(ов).");
+}
+
+std::string headerRewriteDoneLabel(int rewritten, int cutTexts) {
+  std::string label = utf8ToCp1251("Записано файлов с новыми заголовками: ") + std::to_string(rewritten);
+  if (cutTexts > 0) label += utf8ToCp1251(", укорочено текстов: ") + std::to_string(cutTexts);
+  return label;
 }
 
 std::string headerRewriteListTableMessage() {

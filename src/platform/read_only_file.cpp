@@ -91,7 +91,7 @@ ReadOnlyFile openRegularFile(const std::string& path, LinkHandling links) {
   const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (links == LinkHandling::Refuse ? O_NOFOLLOW : 0);
   const int fd = ::open(path.c_str(), flags);
   if (fd < 0 && errno == ELOOP && links == LinkHandling::Refuse) {
-    throw Failure::conversion(utf8ToCp1251(path + ": ссылка, а не обычный файл"));
+    throw Failure::conversion(utf8ToCp1251("ссылка, а не обычный файл"));
   }
   if (fd < 0) fail(errno, path);
   struct stat status {};
@@ -99,7 +99,7 @@ ReadOnlyFile openRegularFile(const std::string& path, LinkHandling links) {
     const int error = errno;
     const bool regular = S_ISREG(status.st_mode);
     ::close(fd);
-    if (!regular && status.st_mode != 0) throw Failure::conversion(utf8ToCp1251(path + ": не обычный файл"));
+    if (!regular && status.st_mode != 0) throw Failure::conversion(utf8ToCp1251("не обычный файл"));
     fail(error, path);
   }
   return ReadOnlyFile(fd, path, static_cast<std::uint64_t>(status.st_size), status.st_mode & 07777);

@@ -67,11 +67,9 @@ TEST_F(RewriteHeadersCommandTest, NamesTheFilesLeftUnchangedAndTheRowsThatFailed
       {"rewrite-headers", listOf({"song.kar", "notes.kar", "pipe.kar"}, {"Title", "Words", "", ""}).string()});
   EXPECT_EQ(result.status, kExitFailure);
   EXPECT_EQ(result.out, "wrote 1 \"$\" file(s)\n") << "only real rewrites count";
-  EXPECT_EQ(result.err, "melvorin-cli: " + (songs() / "notes.kar").string() +
-                            ": заголовок не изменён, копия без изменений: не файл MIDI\n"
-                            "melvorin-cli: " +
-                            (songs() / "pipe.kar").string() +
-                            ": копия не записана: " + (songs() / "pipe.kar").string() + ": не обычный файл\n");
+  EXPECT_EQ(result.err, "Заголовки не изменены: 2 файла(ов).\n" + (songs() / "notes.kar").string() +
+                            ": не файл MIDI; копия записана без изменений\n" + (songs() / "pipe.kar").string() +
+                            ": не обычный файл\n");
   EXPECT_EQ(test::readBytes(songs() / "$notes.kar"), "no MIDI here");
 }
 

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,8 +12,8 @@ extern char** environ;
 
 namespace melvorin::test {
 
-// What a program run with its arguments (no shell) wrote on standard output; `started` is false when it
-// could not be run.
+// What a program run with its arguments (no shell; looked up on PATH unless it names a path) wrote on
+// standard output; `started` is false when it could not be run.
 struct ProgramOutput {
   bool started = false;
   int status = -1;
@@ -31,7 +32,7 @@ inline ProgramOutput runProgram(const std::string& program, const std::vector<st
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
   pid_t pid = 0;
-  const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  const int spawned = ::posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   ::close(pipeFds[1]);
   if (spawned == 0) {
@@ -44,6 +45,14 @@ inline ProgramOutput runProgram(const std::string& program, const std::vector<st
   }
   ::close(pipeFds[0]);
   return result;
+}
+
+// What a program given with its arguments wrote on standard output; nothing when it cannot be started or
+// ends with a failure.
+inline std::optional<std::string> programOutput(const std::vector<std::string>& arguments) {
+  const ProgramOutput run = runProgram(arguments.front(), {arguments.begin() + 1, arguments.end()});
+  if (!run.started || run.status != 0) return std::nullopt;
+  return run.out;
 }
 
 }  // namespace melvorin::test
