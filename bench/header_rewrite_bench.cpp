@@ -43,7 +43,7 @@ void removeCopies(const TreeShape& tree) {
 }
 
 void BM_RewriteHeaders(benchmark::State& state) {
-  melvorin::bench::ensureTree(kRewriteTree);
+  melvorin::bench::ensureTree(kRewriteTree, melvorin::bench::wholeKaraokeFile);
   const melvorin::SongTable table = treeTable(kRewriteTree);
   const bool replacing = state.range(0) != 0;
   removeCopies(kRewriteTree);
@@ -65,7 +65,7 @@ BENCHMARK(BM_RewriteHeaders)->Arg(0)->Arg(1)->ArgName("replacing")->Unit(benchma
 
 // cp -r of the same tree into a fresh folder.
 void BM_CopyWithCp(benchmark::State& state) {
-  melvorin::bench::ensureTree(kRewriteTree);
+  melvorin::bench::ensureTree(kRewriteTree, melvorin::bench::wholeKaraokeFile);
   const std::string target = std::string(kRewriteTree.root) + "-cp";
   for (auto _ : state) {
     state.PauseTiming();
