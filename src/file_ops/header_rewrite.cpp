@@ -1,6 +1,8 @@
 #include "file_ops/header_rewrite.h"
 
 #include <array>
+#include <cerrno>
+#include <optional>
 
 #include "file_ops/row_file.h"
 #include "platform/cp1251.h"
@@ -9,19 +11,10 @@ namespace melvorin {
 
 namespace {
 
-constexpr std::size_t kBlockSize = 2048;
-
-// The first bytes of a file that the plan needs, read block by block.
+// The first bytes of a file that the plan needs, in one read.
 std::string readRewriteHead(const ReadOnlyFile& file) {
   std::string head(static_cast<std::size_t>(std::min<std::uint64_t>(file.size(), kRewriteHeadSize)), '\0');
-  std::size_t size = 0;
-  while (size < head.size()) {
-    const std::size_t block = std::min(kBlockSize, head.size() - size);
-    const std::size_t got = file.readAt(size, std::span<char>(head.data() + size, block)).size();
-    size += got;
-    if (got < block) break;
-  }
-  head.resize(size);
+  head.resize(file.readAt(0, head).size());
   return head;
 }
 
@@ -80,19 +73,28 @@ HeaderRewriteResult rewriteHeaders(const SongTable& table, FileSystem& files, bo
     steps.advance();
     if (markedOnly && !table.isMarked(row)) continue;
     const std::string path = table.filePath(row);
-    if (!files.exists(path)) continue;
     const std::string copyPath = dollarPathOf(table, row, path);
     try {
-      const ReadOnlyFile source = files.openRegular(path, LinkHandling::Follow);
+      std::optional<ReadOnlyFile> opened;
+      try {
+        opened.emplace(files.openRegular(path, LinkHandling::Follow));
+      } catch (const Failure& failure) {
+        if (failure.error() == ENOENT) continue;  // gone from the disk
+        throw;
+      }
+      const ReadOnlyFile& source = *opened;
       if (files.exists(copyPath) && !isCopyOf(files, copyPath, source)) {
         result.failed.push_back({path, failureReason(path, copyPath, utf8ToCp1251(kNotACopy))});
         continue;
       }
+      const std::string head = readRewriteHead(source);
       const HeaderRewritePlan plan =
-          planHeaderRewrite(readRewriteHead(source), source.size(),
+          planHeaderRewrite(head, source.size(),
                             {table.cell(kTitleColumn, row), table.cell(kWordsAuthorColumn, row),
                              table.cell(kComposerColumn, row), table.cell(kMadeByColumn, row)});
-      files.replaceFileJoining(copyPath, source.permissions(), plan.prefix, source, plan.resumeAt);
+      // What the head holds beyond the plan's prefix is written from memory; only the rest is read again.
+      const std::string start = plan.prefix + head.substr(plan.resumeAt);
+      files.replaceFileJoining(copyPath, source.permissions(), start, source, head.size());
       if (plan.rewritten) {
         ++result.rewritten;
         result.cutTexts += plan.cutTexts;

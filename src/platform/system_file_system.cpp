@@ -37,6 +37,16 @@ mode_t newFilePermissions() {
   return 0666 & ~mask;
 }
 
+// The umask as the process started, read once: reading it means setting it.
+mode_t processUmask() {
+  static const mode_t mask = [] {
+    const mode_t old = ::umask(0);
+    ::umask(old);
+    return old;
+  }();
+  return mask;
+}
+
 void syncFolder(const std::string& folder) {
   const FileDescriptor fd(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (fd.isOpen()) ::fsync(fd.get());
@@ -163,8 +173,22 @@ class SystemFileSystem final : public FileSystem {
 
   void replaceFileJoining(const std::string& path, mode_t permissions, std::string_view prefix,
                           const ReadOnlyFile& rest, std::uint64_t restFrom) override {
-    replaceThrough(
-        path, permissions, [&](int fd) { writeJoined(fd, path, prefix, rest, restFrom); }, Durability::Cached);
+    const auto write = [&](int fd) { writeJoined(fd, path, prefix, rest, restFrom); };
+    // A new file is made in place, which costs a rename less; an old one is replaced whole or not at all.
+    FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, permissions));
+    if (!fd.isOpen() && errno == EEXIST) return replaceThrough(path, permissions, write, Durability::Cached);
+    if (!fd.isOpen()) fail(errno, path);
+    try {
+      // The umask may have narrowed them.
+      if ((permissions & processUmask()) != 0 || (permissions & 07000) != 0) {
+        if (::fchmod(fd.get(), permissions) != 0) fail(errno, path);
+      }
+      write(fd.get());
+      if (const int error = fd.close()) fail(error, path);
+    } catch (...) {
+      ::unlink(path.c_str());
+      throw;
+    }
   }
 
   void renameNoReplace(const std::string& from, const std::string& to) override {
