@@ -292,6 +292,25 @@ TEST(ListFileIo, ASaveThatFailsPartWayIsReportedAndLeavesTheOldFileWhole) {
   EXPECT_EQ(folder.names(), std::vector<std::string>{"list.mlv"});
 }
 
+// A catalogue kept elsewhere and linked into place (a dotfiles setup) stays one file.
+TEST(ListFileIo, ASaveThroughALinkWritesItsTargetAndAFailedOneKeepsIt) {
+  const TempFolder folder;
+  std::filesystem::create_directory(folder.file("kept"));
+  writeBytes(folder.file("kept/list.mlv"), "old contents");
+  ASSERT_EQ(::symlink("kept/list.mlv", folder.file("list.mlv").c_str()), 0);
+  std::vector<RowCells> rows(3000, RowCells{"1", std::string(100, 'x'), "", "", "", "", "", "", "", ""});
+  FullDisk full;
+  EXPECT_TRUE(writeListFile(folder.file("list.mlv"), tableOf(rows), full));
+  EXPECT_EQ(readBytes(folder.file("kept/list.mlv")), "old contents");
+
+  test::DelegatingFileSystem disk;
+  ASSERT_FALSE(writeListFile(folder.file("list.mlv"), tableOf(rows), disk));
+  EXPECT_TRUE(std::filesystem::is_symlink(folder.file("list.mlv")));
+  EXPECT_EQ(readListFile(folder.file("kept/list.mlv")).rows.size(), rows.size());
+  EXPECT_EQ(folder.names(), (std::vector<std::string>{"kept", "list.mlv"}));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.file("kept")), {}), 1) << "no temporary";
+}
+
 TEST(ListFileIo, AnUnreadableFileGivesAnErrorAndNoRows) {
   const TempFolder folder;
   for (const std::string& path : {folder.file("missing.mlv"), folder.path().string()}) {
