@@ -65,7 +65,7 @@ int runDuplicates(const DuplicatesArguments& arguments, std::ostream& out, std::
   if (!arguments.copyTo.empty()) {
     StreamSink sink(err);
     const CopyReport report = runDuplicateSearch({table, random, systemFileSystem(), sink, {}}, options);
-    return report.failed > 0 ? kExitFailure : kExitOk;
+    return report.failed.empty() ? kExitOk : kExitFailure;
   }
   const std::vector<std::int64_t> scores = duplicateScores(prepareDuplicateTexts(table, options.texts, random));
   if (arguments.scores) {
@@ -73,7 +73,7 @@ int runDuplicates(const DuplicatesArguments& arguments, std::ostream& out, std::
   } else {
     // One line per file, whatever its name holds.
     for (const int row : differentRows(scores, options.level))
-      out << terminalField(fileNameToCp1251(rowFile(table, row).path)) << "\n";
+      out << terminalField(fileNameToCp1251(rowFile(table, row, systemFileSystem()).path)) << "\n";
   }
   return kExitOk;
 }

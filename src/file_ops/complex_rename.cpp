@@ -135,7 +135,7 @@ ComplexRenameOutcome runComplexRename(const RenameContext& context, const Comple
   state.renameReport = true;
   const SongTable::ChangeBatch batch(table);
   for (int row = 1; row <= table.rowCount(); ++row) {
-    if (!context.files.exists(table.filePath(row))) continue;
+    if (!context.files.exists(diskPathOf(table, row, context.files))) continue;
     if (request.markedOnly && !table.isMarked(row)) continue;
     const std::string name =
         complexRenameName(table, row, request, dateTimePartText(clock.now(), request.dateTime), fromListFile);

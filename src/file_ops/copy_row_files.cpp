@@ -1,6 +1,7 @@
 #include "file_ops/copy_row_files.h"
 
 #include "file_ops/row_file.h"
+#include "platform/cp1251.h"
 #include "platform/file_system.h"
 
 namespace melvorin {
@@ -21,16 +22,16 @@ CopyReport copyRowFiles(const SongTable& table, const std::vector<int>& rows, co
   if (!rows.empty() && !files.isFolder(folder)) files.createFolder(folder);
   for (const int row : rows) {
     steps.advance();
-    const RowFile file = rowFile(table, row);
+    const RowFile file = rowFile(table, row, files);
     if (file.name.empty()) {
-      ++report.failed;
+      report.failed.push_back({file.path, utf8ToCp1251("имя файла уводит из его папки")});
       continue;
     }
     try {
       files.copyNoReplace(file.path, prefix + file.name);
       ++report.copied;
-    } catch (const Failure&) {
-      ++report.failed;
+    } catch (const Failure& refused) {
+      report.failed.push_back({refused.path(), refused.text()});
     }
   }
   steps.finish();

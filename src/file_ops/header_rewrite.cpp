@@ -68,10 +68,10 @@ std::string rewriteHeader(std::string_view file, const HeaderTexts& texts) {
 int rewriteHeaders(const SongTable& table, FileSystem& files, bool markedOnly) {
   int written = 0;
   for (int row = 1; row <= table.rowCount(); ++row) {
-    const std::string path = table.filePath(row);
+    const std::string path = diskPathOf(table, row, files);
     if (!files.isFile(path)) continue;
     if (markedOnly && !table.isMarked(row)) continue;
-    const std::string folder = nativeFolderOf(table, row);
+    const std::string folder = folderOfPath(path);
     const FileBytes source = files.readFile(path);
     const std::string copy =
         rewriteHeader(source.view(), {table.cell(kTitleColumn, row), table.cell(kWordsAuthorColumn, row),

@@ -18,7 +18,7 @@ int runRenamePass(const RenameContext& context) {
   int renamed = 0;
   for (int row = 1; row <= table.rowCount(); ++row) {
     if (table.cell(kFileNameColumn, row) == table.diskName(row)) continue;
-    if (!context.files.exists(table.filePath(row))) continue;
+    if (!context.files.exists(diskPathOf(table, row, context.files))) continue;
     if (renameRowFile(table, context.files, row, std::string(table.cell(kFileNameColumn, row)))) {
       ++renamed;
     } else if (context.reportFailures) {
