@@ -1,5 +1,6 @@
 // The file-operation windows, driven through their controls on the offscreen platform.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <chrono>
 
 #include "app/fake_user_dialogs.h"
 #include "dialogs/dialog_test_helpers.h"
@@ -22,6 +24,7 @@
 #include "file_ops/smart_rename_dialog.h"
 #include "scan/extractor.h"
 #include "scan/midi_head_builder.h"
+#include "support/fifo_watchdog.h"
 #include "widgets/radio_group.h"
 
 inline void PrintTo(const QString& text, std::ostream* out) { *out << text.toStdString(); }
@@ -180,6 +183,27 @@ TEST_F(FileOpsWindowTest, CopyDialogMarkedSelectionAndAnEmptyWord) {
   click(dialog, "Button2");
   ASSERT_EQ(dialogs.messages.size(), 1u) << "the folder that cannot be made is told";
   EXPECT_TRUE(dialog.isVisible()) << "and the dialog stays open";
+}
+
+TEST_F(FileOpsWindowTest, CopyDialogFailsAFifoWithoutWaitingForIt) {
+  addSong("help.kar", {"Beatles"});
+  std::filesystem::create_directories(songs());
+  const std::string fifo = (songs() / "fifo.kar").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  addRowFor(fifo, {"Beatles"});
+  fillTable();
+  settings.copyTargetFolder = utf8ToCp1251(folder.path().string());
+  TForm15 dialog(services());
+  becomeActive(dialog);
+  typeText(child<QLineEdit>(dialog, "Edit1"), q("Beatles"));
+  {
+    const FifoWatchdog watchdog({fifo}, std::chrono::seconds(5));
+    click(dialog, "Button2");
+    EXPECT_FALSE(watchdog.fired()) << "the copy waited for the FIFO";
+  }
+  EXPECT_TRUE(std::filesystem::exists(folder.path() / "Beatles" / "help.kar"));
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / "Beatles" / "fifo.kar"));
+  EXPECT_EQ(dialogs.messages, std::vector<std::string>{utf8ToCp1251("Не удалось скопировать 1 файла(ов).")});
 }
 
 class ComplexRenameWindowTest : public FileOpsWindowTest {
