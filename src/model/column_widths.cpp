@@ -38,7 +38,8 @@ ColumnLayout layoutColumns(const SongTable& table, ColumnWidthMode mode, const C
     case ColumnWidthMode::Stored:
       // A width of 0 was never stored (a fresh profile): a column the user cannot see cannot be dragged.
       for (int column = 0; column < kColumnCount; ++column)
-        layout.widths[column] = stored[column] > 0 ? stored[column] : kFixedColumnWidths[column];
+        layout.widths[column] =
+            stored[column] > 0 ? std::min(stored[column], kMaxStoredColumnWidth) : kFixedColumnWidths[column];
       break;
     case ColumnWidthMode::WidestText:
       layout.widths[0] = current[0] > 0 ? current[0] : kFixedColumnWidths[0];
