@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "excel/import_block.h"
@@ -11,7 +12,14 @@ namespace melvorin {
 ImportBlock readWorkbook(const std::string& nativePath);
 
 ImportBlock readXlsx(const std::string& nativePath);
-ImportBlock readXls(const std::string& nativePath);
+
+// What the process that reads an .xls workbook may cost: past either bound it is stopped and the
+// workbook counts as damaged, so that a runaway or a hang of the library costs only the import.
+struct XlsReaderLimits {
+  std::uint64_t addressSpaceBytes = std::uint64_t{2} << 30;
+  int seconds = 60;
+};
+ImportBlock readXls(const std::string& nativePath, const XlsReaderLimits& limits = {});
 
 // The message for a file that is not a workbook this program can read (Windows-1251).
 std::string notAWorkbookMessage(const std::string& nativePath);

@@ -1,0 +1,70 @@
+// Workbooks that would cost the import without bound: it stops past its bounds with the
+// damaged-workbook message.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <fstream>
+#include <sstream>
+
+#include "excel/workbook_reader.h"
+#include "platform/failure.h"
+#include "support/fifo_watchdog.h"
+#include "support/temp_folder.h"
+
+namespace melvorin {
+namespace {
+
+std::string data(const char* name) { return std::string(MELVORIN_EXCEL_DATA_DIR) + "/" + name; }
+
+// The bytes of address space this process holds now, which a forked reader starts with.
+std::uint64_t addressSpaceNow() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("VmSize:")) return std::stoull(line.substr(7)) * 1024;
+  }
+  return 0;
+}
+
+void expectDamaged(const std::function<void()>& read, const std::string& path) {
+  try {
+    read();
+    ADD_FAILURE() << path << " was read";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.text(), notAWorkbookMessage(path));
+  }
+}
+
+// calc.xls claiming 65 536 rows of 128 columns: the library makes room for every cell at once.
+TEST(XlsReaderLimits, AWorkbookPastTheMemoryBoundIsDamaged) {
+  const test::TempFolder folder;
+  std::string bytes = test::readBytes(data("calc.xls"));
+  const std::size_t dimensions = bytes.find(std::string("\x00\x02\x0E\x00", 4));
+  ASSERT_NE(dimensions, std::string::npos);
+  const std::uint32_t rows = 65536;
+  const std::uint16_t columns = 128;
+  std::memcpy(&bytes[dimensions + 8], &rows, sizeof rows);  // little-endian, as the format is
+  std::memcpy(&bytes[dimensions + 14], &columns, sizeof columns);
+  const std::string wide = folder.file("wide.xls");
+  test::writeBytes(wide, bytes);
+
+  EXPECT_EQ(readXls(wide).rowCount(), 3) << "within the usual bound it reads";
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer needs an unbounded address space";
+#endif
+  expectDamaged([&] { readXls(wide, {addressSpaceNow() + (48 << 20), 60}); }, wide);
+}
+
+TEST(XlsReaderLimits, AReaderThatHangsIsStoppedInTime) {
+  const test::TempFolder folder;
+  const std::string fifo = folder.file("hang.xls");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  const test::FifoWatchdog watchdog({fifo}, std::chrono::seconds(10));
+  expectDamaged([&] { readXls(fifo, {XlsReaderLimits{}.addressSpaceBytes, 1}); }, fifo);
+  EXPECT_FALSE(watchdog.fired()) << "the reader waited past its time";
+}
+
+}  // namespace
+}  // namespace melvorin
