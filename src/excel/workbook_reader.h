@@ -11,7 +11,10 @@ namespace melvorin {
 // Throws Failure with a message for the user when the file cannot be read or is not a workbook.
 ImportBlock readWorkbook(const std::string& nativePath);
 
-ImportBlock readXlsx(const std::string& nativePath);
+// The uncompressed bytes of all the parts an .xlsx import reads, together: no workbook of a table's
+// size comes near it, and a zip bomb stops there, whichever parts it fills.
+inline constexpr std::uint64_t kMaxWorkbookBytes = std::uint64_t{256} << 20;
+ImportBlock readXlsx(const std::string& nativePath, std::uint64_t maxUncompressedBytes = kMaxWorkbookBytes);
 
 // What the process that reads an .xls workbook may cost: past either bound it is stopped and the
 // workbook counts as damaged, so that a runaway or a hang of the library costs only the import.

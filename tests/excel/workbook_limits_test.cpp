@@ -5,8 +5,8 @@
 
 #include <chrono>
 #include <cstring>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "excel/workbook_reader.h"
@@ -35,6 +35,16 @@ void expectDamaged(const std::function<void()>& read, const std::string& path) {
   } catch (const Failure& failure) {
     EXPECT_EQ(failure.text(), notAWorkbookMessage(path));
   }
+}
+
+// The parts of calc.xlsx that the import reads: the largest is styles.xml, 5189 bytes.
+constexpr std::uint64_t kCalcPartsRead = 893 + 549 + 5189 + 1084 + 3127;
+
+TEST(XlsxReaderLimits, TheBoundCountsTheBytesOfEveryPartTogether) {
+  EXPECT_EQ(readXlsx(data("calc.xlsx"), kCalcPartsRead).rowCount(), 3);
+  // Every part alone is within this bound; all of them together are not.
+  expectDamaged([] { readXlsx(data("calc.xlsx"), kCalcPartsRead - 1); }, data("calc.xlsx"));
+  expectDamaged([] { readXlsx(data("calc.xlsx"), 5189 + 1); }, data("calc.xlsx"));
 }
 
 // calc.xls claiming 65 536 rows of 128 columns: the library makes room for every cell at once.
