@@ -10,7 +10,7 @@ namespace melvorin {
 // False, and nothing written, for a table without rows. Throws Failure when the file cannot be written.
 bool exportXlsx(const ExportInputs& inputs, const std::string& nativePath);
 
-// A new, empty file for an export to be shown, "melvorin-XXXXXX.xlsx" in the temporary folder.
+// A new, empty file for an export to be shown, in the program's temporary folder.
 std::string createTemporaryWorkbook();
 
 }  // namespace melvorin

@@ -1,7 +1,6 @@
 #include "platform/save_temporary.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 
 #include "platform/file_system.h"
 #include "platform/folder_listing.h"
+#include "platform/process_gone.h"
 
 namespace melvorin {
 namespace {
@@ -48,8 +48,6 @@ pid_t saverOf(std::string_view rest) {
   });
   return randomPart ? pid : 0;
 }
-
-bool processIsGone(pid_t pid) { return pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH; }
 
 }  // namespace
 
