@@ -39,6 +39,9 @@ class StreamSink final : public MessageSink {
  public:
   explicit StreamSink(std::ostream& err) : err_(err) {}
   void message(std::string_view text) override { err_ << terminalText(text) << "\n"; }
+  void failedFiles(std::string_view heading, const FailedFiles& files) override {
+    err_ << failedFilesLines(heading, files);
+  }
 
  private:
   std::ostream& err_;

@@ -81,7 +81,7 @@ TEST_F(ListRoundTripTest, CopyReachesTheFileAndRefusesTheFifoWithItsReason) {
 TEST_F(ListRoundTripTest, RenameKeepsTheFileInItsOwnBytes) {
   table_.setCell(kFileNameColumn, 1, kNewName);
   TableState state;
-  EXPECT_EQ(runRenamePass({table_, state, files_, sink_, true}), 1);
+  EXPECT_EQ(runRenamePass({table_, state, files_, sink_, true, {}}), 1);
   EXPECT_TRUE(sink_.messages.empty());
   EXPECT_EQ(readBytes(songs_ + kNewName), "song");
   EXPECT_FALSE(fs::exists(songs_ + kSongName));
@@ -92,7 +92,7 @@ TEST_F(ListRoundTripTest, HeaderRewriteReachesTheFileAndPassesTheFifoOver) {
   int written = 0;
   {
     const FifoWatchdog watchdog({fifo_}, kTimeLimit);
-    written = rewriteHeaders(table_, files_, false);
+    written = rewriteHeaders(table_, files_, false, {}).rewritten;
     EXPECT_FALSE(watchdog.fired()) << "the rewrite waited for the FIFO";
   }
   EXPECT_EQ(written, 1);

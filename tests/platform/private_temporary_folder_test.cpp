@@ -37,7 +37,9 @@ TEST(PrivateTemporaryFolder, IsTheUsersOwnAndLosesWhatEndedRunsLeft) {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{running, fs::path(made).filename(), "notes.txt"}));
+  std::vector<std::string> expected = {running, fs::path(made).filename(), "notes.txt"};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(names, expected);
 }
 
 TEST(PrivateTemporaryFolder, ALinkInItsPlaceIsRefused) {
