@@ -1,7 +1,8 @@
 // Hostile input: what the readers of outside files cost in time and memory. Memory is the peak resident
 // size of a fresh process per run, so every case runs in a process of its own:
 //
-//   bench_hostile_input          runs every case five times and prints the medians
+//   bench_hostile_input          runs every case five times and prints the medians (a run past a
+//                                minute is stopped and counts as hung)
 //   bench_hostile_input CASE     runs one case once and prints its time (what the first form starts)
 //
 // The input is made in memory (or in /tmp) by the case itself; its bytes count in the peak.
@@ -158,7 +159,11 @@ int runOne(const std::string& name) {
   return 2;
 }
 
-// Seconds (as the case printed them) and peak resident kilobytes of one run in a fresh process.
+// A run still going after this long counts as hung and is stopped.
+constexpr unsigned kRunSeconds = 60;
+
+// Seconds (as the case printed them; negative for a run that was stopped) and peak resident kilobytes of
+// one run in a fresh process.
 std::pair<double, long> measure(const char* self, const char* name) {
   int ends[2];
   if (::pipe(ends) != 0) return {0, 0};
@@ -167,6 +172,7 @@ std::pair<double, long> measure(const char* self, const char* name) {
     ::dup2(ends[1], STDOUT_FILENO);
     ::close(ends[0]);
     ::close(ends[1]);
+    ::alarm(kRunSeconds);
     ::execl(self, self, name, static_cast<char*>(nullptr));
     ::_exit(127);
   }
@@ -179,6 +185,7 @@ std::pair<double, long> measure(const char* self, const char* name) {
   int status = 0;
   rusage usage{};
   ::wait4(child, &status, 0, &usage);
+  if (!WIFEXITED(status)) return {-1, usage.ru_maxrss};
   const std::size_t lastLine = out.find_last_of('\n', out.size() - 2);
   return {std::atof(out.c_str() + (lastLine == std::string::npos ? 0 : lastLine + 1)), usage.ru_maxrss};
 }
@@ -199,8 +206,13 @@ int runAll(const char* self) {
       const auto [time, peak] = measure(self, c.name);
       seconds.push_back(time);
       kilobytes.push_back(peak);
+      if (time < 0) break;  // one hung run is enough to know
     }
-    std::printf("%-16s %8.3f s %8ld MB   %s\n", c.name, median(seconds), median(kilobytes) / 1024, c.what);
+    if (seconds.back() < 0) {
+      std::printf("%-16s  > %u s %8ld MB   %s (stopped)\n", c.name, kRunSeconds, kilobytes.back() / 1024, c.what);
+    } else {
+      std::printf("%-16s %8.3f s %8ld MB   %s\n", c.name, median(seconds), median(kilobytes) / 1024, c.what);
+    }
     std::fflush(stdout);
   }
   ::unlink(kBombPath.c_str());
