@@ -57,6 +57,14 @@ std::string PrivateTemporaryFolder::createFile(std::string_view stem, std::strin
   return path;
 }
 
+// Nobody else may enter the folder, so the free name that the new file took stays free for the link.
+std::string PrivateTemporaryFolder::createLink(const std::string& target, std::string_view stem,
+                                               std::string_view suffix) const {
+  const std::string path = createFile(stem, suffix);
+  if (::unlink(path.c_str()) != 0 || ::symlink(target.c_str(), path.c_str()) != 0) fail(errno, path);
+  return path;
+}
+
 void PrivateTemporaryFolder::removeFilesOfEndedRuns() const {
   OpenFolder folder(path_);
   if (!folder.isOpen()) return;

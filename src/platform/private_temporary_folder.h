@@ -21,6 +21,8 @@ class PrivateTemporaryFolder {
   const std::string& path() const { return path_; }
   // A new empty file named "<pid>-<stem>-XXXXXX<suffix>" in the folder; returns its path.
   std::string createFile(std::string_view stem, std::string_view suffix) const;
+  // A new link of that name to `target`; returns its path.
+  std::string createLink(const std::string& target, std::string_view stem, std::string_view suffix) const;
 
  private:
   void removeFilesOfEndedRuns() const;

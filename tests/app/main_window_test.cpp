@@ -747,6 +747,29 @@ TEST(XdgDesktopLauncher, MissingFileIsReportedWithoutStartingAnything) {
   EXPECT_EQ(launcher.open(folder.path().string()), LaunchResult::MissingFile);  // a folder is no file
 }
 
+// A file named in Windows-1251 bytes reaches the player although Qt can pass only UTF-8 names: the
+// player gets a link to it. xdg-mime and xdg-open are stand-ins first on the PATH.
+TEST(XdgDesktopLauncher, AFileNamedInWindows1251BytesIsOpened) {
+  test::TempFolder folder;
+  const std::string song = folder.file("\xCF\xE5\xF1\xED\xFF.kar");
+  test::writeBytes(song, "song");
+  const std::string opened = folder.file("opened");
+  test::writeBytes(folder.file("bin/xdg-mime"), "#!/bin/sh\necho audio/midi\n");
+  test::writeBytes(folder.file("bin/xdg-open"), "#!/bin/sh\nprintf '%s' \"$1\" > '" + opened + ".part'\nmv '" + opened +
+                                                    ".part' '" + opened + "'\n");
+  for (const char* tool : {"bin/xdg-mime", "bin/xdg-open"}) fs::permissions(folder.file(tool), fs::perms::owner_all);
+  const QByteArray oldPath = qgetenv("PATH");
+  qputenv("PATH", QByteArray::fromStdString(folder.file("bin")) + ":" + oldPath);
+  XdgDesktopLauncher launcher;
+  EXPECT_EQ(launcher.open(song), LaunchResult::Started);
+  for (int wait = 0; wait < 500 && !fs::exists(opened); ++wait) QTest::qWait(10);
+  qputenv("PATH", oldPath);
+  ASSERT_TRUE(fs::exists(opened));
+  const std::string given = test::readBytes(opened);
+  EXPECT_TRUE(given.ends_with(".kar")) << given;
+  EXPECT_EQ(fs::canonical(given), fs::canonical(song));
+}
+
 TEST_F(MainWindowTest, SettingsSurviveARestart) {
   start();
   program->settings().columnWidthMode = 0;
