@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "app/eliding_header_view.h"
 #include "excel/workbook_reader.h"
 #include "model/column_widths.h"
 #include "platform/failure.h"
@@ -103,7 +104,12 @@ void hostileColumnWidths() {
   char* argv[] = {name, nullptr};
   QApplication application(argc, argv);
   QStandardItemModel model(10, kColumnCount - 1);
+  for (int column = 0; column < kColumnCount - 1; ++column) {
+    model.setHeaderData(column, Qt::Horizontal, QStringLiteral("Header"));
+    for (int row = 0; row < 10; ++row) model.setItem(row, column, new QStandardItem(QStringLiteral("cell text")));
+  }
   QTableView grid;
+  grid.setHorizontalHeader(new ElidingHeaderView(Qt::Horizontal, &grid));
   grid.setModel(&model);
   grid.resize(1000, 600);
   grid.show();
