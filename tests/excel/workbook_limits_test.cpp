@@ -67,6 +67,15 @@ TEST(XlsReaderLimits, AWorkbookPastTheMemoryBoundIsDamaged) {
   expectDamaged([&] { readXls(wide, {addressSpaceNow() + (48 << 20), 60}); }, wide);
 }
 
+TEST(WorkbookReader, AFifoIsNoWorkbookAndNeverWaitedFor) {
+  const test::TempFolder folder;
+  const std::string fifo = folder.file("pipe.xlsx");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  const test::FifoWatchdog watchdog({fifo}, std::chrono::seconds(5));
+  expectDamaged([&] { readWorkbook(fifo); }, fifo);
+  EXPECT_FALSE(watchdog.fired()) << "the import waited for the FIFO";
+}
+
 TEST(XlsReaderLimits, AReaderThatHangsIsStoppedInTime) {
   const test::TempFolder folder;
   const std::string fifo = folder.file("hang.xls");
