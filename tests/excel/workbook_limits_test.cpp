@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 
 #include <chrono>
-#include <cstring>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -47,24 +46,17 @@ TEST(XlsxReaderLimits, TheBoundCountsTheBytesOfEveryPartTogether) {
   expectDamaged([] { readXlsx(data("calc.xlsx"), 5189 + 1); }, data("calc.xlsx"));
 }
 
-// calc.xls claiming 65 536 rows of 128 columns: the library makes room for every cell at once.
+// calc.xls followed by 64 MB of zeros, which the reading process holds in memory.
 TEST(XlsReaderLimits, AWorkbookPastTheMemoryBoundIsDamaged) {
   const test::TempFolder folder;
-  std::string bytes = test::readBytes(data("calc.xls"));
-  const std::size_t dimensions = bytes.find(std::string("\x00\x02\x0E\x00", 4));
-  ASSERT_NE(dimensions, std::string::npos);
-  const std::uint32_t rows = 65536;
-  const std::uint16_t columns = 128;
-  std::memcpy(&bytes[dimensions + 8], &rows, sizeof rows);  // little-endian, as the format is
-  std::memcpy(&bytes[dimensions + 14], &columns, sizeof columns);
-  const std::string wide = folder.file("wide.xls");
-  test::writeBytes(wide, bytes);
+  const std::string big = folder.file("big.xls");
+  test::writeBytes(big, test::readBytes(data("calc.xls")) + std::string(64 << 20, '\0'));
 
-  EXPECT_EQ(readXls(wide).rowCount(), 3) << "within the usual bound it reads";
+  EXPECT_EQ(readXls(big).rowCount(), 3) << "within the usual bound it reads";
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the address sanitizer needs an unbounded address space";
 #endif
-  expectDamaged([&] { readXls(wide, {addressSpaceNow() + (48 << 20), 60}); }, wide);
+  expectDamaged([&] { readXls(big, {addressSpaceNow() + (16 << 20), 60}); }, big);
 }
 
 TEST(WorkbookReader, AFifoIsNoWorkbookAndNeverWaitedFor) {
