@@ -46,6 +46,7 @@
 #include "info/karaoke_popup.h"
 #include "platform/cp1251.h"
 #include "platform/failure.h"
+#include "platform/private_temporary_folder.h"
 #include "store/list_file.h"
 #include "store/settings_dialog.h"
 #include "support/fake_desktop_launcher.h"
@@ -711,7 +712,8 @@ TEST_F(MainWindowTest, PlayMenuToolButtonAndMenuItemPlayTheCurrentRow) {
   EXPECT_EQ(launcher.opened.back(), launcher.opened.front());
 
   run("N36");  // three files: one playlist
-  EXPECT_TRUE(launcher.opened.back().ends_with("/play-all.m3u"));
+  EXPECT_TRUE(launcher.opened.back().ends_with(".m3u"));
+  EXPECT_EQ(fs::path(launcher.opened.back()).parent_path(), PrivateTemporaryFolder::ofThisRun().path());
   EXPECT_TRUE(dialogs.messages.empty());
 }
 
