@@ -266,6 +266,9 @@ void TForm4::questionAnswered(QuestionAnswer answer) {
     case FollowUp::NewScan:
       scanFolder(std::exchange(pendingScanFolder_, std::nullopt));
       break;
+    case FollowUp::OpenList:
+      openListWithoutQuestion();
+      break;
     case FollowUp::None:
       pendingScanFolder_.reset();
       break;
@@ -340,6 +343,15 @@ void TForm4::showReadError() {
 }
 
 void TForm4::openList() {
+  // The close's rule: a shown, modified table is not given up without the question.
+  if (!closeQueryAllowsClose(table_, state_) && windows_.question) {
+    windows_.question->ask(QuestionMode::BeforeOpen);
+    return;
+  }
+  openListWithoutQuestion();
+}
+
+void TForm4::openListWithoutQuestion() {
   showOpenedList([this] { return melvorin::openList(table_, state_, dialogs_); });
 }
 

@@ -121,6 +121,14 @@ class MainWindowTest : public ::testing::Test {
     return window.findChild<QAbstractButton*>(QString::fromLatin1(name));
   }
 
+  // Opens a list over a modified table: the save question first, answered "Нет".
+  void openListGivingUpTheChanges() {
+    run("N8");
+    ASSERT_TRUE(program->question().isVisible());
+    EXPECT_EQ(program->question().mode(), QuestionMode::BeforeOpen);
+    button(program->question(), "Button2")->click();
+  }
+
   // Starts the program and scans the karaoke tree through the menu.
   void startAndScan() {
     start();
@@ -447,6 +455,55 @@ TEST_F(MainWindowTest, NewScanOverAModifiedTableAsksFirst) {
   EXPECT_FALSE(main().command("N29")->isEnabled());
 }
 
+TEST_F(MainWindowTest, OpeningAListOverAModifiedTableAsksFirstAndGivesNothingUpUnsaved) {
+  startAndScan();
+  TForm12& question = program->question();
+  main().table().setCell(kTitleColumn, 1, "Edited");
+  run("N8");
+  ASSERT_TRUE(question.isVisible());
+  EXPECT_EQ(question.mode(), QuestionMode::BeforeOpen);
+  EXPECT_TRUE(dialogs.openFilters.empty()) << "no chooser before the answer";
+  button(question, "Button3")->click();  // "Отмена"
+  EXPECT_FALSE(question.isVisible());
+  EXPECT_TRUE(dialogs.openFilters.empty());
+
+  run("N8");
+  dialogs.saveAnswers.push_back(std::nullopt);
+  button(question, "Button1")->click();  // "Да", but the save is cancelled: the table stays
+  EXPECT_TRUE(dialogs.openFilters.empty());
+  EXPECT_EQ(cell(kTitleColumn, 1), "Edited");
+  EXPECT_TRUE(main().tableState().modified);
+
+  const std::string saved = (songs.path() / "saved.mlv").string();
+  const std::string other = (songs.path() / "other.mlv").string();
+  SongTable otherTable;
+  otherTable.fill({SongRow{RowCells{{}, "x.kar", "/x/"}, {}}}, FillMarks::None);
+  ASSERT_FALSE(writeListFile(other, otherTable));
+  run("N8");
+  dialogs.saveAnswers.push_back(saved);
+  dialogs.openAnswers.push_back(other);
+  button(question, "Button1")->click();  // "Да": saved, then opened
+  EXPECT_EQ(readListFile(saved).rows.at(0).cells[kTitleColumn], "Edited");
+  ASSERT_EQ(grid().model()->rowCount(), 1);
+  EXPECT_EQ(cell(1, 1), "x.kar");
+}
+
+TEST_F(MainWindowTest, UpdateOfAnOpenedListOffersTheRowsFolderAndCountsTheRowsOutsideIt) {
+  startAndScan();
+  const std::string list = (songs.path() / "songs.mlv").string();
+  dialogs.saveAnswers.push_back(list);
+  run("N29");
+  program->settings().lastScanFolder = "/elsewhere";
+  dialogs.openAnswers.push_back(list);
+  run("N8");
+  ASSERT_EQ(grid().model()->rowCount(), 3);
+
+  dialogs.folderAnswers.push_back((songs.path() / "A").string());
+  run("N59");
+  EXPECT_EQ(dialogs.folderStarts.back(), songs.path().string()) << "the folder the rows share";
+  EXPECT_EQ(main().statusText(), q("Обновлено: оставлено 1, обновлено 0, добавлено 0, удалено 0, вне папки: 2."));
+}
+
 TEST_F(MainWindowTest, UpdateKeepsTheEditsAsksNoQuestionAndReportsInTheStatusLine) {
   start();
   EXPECT_FALSE(main().command("N59")->isEnabled()) << "no table yet";
@@ -539,7 +596,7 @@ TEST_F(MainWindowTest, SaveAndOpenThroughTheCommands) {
   run("N4");
   ASSERT_EQ(grid().model()->rowCount(), 1);
   dialogs.openAnswers.push_back(list);
-  run("N8");
+  openListGivingUpTheChanges();
   ASSERT_EQ(grid().model()->rowCount(), 3);
   EXPECT_EQ(number(2), "V 2");
   EXPECT_EQ(cell(1, 3), "twinkle.kar");
@@ -563,7 +620,7 @@ TEST_F(MainWindowTest, SaveAndOpenThroughTheCommands) {
     std::ofstream(bad, std::ios::binary | std::ios::trunc) << badFile.bytes;
     dialogs.messages.clear();
     dialogs.openAnswers.push_back(bad.string());
-    run("N8");
+    openListGivingUpTheChanges();  // an open leaves the modified flag as it was
     EXPECT_EQ(dialogs.messages, std::vector<std::string>{utf8ToCp1251(badFile.message)});
     EXPECT_EQ(grid().model()->rowCount(), 3);
     EXPECT_FALSE(grid().isHidden());
@@ -610,7 +667,7 @@ TEST_F(MainWindowTest, TextTypedWithoutEnterIsSavedAndComesBack) {
     run("N4");
     ASSERT_EQ(grid().model()->rowCount(), 1);
     dialogs.openAnswers.push_back(list);
-    run("N8");
+    openListGivingUpTheChanges();
     EXPECT_EQ(cell(kTitleColumn, 2), q("Сказка")) << way;
     program.reset();
     fs::remove_all(songs.path());
@@ -644,6 +701,7 @@ TEST_F(MainWindowTest, AFailureStopsTheCommandShowsItsTextAndTheProgramGoesOn) {
     dialogs.messages.clear();
     dialogs.choiceFailure = Failure::system(EACCES, "/songs.mlv");
     run(name);
+    if (program->question().isVisible()) button(program->question(), "Button2")->click();  // the open's
     ASSERT_EQ(dialogs.messages.size(), 1u) << name;
     EXPECT_EQ(dialogs.messages[0], systemErrorText(EACCES)) << name;
     EXPECT_TRUE(main().isVisible());
