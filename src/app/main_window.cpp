@@ -162,7 +162,7 @@ void TForm4::runCommand(const std::function<void()>& command) {
   try {
     command();
   } catch (const Failure& failure) {
-    dialogs_.message(failure.text());
+    dialogs_.message(failureMessage(failure));
   }
 }
 
@@ -292,6 +292,8 @@ void TForm4::scanFolder(std::optional<std::string> folder) {
     return;
   }
   command(QStringLiteral("N12"))->setEnabled(true);
+  // What the label told of the table before is no longer so.
+  showInformation({});
   activationRefresh();
 }
 
@@ -363,6 +365,7 @@ bool TForm4::showOpenedList(Open&& open) {
     replaced = open();
   }
   if (!replaced) return false;
+  showInformation({});
   activationRefresh();
   grid_->setCurrentIndex(model_.index(0, 0));
   return true;

@@ -9,8 +9,11 @@ namespace melvorin {
 CopyReport runDuplicateSearch(const DuplicateSearchContext& context, const DuplicateSearchOptions& options) {
   const std::vector<std::int64_t> scores = duplicateScores(
       prepareDuplicateTexts(context.table, options.texts, context.random), progressShare(context.progress, 0, 2));
-  const CopyReport report = copyRowFiles(context.table, differentRows(scores, options.level), options.destination,
-                                         context.files, progressShare(context.progress, 1, 2));
+  const std::vector<int> rows = differentRows(scores, options.level);
+  const CopyReport report =
+      copyRowFiles(context.table, rows, options.destination, context.files, progressShare(context.progress, 1, 2));
+  // A search that ends without a word would look as if it had copied.
+  if (rows.empty()) context.messages.message(utf8ToCp1251("Различающихся файлов не найдено."));
   if (report.failed > 0) context.messages.message(notCopiedMessage(report.failed));
   return report;
 }

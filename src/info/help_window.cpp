@@ -180,7 +180,7 @@ void THelp::Button2Click() {
   try {
     printer_.print(document);
   } catch (const Failure& failure) {
-    messages_.message(failure.text());
+    messages_.message(failureMessage(failure));
   }
 }
 

@@ -479,10 +479,13 @@ TEST_F(MainWindowTest, OpeningAListOverAModifiedTableAsksFirstAndGivesNothingUpU
   SongTable otherTable;
   otherTable.fill({SongRow{RowCells{{}, "x.kar", "/x/"}, {}}}, FillMarks::None);
   ASSERT_FALSE(writeListFile(other, otherTable));
+  auto* information = main().findChild<QLabel*>(QStringLiteral("Label3"));
+  information->setText(q("Переименовано 1 файла(ов)"));
   run("N8");
   dialogs.saveAnswers.push_back(saved);
   dialogs.openAnswers.push_back(other);
   button(question, "Button1")->click();  // "Да": saved, then opened
+  EXPECT_EQ(information->text(), QString()) << "it told of the table before";
   EXPECT_EQ(readListFile(saved).rows.at(0).cells[kTitleColumn], "Edited");
   ASSERT_EQ(grid().model()->rowCount(), 1);
   EXPECT_EQ(cell(1, 1), "x.kar");
@@ -568,12 +571,13 @@ TEST_F(MainWindowTest, ADuplicateDestinationThatCannotBeMadeIsToldThroughTheComm
   startAndScan();
   QLabel& errorLabel = *main().findChild<QLabel*>(QStringLiteral("Label1"));
   errorLabel.setText(q("Ошибка!!!!"));  // left by an earlier command
-  program->settings().duplicatesTargetFolder = fileNameToCp1251((songs.path() / "none" / "new").string());
+  const std::string destination = (songs.path() / "none" / "new").string();
+  program->settings().duplicatesTargetFolder = fileNameToCp1251(destination);
   run("N49");
   TForm16& search = program->duplicateSearch();
   search.findChild<QSlider*>(QStringLiteral("TrackBar1"))->setValue(0);  // every file is different
   button(search, "Button2")->click();
-  EXPECT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages, std::vector<std::string>{destination + ": " + systemErrorText(ENOENT)});
   EXPECT_EQ(errorLabel.text(), QString());
   EXPECT_TRUE(search.isVisible());
 }
@@ -703,7 +707,7 @@ TEST_F(MainWindowTest, AFailureStopsTheCommandShowsItsTextAndTheProgramGoesOn) {
     run(name);
     if (program->question().isVisible()) button(program->question(), "Button2")->click();  // the open's
     ASSERT_EQ(dialogs.messages.size(), 1u) << name;
-    EXPECT_EQ(dialogs.messages[0], systemErrorText(EACCES)) << name;
+    EXPECT_EQ(dialogs.messages[0], "/songs.mlv: " + systemErrorText(EACCES)) << name;
     EXPECT_TRUE(main().isVisible());
     EXPECT_EQ(grid().model()->rowCount(), 3);
     EXPECT_TRUE(main().tableState().modified);
@@ -894,6 +898,7 @@ TEST_F(MainWindowTest, FileOperationsRunFromTheMenusAndACopyRescansItsFolder) {
   EXPECT_FALSE(copy->isVisible());
   ASSERT_EQ(main().table().rowCount(), 1) << "the copies were scanned";
   EXPECT_EQ(cell(kFolderColumn, 1).toStdString(), copies.string() + "/");
+  EXPECT_EQ(main().findChild<QLabel*>(QStringLiteral("Label3"))->text(), QString()) << "the rename's report ends";
 }
 
 TEST_F(MainWindowTest, InformationLabelStaysRightAligned) {

@@ -236,7 +236,7 @@ TEST_F(TextViewTest, SaveModeWritesTheSaveRenderingAsRtfAndOpenReadsItBack) {
   EXPECT_EQ(viewText(), QString::fromUtf8("1    /m/Песня\t      \n"));
 }
 
-TEST_F(TextViewTest, AFailedSaveShowsTheSystemsTextAndKeepsTheView) {
+TEST_F(TextViewTest, AFailedSaveNamesTheFileGivesTheSystemsTextAndKeepsTheView) {
   openTable();
   run(main(), "N26");
   activate(view());
@@ -246,7 +246,7 @@ TEST_F(TextViewTest, AFailedSaveShowsTheSystemsTextAndKeepsTheView) {
     dialogs.saveAnswers.push_back(saved);
     run(view(), command);
   }
-  EXPECT_EQ(dialogs.messages, std::vector<std::string>(2, systemErrorText(ENOSPC)));
+  EXPECT_EQ(dialogs.messages, std::vector<std::string>(2, saved + ": " + systemErrorText(ENOSPC)));
   EXPECT_EQ(viewText(), kViewOfOneRow);
   EXPECT_FALSE(fs::exists(saved));
 }
