@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
+#include <QWindow>
 
 #include "platform/cp1251.h"
 #include "widgets/qt_text.h"
@@ -29,9 +30,21 @@ std::optional<std::string> runFileDialog(QFileDialog& dialog, QWidget* owner) {
 
 }  // namespace
 
+QtUserDialogs::QtUserDialogs() {
+  QObject::connect(qApp, &QGuiApplication::focusWindowChanged, &watch_, [this] { rememberActiveWindow(); });
+}
+
+void QtUserDialogs::rememberActiveWindow() {
+  QWidget* active = QApplication::activeWindow();
+  if (active == nullptr || active->isModal()) return;
+  const Qt::WindowType type = active->windowType();
+  if (type == Qt::Window || type == Qt::Dialog) lastActive_ = active;
+}
+
 QWidget* QtUserDialogs::owner() const {
   if (QWidget* modal = QApplication::activeModalWidget()) return modal;
   if (QWidget* active = QApplication::activeWindow()) return active;
+  if (lastActive_ && lastActive_->isVisible()) return lastActive_;
   return parent_;
 }
 

@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QProxyStyle>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSet>
 #include <QSignalSpy>
 #include <QSlider>
@@ -51,6 +52,7 @@
 #include "support/temp_folder.h"
 #include "support/unreadable_file.h"
 #include "text/text_format_dialog.h"
+#include "text/text_view_window.h"
 #include "widgets/xdg_desktop_launcher.h"
 
 inline void PrintTo(const QString& text, std::ostream* out) { *out << text.toStdString(); }
@@ -799,6 +801,20 @@ TEST_F(MainWindowTest, HelpAboutAndTheKaraokePopupOpenFromTheirCommands) {
   }
   run("N5");
   EXPECT_TRUE(program->about().isVisible());
+}
+
+TEST_F(MainWindowTest, EveryWindowIsShownInsideTheScreensAvailableArea) {
+  start();
+  program->wizard().hide();
+  const QRect area = main().screen()->availableGeometry();
+  QWidget& view = program->textView();
+  view.move(area.right() - 100, area.bottom() - 50);
+  run("N26");
+  EXPECT_TRUE(view.isVisible());
+  EXPECT_TRUE(area.contains(view.frameGeometry())) << "the text view";
+  main().move(area.left() - 300, area.top() - 200);  // the help is centred over it
+  run("N6");
+  EXPECT_TRUE(area.contains(program->help().frameGeometry())) << "the help";
 }
 
 TEST(XdgDesktopLauncher, MissingFileIsReportedWithoutStartingAnything) {

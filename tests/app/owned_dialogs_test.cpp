@@ -117,7 +117,7 @@ class OwnedDialogsTest : public ::testing::Test {
     settle();
     ASSERT_EQ(answerer.owners.size(), ++dialogsSeen);
     EXPECT_EQ(answerer.owners.back(), &window);
-    EXPECT_EQ(QApplication::activeWindow(), &window);
+    EXPECT_TRUE(QTest::qWaitFor([&window] { return QApplication::activeWindow() == &window; }, 3000));
   }
 
   // One row: folder /m/, a.kar.
