@@ -1,5 +1,6 @@
 #pragma once
 
+class QPrinter;
 class QTextDocument;
 
 namespace melvorin {
@@ -13,6 +14,12 @@ class PagePrinter {
   // No dialog, an empty job title. Throws Failure when the pages cannot be printed.
   virtual void print(const QTextDocument& document) = 0;
 };
+
+// Prints `document` as the screen shows it, on a page 2 cm in from the printer's margins: its layout
+// (font heights given in pixels, indents, margins) is made at the screen's 96 dots per inch and scaled
+// to the printer's resolution as a whole. Left to lay itself out on the printer, a document takes
+// pixels for the printer's own, and a printer of 1200 dots per inch shrinks them twelve times.
+void printAsOnScreen(const QTextDocument& document, QPrinter& printer);
 
 // The system's default printer.
 class DefaultPrinter final : public PagePrinter {

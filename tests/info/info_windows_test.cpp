@@ -11,6 +11,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -22,6 +23,8 @@
 #include "platform/failure.h"
 #include "platform/message_sink.h"
 #include "store/program_settings.h"
+#include "support/pdf_words.h"
+#include "support/temp_folder.h"
 #include "widgets/page_printer.h"
 #include "widgets/tool_tip_switch.h"
 
@@ -214,6 +217,22 @@ TEST_F(HelpWindowTest, PrintsTheHeadingTheQuestionAndTheAnswer) {
   EXPECT_TRUE(heading.charFormat().font().bold());
   EXPECT_EQ(printer.printed->lastBlock().blockFormat().alignment(), Qt::AlignLeft);
   EXPECT_TRUE(messages.texts.empty());
+
+  // On paper the texts are as high as on a screen of 96 dots per inch: the answer's 10 pixels are 7.5
+  // points, the heading's 14 are 10.5 (a word's box is some 15 % higher than its font's size).
+  const test::TempFolder folder;
+  test::printToPdf(*printer.printed, folder.file("help.pdf"));
+  const auto words = test::pdfWords(folder.file("help.pdf"));
+  if (!words) GTEST_SKIP() << "pdftotext is not installed";
+  ASSERT_GT(words->size(), 4u);
+  EXPECT_EQ(words->front().text, QStringLiteral("Melvorin"));
+  EXPECT_NEAR(words->front().height(), 10.5 * 1.15, 1.5);
+  // The last word of the answer, before the page's number.
+  const QString last = answer.split(QLatin1Char(' '), Qt::SkipEmptyParts).last().trimmed();
+  const auto answerEnd = std::find_if(words->rbegin(), words->rend(),
+                                      [&last](const test::PdfWord& word) { return last.endsWith(word.text); });
+  ASSERT_NE(answerEnd, words->rend()) << last.toStdString();
+  EXPECT_NEAR(answerEnd->height(), 7.5 * 1.15, 1.5) << last.toStdString();
 
   printer.failure = Failure::conversion("no printer");
   help.findChild<QPushButton*>("Button2")->click();
