@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTest>
 #include <QTextBlock>
@@ -88,6 +89,11 @@ TEST(KaraokePopup, HidesOnAClickOnItsTextAndWhenAnotherWindowBecomesActive) {
   popup.showOver(wizard, link);
   EXPECT_TRUE(popup.isVisible());
   EXPECT_EQ(popup.pos(), wizard.geometry().topLeft() + QPoint(10, 250));
+  // The whole text shows, whatever font the system gives: nothing to scroll to.
+  auto* text = popup.findChild<QTextEdit*>("Memo1");
+  EXPECT_EQ(popup.width(), 493);
+  EXPECT_EQ(text->verticalScrollBar()->maximum(), 0);
+  EXPECT_GE(text->viewport()->height(), text->document()->size().height());
   QTest::mouseClick(popup.findChild<QTextEdit*>("Memo1")->viewport(), Qt::LeftButton);
   EXPECT_FALSE(popup.isVisible());
 
