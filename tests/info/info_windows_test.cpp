@@ -171,8 +171,19 @@ TEST_F(HelpWindowTest, CutOffItemsShowTheirFullTextOverThem) {
   const QRect item = list.visualItemRect(list.item(wide));
   EXPECT_EQ(position, list.viewport()->mapToGlobal(QPoint(1, item.top() - 1)));
 
+  // Shown under the pointer, the hint makes the window system send a leave: the pointer is still there.
+  QCursor::setPos(list.viewport()->mapToGlobal(item.center()));
   QEvent leave(QEvent::Leave);
   QApplication::sendEvent(list.viewport(), &leave);
+  const auto visibleTip = [this] {
+    for (QLabel* tip : help.findChildren<QLabel*>())
+      if (tip->isWindow() && tip->isVisible()) return true;
+    return false;
+  };
+  EXPECT_TRUE(visibleTip());
+  QCursor::setPos(list.viewport()->mapToGlobal(QPoint(-20, -20)));
+  QApplication::sendEvent(list.viewport(), &leave);
+  EXPECT_FALSE(visibleTip());
   EXPECT_EQ(tipFor(2).first, QString());  // "Файл > Открыть файл списка..." fits
 }
 
