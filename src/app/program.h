@@ -32,6 +32,7 @@ class FileSystem;
 class PagePrinter;
 class WordProcessor;
 class TSplashForm;
+class SongbookDialog;
 class UserDialogs;
 
 // Where printed pages, Word documents, played files and the text view's files go: the system's where
@@ -66,6 +67,7 @@ class Program {
   TSplashForm& splash() { return *splash_; }
   TForm19& find() { return *find_; }
   TForm16& duplicateSearch() { return *duplicateSearch_; }
+  SongbookDialog& songbook() { return *songbook_; }
   ProgramSettings& settings() { return settings_; }
   ToolTipSwitch& toolTips() { return toolTips_; }
 
@@ -93,6 +95,7 @@ class Program {
   std::unique_ptr<THelp> help_;
   std::unique_ptr<TForm22> karaokePopup_;
   std::unique_ptr<TForm19> find_;
+  std::unique_ptr<SongbookDialog> songbook_;
 };
 
 }  // namespace melvorin

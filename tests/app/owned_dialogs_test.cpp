@@ -80,7 +80,11 @@ class DialogAnswerer {
 class FailingPrinter final : public PagePrinter {
  public:
   void checkReady() const override {}
-  void print(const QTextDocument&) override { throw Failure::conversion(utf8ToCp1251("Принтер не принял документ.")); }
+  void print(const QTextDocument&) override { fail(); }
+  void print(const QPageSize&, const std::function<bool(QPagedPaintDevice&)>&) override { fail(); }
+
+ private:
+  static void fail() { throw Failure::conversion(utf8ToCp1251("Принтер не принял документ.")); }
 };
 
 class OwnedDialogsTest : public ::testing::Test {

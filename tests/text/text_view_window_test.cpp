@@ -47,6 +47,7 @@ class PdfPrinter final : public PagePrinter {
     test::printToPdf(document, path_);
     ++printed;
   }
+  void print(const QPageSize&, const std::function<bool(QPagedPaintDevice&)>&) override { ADD_FAILURE(); }
   int printed = 0;
 
  private:
