@@ -130,7 +130,7 @@ TEST_F(HelpWindowTest, TopicsSwitchTheSubTopicsAndTheAnswer) {
     const char* question;
   };
   const Step steps[] = {
-      {2, true, 24, "Вопрос: Главное меню (основные функции программы)...."},
+      {2, true, 25, "Вопрос: Главное меню (основные функции программы)...."},
       {3, true, 4, "Вопрос: Рекомендации...."},
       {1, false, 0, "Вопрос: Как это все работает?"},
   };
@@ -165,7 +165,7 @@ TEST_F(HelpWindowTest, CutOffItemsShowTheirFullTextOverThem) {
       if (tip->isWindow() && tip->isVisible()) return std::make_pair(tip->text(), tip->pos());
     return std::make_pair(QString(), QPoint());
   };
-  const int wide = 17;  // "Настройки > Общие настройки (кроме экспорта в MS Excel)"
+  const int wide = 18;  // "Настройки > Общие настройки (кроме экспорта в MS Excel)"
   const auto [text, position] = tipFor(wide);
   EXPECT_EQ(text, q("Настройки > Общие настройки (кроме экспорта в MS Excel)"));
   QListWidget& list = subTopics();
@@ -185,7 +185,7 @@ TEST_F(HelpWindowTest, CutOffItemsShowTheirFullTextOverThem) {
   QCursor::setPos(list.viewport()->mapToGlobal(QPoint(-20, -20)));
   QApplication::sendEvent(list.viewport(), &leave);
   EXPECT_FALSE(visibleTip());
-  EXPECT_EQ(tipFor(2).first, QString());  // "Файл > Открыть файл списка..." fits
+  EXPECT_EQ(tipFor(3).first, QString());  // "Файл > Открыть файл списка..." fits
 }
 
 TEST_F(HelpWindowTest, HasTheProgramsHintPausesWhileActiveAndPutsThemBackAfter) {
