@@ -15,6 +15,8 @@ ScreenRect screenRectOf(const QRect& rect) {
   return {rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
 }
 
+}  // namespace
+
 void keepInsideScreen(QWidget& window) {
   const QScreen* screen = window.screen();
   if (screen == nullptr) return;
@@ -23,8 +25,6 @@ void keepInsideScreen(QWidget& window) {
   const ScreenPoint inside = placeInside(screenRectOf(frame), screenRectOf(screen->availableGeometry()));
   if (inside.x != frame.left() || inside.y != frame.top()) window.move(inside.x, inside.y);
 }
-
-}  // namespace
 
 void WindowsOnScreen::install() { qApp->installEventFilter(this); }
 

@@ -2,7 +2,12 @@
 
 #include <QObject>
 
+class QWidget;
+
 namespace melvorin {
+
+// Moves a window inside the available area of its screen, as little as it takes.
+void keepInsideScreen(QWidget& window);
 
 // Installed on the application: every window of the program that is shown (the text view, the
 // dialogs, the help ...) is moved inside the available area of its screen first, clear of panels and

@@ -812,6 +812,10 @@ TEST_F(MainWindowTest, EveryWindowIsShownInsideTheScreensAvailableArea) {
   run("N26");
   EXPECT_TRUE(view.isVisible());
   EXPECT_TRUE(area.contains(view.frameGeometry())) << "the text view";
+  view.move(area.left() - 250, area.top() - 120);  // dragged partly off, then hidden and shown again
+  view.hide();
+  run("N26");
+  EXPECT_TRUE(area.contains(view.frameGeometry())) << "the text view shown again";
   main().move(area.left() - 300, area.top() - 200);  // the help is centred over it
   run("N6");
   EXPECT_TRUE(area.contains(program->help().frameGeometry())) << "the help";
