@@ -7,6 +7,7 @@
 #include <QWindow>
 
 #include "platform/cp1251.h"
+#include "widgets/failed_files_dialog.h"
 #include "widgets/qt_text.h"
 
 namespace melvorin {
@@ -54,6 +55,12 @@ void QtUserDialogs::message(std::string_view text) {
   QWidget* window = owner();
   QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), shown, QMessageBox::Ok, window);
   runOwnedDialog(box, window);
+}
+
+void QtUserDialogs::failedFiles(std::string_view heading, const FailedFiles& files) {
+  QWidget* window = owner();
+  FailedFilesDialog dialog(heading, files, window);
+  runOwnedDialog(dialog, window);
 }
 
 std::optional<std::string> QtUserDialogs::chooseFolder(const std::string& startFolder, bool canCreate) {
