@@ -19,6 +19,7 @@ ImportBlock readXlsx(const std::string& nativePath, std::uint64_t maxUncompresse
 // What the process that reads an .xls workbook may cost: past either bound it is stopped and the
 // workbook counts as damaged, so that a runaway or a hang of the library costs only the import.
 struct XlsReaderLimits {
+  // Beyond the address space of the program, which the reading process starts with.
   std::uint64_t addressSpaceBytes = std::uint64_t{2} << 30;
   int seconds = 60;
 };

@@ -130,11 +130,23 @@ bool writeAll(int fd, std::string_view bytes) {
   return true;
 }
 
+// The address space this process holds: the forked reader starts with all of the program's, which a
+// big table (or many threads' stacks) can make large.
+std::uint64_t addressSpaceNow() {
+  const FileDescriptor statm(::open("/proc/self/statm", O_RDONLY | O_CLOEXEC));
+  char text[64] = {};
+  if (!statm.isOpen() || ::read(statm.get(), text, sizeof text - 1) <= 0) return 0;
+  std::uint64_t pages = 0;
+  for (const char* c = text; *c >= '0' && *c <= '9'; ++c) pages = pages * 10 + static_cast<std::uint64_t>(*c - '0');
+  return pages * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+}
+
 // In the reading process: the bounds it may not pass. The address sanitizer reserves terabytes of
 // address space for itself, so under it only the time bound holds.
 void limitThisProcess(const XlsReaderLimits& limits) {
 #if !defined(__SANITIZE_ADDRESS__)
-  const rlimit memory{limits.addressSpaceBytes, limits.addressSpaceBytes};
+  const rlim_t bound = addressSpaceNow() + limits.addressSpaceBytes;
+  const rlimit memory{bound, bound};
   ::setrlimit(RLIMIT_AS, &memory);
 #endif
   // A runaway that keeps the processor busy ends even if the parent's clock fails it.

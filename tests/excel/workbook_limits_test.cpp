@@ -4,9 +4,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
-#include <fstream>
 #include <functional>
-#include <sstream>
 
 #include "excel/workbook_reader.h"
 #include "platform/failure.h"
@@ -17,15 +15,6 @@ namespace melvorin {
 namespace {
 
 std::string data(const char* name) { return std::string(MELVORIN_EXCEL_DATA_DIR) + "/" + name; }
-
-// The bytes of address space this process holds now, which a forked reader starts with.
-std::uint64_t addressSpaceNow() {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.starts_with("VmSize:")) return std::stoull(line.substr(7)) * 1024;
-  }
-  return 0;
-}
 
 void expectDamaged(const std::function<void()>& read, const std::string& path) {
   try {
@@ -56,7 +45,7 @@ TEST(XlsReaderLimits, AWorkbookPastTheMemoryBoundIsDamaged) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the address sanitizer needs an unbounded address space";
 #endif
-  expectDamaged([&] { readXls(big, {addressSpaceNow() + (16 << 20), 60}); }, big);
+  expectDamaged([&] { readXls(big, {16 << 20, 60}); }, big);
 }
 
 TEST(WorkbookReader, AFifoIsNoWorkbookAndNeverWaitedFor) {
