@@ -16,6 +16,19 @@ ImportBlock readWorkbook(const std::string& nativePath);
 inline constexpr std::uint64_t kMaxWorkbookBytes = std::uint64_t{256} << 20;
 ImportBlock readXlsx(const std::string& nativePath, std::uint64_t maxUncompressedBytes = kMaxWorkbookBytes);
 
+// Builds under the address sanitizer, which reserves terabytes of address space for itself, cannot
+// bound the reading process's address space (GCC and Clang tell of the sanitizer differently).
+#if defined(__SANITIZE_ADDRESS__)
+#define MELVORIN_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MELVORIN_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifndef MELVORIN_ADDRESS_SANITIZER
+#define MELVORIN_ADDRESS_SANITIZER 0
+#endif
+
 // What the process that reads an .xls workbook may cost: past either bound it is stopped and the
 // workbook counts as damaged, so that a runaway or a hang of the library costs only the import.
 struct XlsReaderLimits {

@@ -141,10 +141,9 @@ std::uint64_t addressSpaceNow() {
   return pages * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
 }
 
-// In the reading process: the bounds it may not pass. The address sanitizer reserves terabytes of
-// address space for itself, so under it only the time bound holds.
+// In the reading process: the bounds it may not pass (under the address sanitizer only the time).
 void limitThisProcess(const XlsReaderLimits& limits) {
-#if !defined(__SANITIZE_ADDRESS__)
+#if !MELVORIN_ADDRESS_SANITIZER
   const rlim_t bound = addressSpaceNow() + limits.addressSpaceBytes;
   const rlimit memory{bound, bound};
   ::setrlimit(RLIMIT_AS, &memory);

@@ -42,7 +42,7 @@ TEST(XlsReaderLimits, AWorkbookPastTheMemoryBoundIsDamaged) {
   test::writeBytes(big, test::readBytes(data("calc.xls")) + std::string(64 << 20, '\0'));
 
   EXPECT_EQ(readXls(big).rowCount(), 3) << "within the usual bound it reads";
-#if defined(__SANITIZE_ADDRESS__)
+#if MELVORIN_ADDRESS_SANITIZER
   GTEST_SKIP() << "the address sanitizer needs an unbounded address space";
 #endif
   expectDamaged([&] { readXls(big, {16 << 20, 60}); }, big);
