@@ -1,6 +1,6 @@
 // The main window with a table of 45 002 rows: refresh, switching to a dialog and back, scrolling,
-// editing, a change of every row, the start up to a shown main window, and a new scan from the folder
-// chosen to the rows shown. Offscreen platform.
+// editing, a change of every row, the start up to a shown main window, a new scan from the folder
+// chosen to the rows shown, and a cell of megabytes. Offscreen platform.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -193,6 +193,28 @@ void BM_SetCellInEveryRow(benchmark::State& state) {
 BENCHMARK(BM_SetCellInEveryRow)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // From nothing to a shown main window after its first activation, as at program start.
+// A table of three rows, one of whose titles is a text of this many megabytes: the refresh and the
+// paint of the grid, which shows only the text's beginning.
+void BM_RefreshAndPaintWithAHugeCell(benchmark::State& state) {
+  SilentDialogs dialogs;
+  Program program(settingsPath().string(), dialogs, "/home/user");
+  program.show();
+  program.mainWindow().activationRefresh();
+  program.wizard().hide();
+  std::vector<SongRow> rows = catalogue();
+  rows.resize(3);
+  rows[1].cells[kTitleColumn] = std::string(static_cast<std::size_t>(state.range(0)) << 20, 'W');
+  program.mainWindow().table().fill(std::move(rows), FillMarks::None);
+  program.mainWindow().tableState().tableShown = true;
+  QTableView& grid = *program.mainWindow().findChild<QTableView*>(QStringLiteral("StringGrid1"));
+  for (auto _ : state) {
+    program.mainWindow().activationRefresh();
+    // Drawn into a picture of its own, since the offscreen window need not be exposed yet.
+    benchmark::DoNotOptimize(grid.viewport()->grab());
+  }
+}
+BENCHMARK(BM_RefreshAndPaintWithAHugeCell)->Arg(5)->Arg(50)->ArgName("MB")->Unit(benchmark::kMillisecond);
+
 void BM_StartToShownMainWindow(benchmark::State& state) {
   for (auto _ : state) {
     SilentDialogs dialogs;
