@@ -22,6 +22,7 @@ namespace melvorin {
 // A listed folder whose karaoke files are being read; it stays open until the last of its reads is taken.
 struct ReadFolder {
   explicit ReadFolder(const std::string& path) : open(path) {}
+  ReadFolder(const ReadFolder& parent, const std::string& name) : open(parent.open, name) {}
 
   OpenFolder open;
   std::string nativePath;
