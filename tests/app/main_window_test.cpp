@@ -881,6 +881,17 @@ TEST_F(MainWindowTest, CellTipShowsTextsThatDoNotFit) {
   EXPECT_EQ(tipShown(), QString());
 }
 
+// Column 0 keeps its width from the mode, and grows to hold the widest marked number of a long table.
+TEST_F(MainWindowTest, ColumnZeroHoldsTheWidestMarkedNumber) {
+  startAndScan();
+  program->settings().columnWidthMode = 0;
+  main().activationRefresh();
+  EXPECT_EQ(grid().verticalHeader()->width(), kFixedColumnWidths[0]);
+  main().table().fill(std::vector<SongRow>(100'000), FillMarks::None);
+  main().activationRefresh();
+  EXPECT_GE(grid().verticalHeader()->width(), grid().verticalHeader()->fontMetrics().horizontalAdvance("V 100000"));
+}
+
 // A cell of a megabyte: the grid draws, measures and tips its beginning only, the table keeps it whole,
 // and an edit of the shown beginning keeps the rest behind it.
 TEST_F(MainWindowTest, AHugeCellShowsItsBeginningAndKeepsItsWholeText) {
