@@ -9,11 +9,14 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "bench_tree.h"
 #include "cli/cli.h"
@@ -163,6 +166,52 @@ void BM_SystemCallFloor(benchmark::State& state) {
 BENCHMARK(BM_SystemCallFloor)
     ->ArgsProduct({{0, 1}, {kWarm, kCold}})
     ->ArgNames({"tree", "cold"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The floor a parallel scan can reach: the tree listed first, then N threads, each taking the next
+// karaoke file to open, fstat, read 8 KB of and close. Arguments: tree, threads, cache.
+void BM_ParallelFloor(benchmark::State& state) {
+  const std::string root = melvorin::bench::ensureTree(treeOf(state.range(0)));
+  const int threads = static_cast<int>(state.range(1));
+  for (auto _ : state) {
+    if (!prepareCache(state, state.range(2))) break;
+    std::vector<std::string> files;
+    std::deque<std::string> pending{root};
+    while (!pending.empty()) {
+      const std::string folder = std::move(pending.front());
+      pending.pop_front();
+      DIR* dir = ::opendir(folder.c_str());
+      while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        if (entry->d_type == DT_DIR)
+          pending.push_back(folder + "/" + name);
+        else if (melvorin::isKaraokeName(name))
+          files.push_back(folder + "/" + name);
+      }
+      ::closedir(dir);
+    }
+    std::atomic<std::size_t> next{0};
+    std::vector<std::thread> readers;
+    for (int t = 0; t < threads; ++t)
+      readers.emplace_back([&] {
+        std::array<char, 8192> head{};
+        for (std::size_t i; (i = next++) < files.size();) {
+          const int fd = ::open(files[i].c_str(), O_RDONLY | O_CLOEXEC);
+          struct stat status {};
+          ::fstat(fd, &status);
+          benchmark::DoNotOptimize(::read(fd, head.data(), head.size()));
+          ::close(fd);
+        }
+      });
+    for (std::thread& reader : readers) reader.join();
+  }
+  label(state, treeOf(state.range(0)), state.range(2));
+}
+BENCHMARK(BM_ParallelFloor)
+    ->ArgsProduct({{0, 1}, {8, 16, 32}, {kWarm, kCold}})
+    ->ArgNames({"tree", "threads", "cold"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
