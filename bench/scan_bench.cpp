@@ -169,6 +169,37 @@ BENCHMARK(BM_SystemCallFloor)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// A chain of folders with 200-letter names and one karaoke file at the bottom, its path far beyond
+// PATH_MAX; made once under /tmp with calls relative to each folder. Argument: levels.
+std::string deepTree(int levels) {
+  const std::string root = "/tmp/melvorin-bench-deep-" + std::to_string(levels);
+  const std::string complete = root + ".complete";
+  if (std::filesystem::exists(complete)) return root;
+  std::filesystem::create_directories(root);
+  int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  for (int level = 0; level < levels; ++level) {
+    const std::string name = std::to_string(level) + std::string(195, 'd');
+    ::mkdirat(fd, name.c_str(), 0755);
+    const int next = ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ::close(fd);
+    fd = next;
+  }
+  ::close(::openat(fd, "bottom.kar", O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+  ::close(fd);
+  std::ofstream(complete) << "complete\n";
+  return root;
+}
+
+void BM_DeepTreeWalk(benchmark::State& state) {
+  const std::string root = deepTree(static_cast<int>(state.range(0)));
+  const melvorin::NumericDateTimeTexts texts;
+  for (auto _ : state) {
+    const melvorin::WalkResult result = melvorin::walk(root, {}, texts);
+    if (result.rows.size() != 1) state.SkipWithError("the bottom file was not found");
+  }
+}
+BENCHMARK(BM_DeepTreeWalk)->Arg(1000)->Arg(5000)->ArgName("levels")->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The floor a parallel scan can reach: the tree listed first, then N threads, each taking the next
 // karaoke file to open, fstat, read 8 KB of and close. Arguments: tree, threads, cache.
 void BM_ParallelFloor(benchmark::State& state) {
