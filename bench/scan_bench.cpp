@@ -108,11 +108,12 @@ void BM_UpdateUnchanged(benchmark::State& state) {
 }
 BENCHMARK(BM_UpdateUnchanged)->Arg(0)->Arg(1)->ArgName("listRows")->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// A whole melvorin-cli scan, the list file written. Arguments: tree, readers, cache.
+// A whole melvorin-cli scan, the list file written. Arguments: tree, readers (0: the default), cache.
 void BM_CliScan(benchmark::State& state) {
   const std::string root = melvorin::bench::ensureTree(treeOf(state.range(0)));
   const std::string list = (std::filesystem::temp_directory_path() / "melvorin-bench-scan.mlv").string();
-  const std::vector<std::string> arguments{"scan", root, "-o", list, "--jobs", std::to_string(state.range(1))};
+  std::vector<std::string> arguments{"scan", root, "-o", list};
+  if (state.range(1) > 0) arguments.insert(arguments.end(), {"--jobs", std::to_string(state.range(1))});
   for (auto _ : state) {
     if (!prepareCache(state, state.range(2))) break;
     std::ostringstream out, err;
@@ -122,7 +123,7 @@ void BM_CliScan(benchmark::State& state) {
   std::filesystem::remove(list);
 }
 BENCHMARK(BM_CliScan)
-    ->ArgsProduct({{0, 1}, {1, 2, 4, 8, 16, 32}, {kWarm, kCold}})
+    ->ArgsProduct({{0, 1}, {0, 1, 2, 4, 8, 16, 32}, {kWarm, kCold}})
     ->ArgNames({"tree", "readers", "cold"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

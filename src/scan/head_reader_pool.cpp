@@ -1,5 +1,7 @@
 #include "scan/head_reader_pool.h"
 
+#include <sys/resource.h>
+
 #include <array>
 #include <utility>
 
@@ -23,12 +25,19 @@ HeadReaderPool::HeadReaderPool(int readers, FileSystem& files, const DateTimeTex
     : files_(files),
       dateTimeTexts_(dateTimeTexts),
       known_(known),
-      batchSize_(readers <= 1 ? 1
+      batchSize_(readers == 1 ? 1
                  : known      ? kFilesPerBatchWithLookup
-                              : kFilesPerBatch) {
-  if (readers <= 1) return;
-  readers_.reserve(static_cast<std::size_t>(readers));
-  for (int i = 0; i < readers; ++i) readers_.emplace_back([this] { serve(); });
+                              : kFilesPerBatch),
+      mostReaders_(static_cast<std::size_t>(readers == kGrowingReaders ? kMostReaders : std::max(readers, 1))) {
+  if (readers == 1) return;
+  readers_.reserve(mostReaders_);
+  const int first = readers == kGrowingReaders ? kFirstReaders : readers;
+  for (int i = 0; i < first; ++i) addReader();
+}
+
+void HeadReaderPool::addReader() {
+  readers_.emplace_back([this] { serve(); });
+  readerCount_.fetch_add(1, std::memory_order_relaxed);
 }
 
 HeadReaderPool::~HeadReaderPool() {
@@ -81,6 +90,7 @@ bool HeadReaderPool::queue(const std::shared_ptr<const ReadFolder>& folder, std:
 bool HeadReaderPool::submit() {
   if (!gathering_) return false;
   ++submitted_;
+  if (readers_.size() < mostReaders_ && diskWaited_.exchange(false, std::memory_order_relaxed)) addReader();
   if (readers_.empty()) {
     read(*gathering_, ownHead_);
     gathering_->done = true;
@@ -115,6 +125,21 @@ ReadBatch HeadReaderPool::takeOldest() {
   return std::move(slot->batch);
 }
 
+// The thread's count of blocks read from the disk tells a batch that waited for it from one that came
+// from the page cache, whatever else keeps the cores busy.
+void HeadReaderPool::readWatchingTheDisk(Slot& slot, std::span<char> head) {
+  if (readerCount_.load(std::memory_order_relaxed) >= mostReaders_) {
+    read(slot, head);
+    return;
+  }
+  rusage before{};
+  rusage after{};
+  const bool counted = ::getrusage(RUSAGE_THREAD, &before) == 0;
+  read(slot, head);
+  if (counted && ::getrusage(RUSAGE_THREAD, &after) == 0 && after.ru_inblock > before.ru_inblock)
+    diskWaited_.store(true, std::memory_order_relaxed);
+}
+
 void HeadReaderPool::serve() {
   std::array<char, kHeadSize> head{};
   std::unique_lock lock(mutex_);
@@ -126,7 +151,7 @@ void HeadReaderPool::serve() {
     // Batches before the started ones may have been taken meanwhile; the index counts from the oldest.
     Slot& slot = *slots_[started_++ - taken_];
     lock.unlock();
-    read(slot, head);
+    readWatchingTheDisk(slot, head);
     lock.lock();
     slot.done = true;
     if (takerWaits_ && &slot == slots_.front().get()) finished_.notify_one();
