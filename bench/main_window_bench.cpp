@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -214,6 +215,45 @@ void BM_RefreshAndPaintWithAHugeCell(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RefreshAndPaintWithAHugeCell)->Arg(5)->Arg(50)->ArgName("MB")->Unit(benchmark::kMillisecond);
+
+// A list file of a million rows of a catalogue's cells (about 156 MB), written once as the program
+// writes it.
+std::string millionRowList() {
+  const fs::path path = fs::temp_directory_path() / "melvorin-bench-million.mlv";
+  if (fs::exists(path)) return path.string();
+  std::ofstream out(path, std::ios::binary);
+  constexpr int kMillion = 1'000'000;
+  out << "Melvorin file..\r\n" << kMillion + 1 << "\r\n10\r\n";
+  for (int i = 0; i < kMillion; ++i) {
+    const std::string n = std::to_string(i);
+    out << n << "\r\nsong_" << n << ".kar\r\n/home/user/Karaoke/Collection " << i % 97 << "/\r\nPerformer " << i % 1000
+        << " - " << std::string(static_cast<std::size_t>(i % 40), 'a') << "\r\nWords\r\nComposer\r\n"
+        << "Karaoke maker " << i % 13 << "\r\n"
+        << 20000 + i << "\r\n01.02.2003\r\n12:34:56\r\n\r\n";
+  }
+  out << "Russia\r\n";
+  return path.string();
+}
+
+// Opening that list through the command, up to the rows shown. Memory: run it alone under /usr/bin/time
+// and compare the largest resident size with the file's size.
+void BM_OpenMillionRowList(benchmark::State& state) {
+  const std::string list = millionRowList();
+  SilentDialogs dialogs;
+  Program program(settingsPath().string(), dialogs, "/home/user");
+  program.show();
+  program.mainWindow().activationRefresh();
+  program.wizard().hide();
+  QTableView& grid = *program.mainWindow().findChild<QTableView*>(QStringLiteral("StringGrid1"));
+  for (auto _ : state) {
+    dialogs.fileToOpen = list;
+    program.mainWindow().command(QStringLiteral("N8"))->trigger();
+    benchmark::DoNotOptimize(grid.viewport()->grab());
+  }
+  state.counters["rows"] = grid.model()->rowCount();
+  state.counters["file MB"] = static_cast<double>(fs::file_size(list)) / 1e6;
+}
+BENCHMARK(BM_OpenMillionRowList)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_StartToShownMainWindow(benchmark::State& state) {
   for (auto _ : state) {

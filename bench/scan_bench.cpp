@@ -128,6 +128,27 @@ BENCHMARK(BM_CliScan)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// A whole melvorin-cli update of a list scanned from the unchanged tree, the list file read and the new
+// one written: against BM_CliScan with the default readers. Arguments: cache.
+void BM_CliUpdateUnchanged(benchmark::State& state) {
+  const std::string root = melvorin::bench::ensureTree(melvorin::bench::kBigTree);
+  const std::string old = (std::filesystem::temp_directory_path() / "melvorin-bench-old.mlv").string();
+  const std::string list = (std::filesystem::temp_directory_path() / "melvorin-bench-updated.mlv").string();
+  std::ostringstream scanOut, scanErr;
+  if (melvorin::cli::run({"scan", root, "-o", old}, scanOut, scanErr) != melvorin::cli::kExitOk)
+    state.SkipWithError(scanErr.str().c_str());
+  for (auto _ : state) {
+    if (!prepareCache(state, state.range(0))) break;
+    std::ostringstream out, err;
+    if (melvorin::cli::run({"update", old, "-o", list}, out, err) != melvorin::cli::kExitOk)
+      state.SkipWithError(err.str().c_str());
+  }
+  label(state, melvorin::bench::kBigTree, state.range(0));
+  std::filesystem::remove(old);
+  std::filesystem::remove(list);
+}
+BENCHMARK(BM_CliUpdateUnchanged)->Arg(kWarm)->Arg(kCold)->ArgName("cold")->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // What the system calls of a scan cost when made one after the other: list every folder, stat every
 // entry, and open, read the head of and close every karaoke file. Arguments: tree, cache.
 void BM_SystemCallFloor(benchmark::State& state) {
