@@ -75,7 +75,7 @@ QueuedFolder chosenQueuedFolder(const std::string& chosenFolder) {
   return {root, nullptr};
 }
 
-// Batches of reads queued and not yet taken at most (up to 16 files each). Each holds its folder open, so
+// Batches of reads queued and not yet taken at most (up to 64 files each). Each holds its folder open, so
 // this also bounds the open descriptors, well below the usual limit of 1024.
 constexpr std::size_t kReadWindow = 64;
 
