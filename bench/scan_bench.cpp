@@ -1,5 +1,5 @@
-// The walk and whole melvorin-cli scan runs against the system-call floor, on trees of 20 000 and 45 002
-// files in 200-file folders, with a warm page cache and (as root) a cold one; and the list update of an
+// The walk and whole melvorin-cli scan runs against the system-call floors, on trees of 20 000, 45 002
+// and 200 000 files in 200-file folders, with a warm page cache and (as root) a cold one; and the list update of an
 // unchanged tree against a new scan. Compare runs measured in one
 // program run: --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true.
 #include <benchmark/benchmark.h>
@@ -28,7 +28,7 @@ namespace {
 using melvorin::bench::TreeShape;
 
 const TreeShape& treeOf(std::int64_t index) {
-  return index == 0 ? melvorin::bench::kSmallTree : melvorin::bench::kBigTree;
+  return index == 0 ? melvorin::bench::kSmallTree : index == 1 ? melvorin::bench::kBigTree : melvorin::bench::kHugeTree;
 }
 
 enum Cache : std::int64_t { kWarm = 0, kCold = 1 };
@@ -123,7 +123,7 @@ void BM_CliScan(benchmark::State& state) {
   std::filesystem::remove(list);
 }
 BENCHMARK(BM_CliScan)
-    ->ArgsProduct({{0, 1}, {0, 1, 2, 4, 8, 16, 32}, {kWarm, kCold}})
+    ->ArgsProduct({{0, 1, 2}, {0, 1, 2, 4, 8, 16, 32}, {kWarm, kCold}})
     ->ArgNames({"tree", "readers", "cold"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
@@ -263,7 +263,7 @@ void BM_ParallelFloor(benchmark::State& state) {
   label(state, treeOf(state.range(0)), state.range(2));
 }
 BENCHMARK(BM_ParallelFloor)
-    ->ArgsProduct({{0, 1}, {8, 16, 32}, {kWarm, kCold}})
+    ->ArgsProduct({{0, 1, 2}, {8, 16, 32}, {kWarm, kCold}})
     ->ArgNames({"tree", "threads", "cold"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
