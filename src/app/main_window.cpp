@@ -30,7 +30,6 @@
 #include "app/excel_commands.h"
 #include "app/grid_key_watcher.h"
 #include "app/list_commands.h"
-#include "app/live_run.h"
 #include "app/question_dialog.h"
 #include "app/start_wizard.h"
 #include "app/update_list_command.h"
@@ -41,11 +40,13 @@
 #include "platform/failure.h"
 #include "scan/scan_messages.h"
 #include "scan/scan_settings_dialog.h"
+#include "songbook/songbook_dialog.h"
 #include "store/settings_dialog.h"
 #include "store/settings_store.h"
 #include "table_ops/playback.h"
 #include "text/text_view_window.h"
 #include "widgets/dialog_widgets.h"
+#include "widgets/live_run.h"
 #include "widgets/qt_text.h"
 #include "widgets/tip_window.h"
 
@@ -135,6 +136,9 @@ void TForm4::attach(const LaterWindows& windows) {
     connect(windows_.duplicateSearch, &TForm16::scanRequested, this,
             [this](const std::string& folder) { runCommand([this, folder] { scanFolder(folder); }); });
   }
+  if (windows_.songbook)
+    connect(command(QStringLiteral("Songbook")), &QAction::triggered, this,
+            [this] { runCommand([this] { bringToFront(*windows_.songbook); }); });
   if (windows_.wizard)
     connect(windows_.wizard, &TForm1::commandChosen, this, [this](int choice) {
       static const char* const commands[] = {"N4", "N8", "Excel2"};
@@ -150,7 +154,13 @@ void TForm4::setStatusText(const std::string& cp1251Text) { statusPanel_->setTex
 
 bool TForm4::event(QEvent* event) {
   // A command's own dialogs switch the activation while it changes the table; it refreshes at its end.
-  if (!commandRunning_ && event->type() == QEvent::WindowActivate) activationRefresh();
+  if (event->type() == QEvent::WindowActivate) {
+    if (commandRunning_) {
+      activationSkipped_ = true;
+    } else {
+      activationRefresh();
+    }
+  }
   if (!commandRunning_ && event->type() == QEvent::WindowDeactivate) table_.writeBack();
   return QMainWindow::event(event);
 }
@@ -166,7 +176,24 @@ void TForm4::runCommand(const std::function<void()>& command) {
   }
 }
 
+void TForm4::runBatch(const BatchWork& work) {
+  prepareProgress();
+  showProgress();
+  const auto restoreStatusBar = qScopeGuard([this] { finishProgress(); });
+  runBatch(work, *progressBar_);
+}
+
+void TForm4::runBatch(const BatchWork& work, QProgressBar& bar) {
+  {
+    // The work reads the table on its thread: no refresh may change the table meanwhile.
+    const QScopedValueRollback running(commandRunning_, true);
+    runWithProgressBar(bar, work);
+  }
+  if (activationSkipped_ && isActiveWindow()) activationRefresh();
+}
+
 void TForm4::activationRefresh() {
+  activationSkipped_ = false;
   if (windows_.wizard && !windows_.wizard->activationStep()) return;
   if (settings_.gridHintCount > GridHint::kMaxPersistentShowings) gridHint_.disable();
   if (!firstActivationDone_) {

@@ -13,6 +13,7 @@
 #include "platform/file_system.h"
 #include "scan/scan_settings_dialog.h"
 #include "search/find_dialog.h"
+#include "songbook/songbook_dialog.h"
 #include "store/settings_dialog.h"
 #include "text/text_format_dialog.h"
 #include "text/text_view_window.h"
@@ -33,7 +34,8 @@ Program::Program(std::string settingsPath, UserDialogs& dialogs, const std::stri
   textView_ = std::make_unique<TForm8>(
       TForm8::Services{main.table(), main.tableState(), settings_, *textFormat_, dialogs, printer,
                        devices.wordProcessor ? *devices.wordProcessor : wordProcessor_, clock_,
-                       devices.files ? *devices.files : systemFileSystem()},
+                       devices.files ? *devices.files : systemFileSystem(),
+                       [&main](const BatchWork& work) { main.runBatch(work); }},
       mainWindow_.get());
   generalSettings_ =
       std::make_unique<TForm10>(settings_, *textFormat_, *scanSettings_, dialogs, homeFolder, mainWindow_.get());
@@ -47,7 +49,12 @@ Program::Program(std::string settingsPath, UserDialogs& dialogs, const std::stri
       mainWindow_.get());
   duplicateSearch_ = std::make_unique<TForm16>(
       TForm16::Services{mainWindow_->table(), settings_, dialogs, systemFileSystem(), random_,
-                        [&main](const std::function<void()>& command) { main.runCommand(command); }},
+                        [&main](const std::function<void()>& command) { main.runCommand(command); },
+                        [&main](const BatchWork& work, QProgressBar& bar) { main.runBatch(work, bar); }},
+      mainWindow_.get());
+  songbook_ = std::make_unique<SongbookDialog>(
+      SongbookDialog::Services{main.table(), settings_, dialogs, devices.files ? *devices.files : systemFileSystem(),
+                               printer, clock_, dateTimeTexts_},
       mainWindow_.get());
   mainWindow_->attach({.wizard = wizard_.get(),
                        .scanSettings = scanSettings_.get(),
@@ -55,6 +62,7 @@ Program::Program(std::string settingsPath, UserDialogs& dialogs, const std::stri
                        .generalSettings = generalSettings_.get(),
                        .question = question_.get(),
                        .duplicateSearch = duplicateSearch_.get(),
+                       .songbook = songbook_.get(),
                        .about = about_.get(),
                        .help = help_.get(),
                        .find = find_.get()});
@@ -74,6 +82,7 @@ Program::~Program() {
   qApp->removeEventFilter(&toolTips_);
   // The dialogs are children of the main window: they go first, so that it does not delete them again.
   find_.reset();
+  songbook_.reset();
   duplicateSearch_.reset();
   karaokePopup_.reset();
   help_.reset();

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/failed_files.h"
+
 namespace CLI {
 class App;
 }
@@ -43,6 +45,7 @@ using CommandAction = std::function<int(std::ostream& out, std::ostream& err)>;
   COMMAND("sort", sortCommand) \
   COMMAND("find", findCommand) \
   COMMAND("duplicates", duplicatesCommand) \
+  COMMAND("songbook", songbookCommand) \
   /* each line above ends with a backslash, so that a new command is one new line */
 
 #define MELVORIN_CLI_DECLARE_COMMAND(name, function) CommandAction function(CLI::App& command);
@@ -64,5 +67,8 @@ std::string terminalText(std::string_view message);
 std::string terminalLine(std::string_view text, bool keepTabs);
 // A cell (Windows-1251) as one field of a tab-separated UTF-8 line.
 std::string terminalField(std::string_view textCp1251);
+
+// The failed files of a batch for standard error: the heading, then one line per file and its reason.
+std::string failedFilesLines(std::string_view headingCp1251, const FailedFiles& files);
 
 }  // namespace melvorin::cli

@@ -22,9 +22,11 @@ struct RewriteHeadersArguments {
 int runRewriteHeaders(const RewriteHeadersArguments& arguments, std::ostream& out, std::ostream& err) {
   SongTable table;
   if (!readListTable(arguments.listPath, table, err)) return kExitFailure;
-  const int written = rewriteHeaders(table, systemFileSystem(), arguments.markedOnly);
-  out << "wrote " << written << " \"$\" file(s)\n";
-  return kExitOk;
+  const HeaderRewriteResult result = rewriteHeaders(table, systemFileSystem(), arguments.markedOnly, {});
+  out << "wrote " << result.rewritten << " \"$\" file(s)\n";
+  if (result.failed.empty()) return kExitOk;
+  err << failedFilesLines(headerRewriteFailuresHeading(result.failed.size()), result.failed);
+  return kExitFailure;
 }
 
 }  // namespace
