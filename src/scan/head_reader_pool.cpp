@@ -91,7 +91,9 @@ bool HeadReaderPool::queue(const std::shared_ptr<const ReadFolder>& folder, std:
 bool HeadReaderPool::submit() {
   if (!gathering_) return false;
   ++submitted_;
-  if (readers_.size() < mostReaders_ && diskWaited_.exchange(false, std::memory_order_relaxed)) addReader();
+  // Twice the readers while the disk keeps them waiting: the disk's depth is reached within a few batches.
+  if (readers_.size() < mostReaders_ && diskWaited_.exchange(false, std::memory_order_relaxed))
+    for (std::size_t added = std::min(readers_.size(), mostReaders_ - readers_.size()); added > 0; --added) addReader();
   if (readers_.empty()) {
     read(*gathering_, ownHead_);
     gathering_->done = true;

@@ -50,8 +50,8 @@ struct ReadBatch {
 // taken back in the order the files were queued. Files go to the readers in batches of a folder's
 // files, so that the threads meet at the lock once per batch, not once per file. With one reader there
 // are no threads: a file is read when it is queued, as a plain walk would read it. With
-// kGrowingReaders the pool starts with kFirstReaders and adds one whenever a batch had to wait for the
-// disk, up to kMostReaders: a warm cache keeps the threads few, a cold one gets the disk's full depth.
+// kGrowingReaders the pool starts with kFirstReaders and doubles them whenever a batch had to wait for
+// the disk, up to kMostReaders: a warm cache keeps the threads few, a cold one gets the disk's full depth.
 class HeadReaderPool {
  public:
   static constexpr int kFirstReaders = 8;
