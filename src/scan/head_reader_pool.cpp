@@ -11,9 +11,9 @@
 namespace melvorin {
 namespace {
 
-// Files a reader takes at once: enough that the lock and the wake-ups are rare (16 cost a third more
-// time warm, bench/scan_bench.cpp), few enough that a folder's files still spread over several readers
-// when the disk is slow.
+// Files a reader takes at once: enough that the lock and the wake-ups are rare (with 16 a warm scan took
+// a third longer), few enough that a folder's files still spread over several readers when the disk is
+// slow.
 constexpr std::size_t kFilesPerBatch = 64;
 // With a known-file lookup most files are only looked up, which costs less than waking a reader: a
 // batch then takes a whole folder of usual size, so that the wake-ups do not outweigh the work.

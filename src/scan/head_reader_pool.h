@@ -111,7 +111,7 @@ class HeadReaderPool {
   std::vector<std::thread> readers_;
   const std::size_t mostReaders_;
   std::atomic<std::size_t> readerCount_ = 0;  // readers_.size(), for the readers to look at
-  std::atomic<bool> diskWaited_ = false;      // a batch read since the last added reader waited for the disk
+  std::atomic<bool> diskWaited_ = false;      // a batch read since the readers last grew waited for the disk
 };
 
 }  // namespace melvorin

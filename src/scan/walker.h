@@ -50,8 +50,8 @@ bool isKaraokeName(std::string_view name);
 
 // The default number of karaoke files read at once: readers that grow while their reads wait on the
 // disk. Chosen from bench/scan_bench.cpp: with a warm cache 8 readers were the fastest (more only wait
-// for each other and the cores); with a cold one 32 reached the floor of the disk, 8 took half as long
-// again.
+// for each other and the cores); with a cold one 32 reached the floor of the disk, where 8 took more
+// than twice as long.
 inline constexpr int kDefaultReaders = kGrowingReaders;
 
 // Walks `chosenFolder` (a native path) and every folder below it, breadth first, and builds one row per
