@@ -435,7 +435,7 @@ TEST_F(WalkerTest, DeepTreeBeyondPathMaxIsWalkedToTheBottom) {
 // Folders are opened through their open parent while the descriptors allow it, by their path beyond
 // that: with few descriptors the walk gives the same rows.
 TEST_F(WalkerTest, FewDescriptorsGiveTheSameRows) {
-  for (int top = 0; top < 40; ++top) {
+  for (int top = 0; top < 100; ++top) {
     const std::string name = "f" + std::to_string(top);
     folder(name);
     folder(name + "/sub");
@@ -448,12 +448,12 @@ TEST_F(WalkerTest, FewDescriptorsGiveTheSameRows) {
     return all;
   };
   const std::vector<std::string> plenty = paths(walkRoot());
-  ASSERT_EQ(plenty.size(), 80u);
+  ASSERT_EQ(plenty.size(), 200u);
 
   rlimit saved{};
   ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
   rlimit few = saved;
-  few.rlim_cur = 64;  // room for 16 open parents, fewer than the 40 folders with subfolders
+  few.rlim_cur = 256;  // room for 64 open parents, fewer than the 100 folders with subfolders
   ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &few), 0);
   const WalkResult result = walkRoot();
   ::setrlimit(RLIMIT_NOFILE, &saved);
