@@ -235,7 +235,12 @@ int TForm4::textMargins() const {
 
 void TForm4::applyColumnWidths(const ColumnWidthArray& widths) {
   columnZeroWidth_ = widths[0];
-  grid_->verticalHeader()->setFixedWidth(widths[0]);
+  // Drawn at least as wide as the last row's number with its mark, so that no row count cuts it.
+  QHeaderView* rows = grid_->verticalHeader();
+  const int widestNumber =
+      rows->fontMetrics().horizontalAdvance(QStringLiteral("V ") + QString::number(model_.rowCount())) + textMargins() +
+      kGridLineWidth;
+  rows->setFixedWidth(std::max(widths[0], widestNumber));
   QHeaderView* header = grid_->horizontalHeader();
   for (int column = 1; column < kColumnCount; ++column) header->resizeSection(column - 1, widths[column]);
 }

@@ -30,6 +30,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/cell_editor.h"
 #include "app/excel_commands.h"
 #include "app/fake_user_dialogs.h"
 #include "app/program.h"
@@ -45,6 +46,7 @@
 #include "info/about_window.h"
 #include "info/help_window.h"
 #include "info/karaoke_popup.h"
+#include "model/shown_text.h"
 #include "platform/cp1251.h"
 #include "platform/failure.h"
 #include "platform/private_temporary_folder.h"
@@ -996,6 +998,45 @@ TEST_F(MainWindowTest, CellTipShowsTextsThatDoNotFit) {
   QEvent leave(QEvent::Leave);
   QApplication::sendEvent(grid().viewport(), &leave);
   EXPECT_EQ(tipShown(), QString());
+}
+
+// Column 0 keeps its width from the mode, and grows to hold the widest marked number of a long table.
+TEST_F(MainWindowTest, ColumnZeroHoldsTheWidestMarkedNumber) {
+  startAndScan();
+  program->settings().columnWidthMode = 0;
+  main().activationRefresh();
+  EXPECT_EQ(grid().verticalHeader()->width(), kFixedColumnWidths[0]);
+  main().table().fill(std::vector<SongRow>(100'000), FillMarks::None);
+  main().activationRefresh();
+  EXPECT_GE(grid().verticalHeader()->width(), grid().verticalHeader()->fontMetrics().horizontalAdvance("V 100000"));
+}
+
+// A cell of a megabyte: the grid draws, measures and tips its beginning only, the table keeps it whole,
+// and an edit of the shown beginning keeps the rest behind it.
+TEST_F(MainWindowTest, AHugeCellShowsItsBeginningAndKeepsItsWholeText) {
+  startAndScan();
+  program->settings().columnWidthMode = 2;
+  const std::string tail(1'000'000, 'x');
+  main().table().setCell(kTitleColumn, 1, std::string(kShownCellLength, 'W') + tail);
+  main().activationRefresh();
+  grid().viewport()->repaint();
+  const QString shown(static_cast<qsizetype>(kShownCellLength), QLatin1Char('W'));
+  EXPECT_EQ(cell(kTitleColumn, 1), shown);
+  EXPECT_LT(grid().horizontalHeader()->sectionSize(kTitleColumn - 1),
+            2 * grid().fontMetrics().horizontalAdvance(shown));
+
+  grid().horizontalHeader()->resizeSection(kTitleColumn - 1, 50);
+  QTest::mouseMove(grid().viewport(), grid().visualRect(grid().model()->index(0, kTitleColumn - 1)).center());
+  const auto* tip = main().findChild<QLabel*>(QStringLiteral("CellTip"));
+  ASSERT_TRUE(tip && tip->isVisible());
+  EXPECT_EQ(tip->text(), shown);
+
+  activateMain();
+  typeIntoCell(grid(), kTitleColumn, 1, q("Сказка"));
+  commitOpenEditor(grid());
+  const std::string_view edited = main().table().cell(kTitleColumn, 1);
+  EXPECT_EQ(edited.substr(0, 20), utf8ToCp1251("Сказка") + "xxxxxxxxxxxxxx");
+  EXPECT_EQ(edited.size(), utf8ToCp1251("Сказка").size() + tail.size());
 }
 
 TEST_F(MainWindowTest, HintSwitchSwallowsToolTips) {
