@@ -21,7 +21,6 @@
 #include <QStyleOptionHeader>
 #include <QStylePainter>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <utility>
 
 #include "app/activation_refresh.h"
@@ -38,6 +37,7 @@
 #include "info/help_window.h"
 #include "platform/cp1251.h"
 #include "platform/failure.h"
+#include "platform/private_temporary_folder.h"
 #include "scan/scan_messages.h"
 #include "scan/scan_settings_dialog.h"
 #include "songbook/songbook_dialog.h"
@@ -172,7 +172,7 @@ void TForm4::runCommand(const std::function<void()>& command) {
   try {
     command();
   } catch (const Failure& failure) {
-    dialogs_.message(failure.text());
+    dialogs_.message(failureMessage(failure));
   }
 }
 
@@ -235,7 +235,12 @@ int TForm4::textMargins() const {
 
 void TForm4::applyColumnWidths(const ColumnWidthArray& widths) {
   columnZeroWidth_ = widths[0];
-  grid_->verticalHeader()->setFixedWidth(widths[0]);
+  // Drawn at least as wide as the last row's number with its mark, so that no row count cuts it.
+  QHeaderView* rows = grid_->verticalHeader();
+  const int widestNumber =
+      rows->fontMetrics().horizontalAdvance(QStringLiteral("V ") + QString::number(model_.rowCount())) + textMargins() +
+      kGridLineWidth;
+  rows->setFixedWidth(std::max(widths[0], widestNumber));
   QHeaderView* header = grid_->horizontalHeader();
   for (int column = 1; column < kColumnCount; ++column) header->resizeSection(column - 1, widths[column]);
 }
@@ -293,6 +298,9 @@ void TForm4::questionAnswered(QuestionAnswer answer) {
     case FollowUp::NewScan:
       scanFolder(std::exchange(pendingScanFolder_, std::nullopt));
       break;
+    case FollowUp::OpenList:
+      openListWithoutQuestion();
+      break;
     case FollowUp::None:
       pendingScanFolder_.reset();
       break;
@@ -316,6 +324,8 @@ void TForm4::scanFolder(std::optional<std::string> folder) {
     return;
   }
   command(QStringLiteral("N12"))->setEnabled(true);
+  // What the label told of the table before is no longer so.
+  showInformation({});
   activationRefresh();
 }
 
@@ -367,6 +377,15 @@ void TForm4::showReadError() {
 }
 
 void TForm4::openList() {
+  // The close's rule: a shown, modified table is not given up without the question.
+  if (!closeQueryAllowsClose(table_, state_) && windows_.question) {
+    windows_.question->ask(QuestionMode::BeforeOpen);
+    return;
+  }
+  openListWithoutQuestion();
+}
+
+void TForm4::openListWithoutQuestion() {
   showOpenedList([this] { return melvorin::openList(table_, state_, dialogs_); });
 }
 
@@ -378,6 +397,7 @@ bool TForm4::showOpenedList(Open&& open) {
     replaced = open();
   }
   if (!replaced) return false;
+  showInformation({});
   activationRefresh();
   grid_->setCurrentIndex(model_.index(0, 0));
   return true;
@@ -446,10 +466,10 @@ void TForm4::importExcel() {
 
 // ----- Playback -----
 
+// One playlist file per run, in the program's temporary folder, which the next run clears.
 PlaybackContext TForm4::playbackContext() {
-  if (!playlistFolder_) playlistFolder_ = std::make_unique<QTemporaryDir>();
-  const std::string playlist = playlistFolder_->filePath(QStringLiteral("play-all.m3u")).toStdString();
-  return {table_, launcher_, dialogs_, systemFileSystem(), playlist};
+  if (playlistPath_.empty()) playlistPath_ = PrivateTemporaryFolder::ofThisRun().createFile("play-all", ".m3u");
+  return {table_, launcher_, dialogs_, systemFileSystem(), playlistPath_};
 }
 
 void TForm4::playCurrentFile() {

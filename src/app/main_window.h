@@ -32,7 +32,6 @@ class QMenu;
 class QProgressBar;
 class QStatusBar;
 class QTableView;
-class QTemporaryDir;
 class QToolBar;
 
 namespace melvorin {
@@ -148,7 +147,9 @@ class TForm4 : public QMainWindow, private ScanProgressView, private FindHost {
   void updateList();
   // The new scan of `folder` without the chooser, or with it when there is none.
   void scanFolder(std::optional<std::string> folder);
+  // Asks the save question first when the table holds changes.
   void openList();
+  void openListWithoutQuestion();
   // Replaces the table by the rows `open` reads and shows them; false when it read none.
   template <typename Open>
   bool showOpenedList(Open&& open);
@@ -235,7 +236,7 @@ class TForm4 : public QMainWindow, private ScanProgressView, private FindHost {
   QToolBar* toolBar_ = nullptr;
   QMenu* playMenu_ = nullptr;
   // Holds the playlist of play all while the program runs: the player reads it after we return.
-  std::unique_ptr<QTemporaryDir> playlistFolder_;
+  std::string playlistPath_;
   QTableView* grid_ = nullptr;
   QAbstractButton* cornerButton_ = nullptr;
   QStatusBar* statusBar_ = nullptr;

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "file_ops/row_file.h"
+#include "model/disk_path.h"
 #include "platform/cp1251.h"
 
 namespace melvorin {
@@ -49,8 +50,8 @@ bool isCopyOf(FileSystem& files, const std::string& copyPath, const ReadOnlyFile
   }
 }
 
-std::string dollarPathOf(const SongTable& table, int row, const std::string& path) {
-  const std::string folder = nativeFolderOf(table, row);
+std::string dollarPathOf(const std::string& path) {
+  const std::string folder = folderOfPath(path);
   return folder + "$" + path.substr(folder.size());
 }
 
@@ -72,8 +73,8 @@ HeaderRewriteResult rewriteHeaders(const SongTable& table, FileSystem& files, bo
   for (int row = 1; row <= table.rowCount(); ++row) {
     steps.advance();
     if (markedOnly && !table.isMarked(row)) continue;
-    const std::string path = table.filePath(row);
-    const std::string copyPath = dollarPathOf(table, row, path);
+    const std::string path = diskPathOf(table, row, files);
+    const std::string copyPath = dollarPathOf(path);
     try {
       std::optional<ReadOnlyFile> opened;
       try {

@@ -99,7 +99,7 @@ ReadOnlyFile openRegularFile(const std::string& path, LinkHandling links) {
     const int error = errno;
     const bool regular = S_ISREG(status.st_mode);
     ::close(fd);
-    if (!regular && status.st_mode != 0) throw Failure::conversion(utf8ToCp1251("не обычный файл"));
+    if (!regular && status.st_mode != 0) throw Failure::notRegularFile(path);
     fail(error, path);
   }
   return ReadOnlyFile(fd, path, static_cast<std::uint64_t>(status.st_size), status.st_mode & 07777);

@@ -69,7 +69,7 @@ TEST_F(RewriteHeadersCommandTest, NamesTheFilesLeftUnchangedAndTheRowsThatFailed
   EXPECT_EQ(result.out, "wrote 1 \"$\" file(s)\n") << "only real rewrites count";
   EXPECT_EQ(result.err, "Заголовки не изменены: 2 файла(ов).\n" + (songs() / "notes.kar").string() +
                             ": не файл MIDI; копия записана без изменений\n" + (songs() / "pipe.kar").string() +
-                            ": не обычный файл\n");
+                            ": не обычный файл (канал, устройство или папка)\n");
   EXPECT_EQ(test::readBytes(songs() / "$notes.kar"), "no MIDI here");
 }
 
