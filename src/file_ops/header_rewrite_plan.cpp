@@ -98,7 +98,17 @@ std::vector<bool> oldHeaderTexts(std::string_view head, const Anchor& anchor, st
   std::vector<bool> removed(anchor.events.size(), false);
   if (!anchor.isTrackName) return removed;
   removed[anchor.index] = true;
-  for (std::size_t i = anchor.index + 1; i < anchor.events.size(); ++i) {
+  std::size_t from = anchor.index + 1;
+  // The other three texts of an earlier rewrite go whatever they hold, even text that looks like a tag.
+  const auto ofEarlierRewrite = [&](std::size_t i, int type) {
+    return i < anchor.events.size() && anchor.events[i].delta == 0 && anchor.events[i].metaType == type &&
+           anchor.events[i].end <= runsEnd;
+  };
+  if (ofEarlierRewrite(from, 0x03) && ofEarlierRewrite(from + 1, 0x02) && ofEarlierRewrite(from + 2, 0x01)) {
+    for (std::size_t i = from; i < from + 3; ++i) removed[i] = true;
+    from += 3;
+  }
+  for (std::size_t i = from; i < anchor.events.size(); ++i) {
     const MidiEvent& event = anchor.events[i];
     if (event.delta != 0 || !isReplaceableText(event) || event.end > runsEnd) break;
     removed[i] = !event.data(head).starts_with('@');

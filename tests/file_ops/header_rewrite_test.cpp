@@ -225,6 +225,11 @@ TEST_F(RewriteHeadersTest, ReplacesOnlyCopiesOfTheSameSource) {
   table.setCell(kWordsAuthorColumn, 1, "");
   EXPECT_EQ(rewrite().rewritten, 1);
 
+  // Texts that a scan took from tag lines look like tags in the copy, and still go on the next run.
+  table.setCell(kWordsAuthorColumn, 1, "@KMIDI KARAOKE FILE");
+  table.setCell(kMadeByColumn, 1, "@TPerformer");
+  EXPECT_EQ(rewrite().rewritten, 1);
+  table.setCell(kMadeByColumn, 1, "");
   table.setCell(kWordsAuthorColumn, 1, "Words");
   const HeaderRewriteResult again = rewrite();
   EXPECT_EQ(again.rewritten, 1);
