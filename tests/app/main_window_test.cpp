@@ -41,6 +41,7 @@
 #include "excel/workbook_reader.h"
 #include "file_ops/copy_dialog.h"
 #include "file_ops/rename_chooser_dialog.h"
+#include "file_ops/rename_preview_dialog.h"
 #include "info/about_window.h"
 #include "info/help_window.h"
 #include "info/karaoke_popup.h"
@@ -825,6 +826,9 @@ TEST_F(MainWindowTest, FileOperationsRunFromTheMenusAndACopyRescansItsFolder) {
     if (value == bar->maximum()) barStoodForTheStatusBar = bar->isVisible() && !statusBar->isVisible();
   });
   run("N12");
+  auto* preview = main().findChild<RenamePreviewDialog*>();
+  ASSERT_TRUE(preview->isVisible()) << "the batch waits for its preview";
+  button(*preview, "Button1")->click();
   QObject::disconnect(watch);
   EXPECT_TRUE(barStoodForTheStatusBar) << "the pass ran with the window's bar";
   EXPECT_FALSE(bar->isVisible());
