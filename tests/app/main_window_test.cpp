@@ -94,9 +94,11 @@ class MainWindowTest : public ::testing::Test {
   void TearDown() override { program.reset(); }
 
   std::string settingsPath() const { return (config.path() / "prop.dat").string(); }
+  std::string journalPath() const { return (config.path() / "state" / "rename-journal").string(); }
+  OutputDevices devices() { return {.launcher = &launcher, .renameJournal = journalPath()}; }
 
   void start() {
-    program = std::make_unique<Program>(settingsPath(), dialogs, "/home/test", OutputDevices{.launcher = &launcher});
+    program = std::make_unique<Program>(settingsPath(), dialogs, "/home/test", devices());
     program->show();
     activateMain();
   }
@@ -179,7 +181,7 @@ TEST_F(MainWindowTest, AListGivenAtStartIsOpenedInPlaceOfTheWizard) {
   test::writeBytes(list,
                    "Melvorin file..\r\n3\r\n10\r\n1\r\na.kar\r\n/m/\r\n\r\n\r\n\r\n\r\n1\r\n\r\n\r\n\r\n"
                    "V 2\r\nb.kar\r\n/m/\r\n\r\n\r\n\r\n\r\n2\r\n\r\n\r\n\r\nRussia\r\n");
-  program = std::make_unique<Program>(settingsPath(), dialogs, "/home/test", OutputDevices{.launcher = &launcher});
+  program = std::make_unique<Program>(settingsPath(), dialogs, "/home/test", devices());
   main().openAtFirstActivation(list);
   program->show();
   activateMain();
@@ -194,7 +196,7 @@ TEST_F(MainWindowTest, AListGivenAtStartIsOpenedInPlaceOfTheWizard) {
 
   // A file that cannot be opened gives its message, and the start goes on as without it.
   program.reset();
-  program = std::make_unique<Program>(settingsPath(), dialogs, "/home/test", OutputDevices{.launcher = &launcher});
+  program = std::make_unique<Program>(settingsPath(), dialogs, "/home/test", devices());
   main().openAtFirstActivation((songs.path() / "absent.mlv").string());
   program->show();
   activateMain();
