@@ -22,18 +22,11 @@ namespace melvorin {
 void TForm4::createFileOpWindows() {
   renamePreview_ = new RenamePreviewDialog(table_, this);
   fileOpServices_ = std::make_unique<FileOpServices>(FileOpServices{
-      table_,
-      state_,
-      settings_,
-      systemFileSystem(),
-      dialogs_,
-      clock_,
-      [this] { bringToFront(*this); },
+      table_, state_, settings_, systemFileSystem(), dialogs_, clock_, [this] { bringToFront(*this); },
       [this](const std::string& text) { showInformation(text); },
       [this](const std::string& folder) { scanFolder(folder); },
       [this](const std::function<void()>& command) { runCommand(command); },
-      [this](const BatchWork& work) { runBatch(work); },
-      &renameJournal_,
+      [this](const BatchWork& work) { runBatch(work); }, &renameJournal_,
       [this](RenamePlan plan, std::function<void(const RenamePlan&)> run) {
         renamePreview_->showPlan(std::move(plan), [this, run = std::move(run)](const RenamePlan& confirmed) {
           runCommand([&] { run(confirmed); });

@@ -198,11 +198,10 @@ JournalContents RenameJournal::read() {
   const std::string aside = setAside();
   contents.writable = !aside.empty();
   contents.problems.push_back(
-      aside.empty() ? utf8ToCp1251("Журнал переименований поврежден и не может быть отложен: ") +
-                          fileNameToCp1251(path_)
-                    : utf8ToCp1251("Журнал переименований поврежден; он сохранен как ") + fileNameToCp1251(aside) +
-                          utf8ToCp1251(", целые записи из него сохранены (") + std::to_string(contents.batches.size()) +
-                          ")");
+      aside.empty()
+          ? utf8ToCp1251("Журнал переименований поврежден и не может быть отложен: ") + fileNameToCp1251(path_)
+          : utf8ToCp1251("Журнал переименований поврежден; он сохранен как ") + fileNameToCp1251(aside) +
+                utf8ToCp1251(", целые записи из него сохранены (") + std::to_string(contents.batches.size()) + ")");
   return contents;
 }
 
@@ -224,8 +223,9 @@ std::vector<std::string> RenameJournal::append(RenameKind kind, std::vector<Jour
   if (!contents.writable) return contents.problems;
   contents.batches.push_back({clock_.now(), kind, std::move(renames)});
   if (contents.batches.size() > kMaxBatches)
-    contents.batches.erase(contents.batches.begin(),
-                           contents.batches.begin() + static_cast<std::ptrdiff_t>(contents.batches.size() - kMaxBatches));
+    contents.batches.erase(
+        contents.batches.begin(),
+        contents.batches.begin() + static_cast<std::ptrdiff_t>(contents.batches.size() - kMaxBatches));
   try {
     write(contents.batches);
   } catch (const Failure& failure) {

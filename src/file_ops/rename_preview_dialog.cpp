@@ -16,8 +16,8 @@ namespace {
 
 QString countsText(const RenamePlan& plan) {
   QStringList parts;
-  for (const RenameOutcome outcome : {RenameOutcome::Renamed, RenameOutcome::NameTaken, RenameOutcome::NameNotAllowed,
-                                      RenameOutcome::Unchanged}) {
+  for (const RenameOutcome outcome :
+       {RenameOutcome::Renamed, RenameOutcome::NameTaken, RenameOutcome::NameNotAllowed, RenameOutcome::Unchanged}) {
     QString text = renameOutcomeText(outcome);
     text[0] = text[0].toUpper();
     parts << text + QStringLiteral(": ") + QString::number(plan.count(outcome));

@@ -48,7 +48,8 @@ int RenamePreviewModel::columnCount(const QModelIndex& parent) const {
 
 QVariant RenamePreviewModel::data(const QModelIndex& index, int role) const {
   if (!plan_ || !index.isValid()) return {};
-  const PlannedRename& planned = plan_->renames[static_cast<std::size_t>(order_[static_cast<std::size_t>(index.row())])];
+  const PlannedRename& planned =
+      plan_->renames[static_cast<std::size_t>(order_[static_cast<std::size_t>(index.row())])];
   if (role == Qt::DisplayRole) {
     switch (index.column()) {
       case kOldName:

@@ -89,16 +89,16 @@ void TForm14::Button1Click() {
   const std::string word = toCp1251(word_->text());
   const auto condition = static_cast<SmartRenameCondition>(condition_->index());
   const bool matchCase = matchCase_->isChecked();
-  services_.confirmRenames(planInBatch(context.runBatch,
-                                       [&](const WorkProgress& progress) {
-                                         return planSmartRename(context.table, context.files, word, condition,
-                                                                matchCase, progress);
-                                       }),
-                           [this](const RenamePlan& plan) {
-                             services_.showInformation(renamedFilesLabel(runRenamePlan(services_.renameContext(), plan)));
-                             hide();
-                             services_.showMainWindow();
-                           });
+  services_.confirmRenames(
+      planInBatch(context.runBatch,
+                  [&](const WorkProgress& progress) {
+                    return planSmartRename(context.table, context.files, word, condition, matchCase, progress);
+                  }),
+      [this](const RenamePlan& plan) {
+        services_.showInformation(renamedFilesLabel(runRenamePlan(services_.renameContext(), plan)));
+        hide();
+        services_.showMainWindow();
+      });
 }
 
 }  // namespace melvorin

@@ -27,7 +27,8 @@ UndoneBatch undoLastRenameBatch(RenameJournal& journal, FileSystem& files, const
     steps.advance();
     if (!files.exists(rename->newPath)) {
       undone.failed.push_back({rename->newPath, utf8ToCp1251("файла с этим именем больше нет; прежнее имя ") +
-                                                    fileNameToCp1251(rename->oldPath) + utf8ToCp1251(" не возвращено")});
+                                                    fileNameToCp1251(rename->oldPath) +
+                                                    utf8ToCp1251(" не возвращено")});
       continue;
     }
     try {

@@ -244,8 +244,8 @@ QWidget* TForm10::makeErrorMessagesTab() {
   auto* layout = new QVBoxLayout(page);
   layout->addWidget(
       addCheckBox("CheckBox13", "Сообщения об ошибках при переименовании файлов", settings_.renameErrorMessages, page));
-  layout->addWidget(addCheckBox("CheckBox18", "Показывать новые имена файлов перед переименованием",
-                                settings_.renamePreview, page));
+  layout->addWidget(
+      addCheckBox("CheckBox18", "Показывать новые имена файлов перед переименованием", settings_.renamePreview, page));
   layout->addStretch();
   return page;
 }

@@ -855,6 +855,39 @@ TEST_F(MainWindowTest, FileOperationsRunFromTheMenusAndACopyRescansItsFolder) {
   EXPECT_EQ(cell(kFolderColumn, 1).toStdString(), copies.string() + "/");
 }
 
+// Ctrl+Z takes back the last rename batch, the rows following; the batch before comes back after a restart.
+TEST_F(MainWindowTest, UndoTakesBackRenamesLevelByLevelAlsoAfterARestart) {
+  startAndScan();
+  ASSERT_EQ(cell(kFileNameColumn, 1), q("root.kar"));
+  auto* preview = main().findChild<RenamePreviewDialog*>();
+  for (const char* name : {"first.kar", "second.kar"}) {
+    main().table().setCell(kFileNameColumn, 1, name);
+    run("N12");
+    button(*preview, "Button1")->click();
+  }
+  ASSERT_TRUE(fs::exists(songs.path() / "second.kar"));
+  EXPECT_EQ(main().command("UndoRename")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+  activateMain();
+  QTest::keyClick(&grid(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_TRUE(fs::exists(songs.path() / "first.kar"));
+  EXPECT_EQ(cell(kFileNameColumn, 1), q("first.kar")) << "the row follows its file";
+  EXPECT_EQ(main().table().filePath(1), (songs.path() / "first.kar").string());
+  EXPECT_EQ(main().findChild<QLabel*>(QStringLiteral("Label3"))->text(),
+            q("Отмена переименования: возвращено прежнее имя 1 файла(ов)"));
+
+  main().tableState().modified = false;
+  run("N16");
+  program.reset();
+  start();
+  program->wizard().hide();
+  run("UndoRename");
+  EXPECT_TRUE(fs::exists(songs.path() / "root.kar"));
+  EXPECT_FALSE(fs::exists(songs.path() / "first.kar"));
+  EXPECT_TRUE(dialogs.messages.empty());
+  run("UndoRename");
+  EXPECT_EQ(dialogs.messages, std::vector<std::string>{utf8ToCp1251("Нет переименований, которые можно отменить.")});
+}
+
 TEST_F(MainWindowTest, InformationLabelStaysRightAligned) {
   start();
   auto* label = main().findChild<QLabel*>(QStringLiteral("Label3"));

@@ -141,7 +141,10 @@ TEST_F(RenameJournalTest, ACutOrDamagedJournalIsSetAsideKeptWholeAndNeverStopsAR
   const std::vector<Case> cases = {
       {"cut short, as by a kill", whole.substr(0, whole.size() - 10), {"one", "two"}},
       {"a record damaged in the middle", flipped, {"one", "three"}},
-      {"not a journal at all", "\x7F" "ELF and more", {}},
+      {"not a journal at all",
+       "\x7F"
+       "ELF and more",
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -57,20 +57,20 @@ class RenamePlanTest : public FileOpsTest {
 
 TEST_F(RenamePlanTest, ThePassPlansCollisionsChainsSwapsCaseAndBadNamesAsTheRenamesFallOut) {
   const std::vector<std::pair<const char*, std::string>> edits = {
-      {"a.kar", "b.kar"},                 // b.kar stays: taken
-      {"b.kar", "b.kar"},                 // no edit: not in the batch
-      {"c.kar", "C.kar"},                 // letter case only
-      {"d.kar", "x/d.kar"},               // leaves the folder
-      {"e.kar", std::string(256, 'e')},   // longer than a name can be
-      {"g.kar", "h.kar"},                 // frees g.kar ...
-      {"f.kar", "g.kar"},                 // ... for the next row
-      {"i.kar", "j.kar"},                 // j.kar moves away only later: taken
-      {"j.kar", "k.kar"},                 //
-      {"s.kar", "t.kar"},                 // a swap: both taken
-      {"t.kar", "s.kar"},                 //
-      {"u.kar", "same.kar"},              // two rows, one new name: the first gets it
-      {"v.kar", "same.kar"},              //
-      {"gone.kar", "there.kar"},          // the file vanished: not in the batch
+      {"a.kar", "b.kar"},                // b.kar stays: taken
+      {"b.kar", "b.kar"},                // no edit: not in the batch
+      {"c.kar", "C.kar"},                // letter case only
+      {"d.kar", "x/d.kar"},              // leaves the folder
+      {"e.kar", std::string(256, 'e')},  // longer than a name can be
+      {"g.kar", "h.kar"},                // frees g.kar ...
+      {"f.kar", "g.kar"},                // ... for the next row
+      {"i.kar", "j.kar"},                // j.kar moves away only later: taken
+      {"j.kar", "k.kar"},                //
+      {"s.kar", "t.kar"},                // a swap: both taken
+      {"t.kar", "s.kar"},                //
+      {"u.kar", "same.kar"},             // two rows, one new name: the first gets it
+      {"v.kar", "same.kar"},             //
+      {"gone.kar", "there.kar"},         // the file vanished: not in the batch
   };
   for (const auto& [name, edit] : edits) addSong(name);
   fillTable();
@@ -80,9 +80,9 @@ TEST_F(RenamePlanTest, ThePassPlansCollisionsChainsSwapsCaseAndBadNamesAsTheRena
 
   const RenamePlan plan = planRenamePass(RenameKind::Pass, table, files);
   using enum RenameOutcome;
-  EXPECT_EQ(outcomes(plan), (std::vector<RenameOutcome>{NameTaken, Renamed, NameNotAllowed, NameNotAllowed, Renamed,
-                                                        Renamed, NameTaken, Renamed, NameTaken, NameTaken, Renamed,
-                                                        NameTaken}));
+  EXPECT_EQ(outcomes(plan),
+            (std::vector<RenameOutcome>{NameTaken, Renamed, NameNotAllowed, NameNotAllowed, Renamed, Renamed, NameTaken,
+                                        Renamed, NameTaken, NameTaken, Renamed, NameTaken}));
   EXPECT_EQ(plan.count(Renamed), 5);
   EXPECT_EQ(plan.count(NameTaken), 5);
   EXPECT_EQ(plan.count(NameNotAllowed), 2);
