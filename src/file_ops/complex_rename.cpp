@@ -1,5 +1,6 @@
 #include "file_ops/complex_rename.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <ctime>
@@ -116,19 +117,23 @@ std::string complexRenameName(const SongTable& table, int row, const ComplexRena
 RenamePlan planComplexRename(const SongTable& table, FileSystem& files, const TableState& state,
                              const ComplexRenameRequest& request, const Clock& clock, const WorkProgress& progress) {
   const bool fromListFile = state.openedFromListFile;
+  const bool withDateTime =
+      std::find(request.parts.begin(), request.parts.end(), NamePart::DateTime) != request.parts.end();
+  FolderNames names(files);
   std::vector<RenameRequest> requests;
   for (int row = 1; row <= table.rowCount(); ++row) {
-    if (!files.exists(table.filePath(row))) continue;
+    if (!names.exists(table.filePath(row))) continue;
     if (request.markedOnly && !table.isMarked(row)) continue;
     const std::string name =
-        complexRenameName(table, row, request, dateTimePartText(clock.now(), request.dateTime), fromListFile);
+        complexRenameName(table, row, request,
+                          withDateTime ? dateTimePartText(clock.now(), request.dateTime) : std::string(), fromListFile);
     if (name.empty()) {
       requests.push_back({row, name, emptyNameReason(fromListFile)});
     } else {
       requests.push_back({row, name + std::string(kExtension)});
     }
   }
-  RenamePlan plan = planRenames(RenameKind::Complex, table, files, requests, progress);
+  RenamePlan plan = planRenames(RenameKind::Complex, table, names, requests, progress);
   plan.writeNameCells = true;
   return plan;
 }

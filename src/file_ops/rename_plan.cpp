@@ -18,19 +18,19 @@ constexpr std::size_t kMaxNameBytes = 255;
 // Which names the batch has freed or taken so far; the disk answers for the others.
 class NamesInUse {
  public:
-  explicit NamesInUse(FileSystem& files) : files_(files) {}
+  NamesInUse(FolderNames& names, std::size_t renames) : names_(names) { changed_.reserve(2 * renames); }
 
   bool taken(const std::string& from, const std::string& to) {
     if (const auto known = changed_.find(to); known != changed_.end()) return known->second;
-    return files_.exists(to) && !files_.sameFile(from, to);
+    return names_.exists(to) && !names_.files().sameFile(from, to);
   }
-  void move(const std::string& from, const std::string& to) {
-    changed_[from] = false;
-    changed_[to] = true;
+  void move(std::string from, std::string to) {
+    changed_.insert_or_assign(std::move(from), false);
+    changed_.insert_or_assign(std::move(to), true);
   }
 
  private:
-  FileSystem& files_;
+  FolderNames& names_;
   std::unordered_map<std::string, bool> changed_;
 };
 
@@ -44,28 +44,28 @@ PlannedRename decide(const SongTable& table, NamesInUse& names, const RenameRequ
   if (request.refusal) return refuse(RenameOutcome::NameNotAllowed, *request.refusal);
   if (!staysInFolder(request.newName))
     return refuse(RenameOutcome::NameNotAllowed, utf8ToCp1251("Недопустимое имя файла: \"") + request.newName + "\"");
-  const std::string from = table.filePath(request.row);
-  const std::string to = nativePathFor(table, request.row, request.newName);
+  std::string from = table.filePath(request.row);
+  std::string to = nativePathFor(table, request.row, request.newName);
   if (from == to) return refuse(RenameOutcome::Unchanged, {});
   if (to.size() - to.rfind('/') - 1 > kMaxNameBytes)
     return refuse(RenameOutcome::NameNotAllowed, failureReason(from, to, systemErrorText(ENAMETOOLONG)));
   if (names.taken(from, to)) return refuse(RenameOutcome::NameTaken, failureReason(from, to, systemErrorText(EEXIST)));
-  names.move(from, to);
+  names.move(std::move(from), std::move(to));
   return planned;
 }
 
 }  // namespace
 
-RenamePlan planRenames(RenameKind kind, const SongTable& table, FileSystem& files,
+RenamePlan planRenames(RenameKind kind, const SongTable& table, FolderNames& names,
                        const std::vector<RenameRequest>& requests, const WorkProgress& progress) {
   RenamePlan plan;
   plan.kind = kind;
   plan.renames.reserve(requests.size());
-  NamesInUse names(files);
+  NamesInUse inUse(names, requests.size());
   ProgressSteps steps(progress, static_cast<int>(requests.size()));
   for (const RenameRequest& request : requests) {
     steps.advance();
-    plan.renames.push_back(decide(table, names, request));
+    plan.renames.push_back(decide(table, inUse, request));
     ++plan.counts[static_cast<std::size_t>(plan.renames.back().outcome)];
   }
   steps.finish();
@@ -74,16 +74,17 @@ RenamePlan planRenames(RenameKind kind, const SongTable& table, FileSystem& file
 
 RenamePlan planRenamePass(RenameKind kind, const SongTable& table, FileSystem& files,
                           std::vector<NameCellText> nameCells, const WorkProgress& progress) {
+  FolderNames names(files);
   std::vector<RenameRequest> requests;
   auto nextCell = nameCells.begin();
   for (int row = 1; row <= table.rowCount(); ++row) {
     std::string_view name = table.cell(kFileNameColumn, row);
     if (nextCell != nameCells.end() && nextCell->row == row) name = (nextCell++)->text;
     if (name == table.diskName(row)) continue;
-    if (!files.exists(table.filePath(row))) continue;
+    if (!names.exists(table.filePath(row))) continue;
     requests.push_back({row, std::string(name)});
   }
-  RenamePlan plan = planRenames(kind, table, files, requests, progress);
+  RenamePlan plan = planRenames(kind, table, names, requests, progress);
   plan.nameCells = std::move(nameCells);
   return plan;
 }

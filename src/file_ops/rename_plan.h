@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "file_ops/folder_names.h"
 #include "model/song_table.h"
 #include "platform/file_system.h"
 #include "platform/progress_steps.h"
@@ -56,7 +57,7 @@ struct RenameRequest {
 // Decides the outcome of each request in turn, as the renames one after another would have it: a name
 // that an earlier rename of the batch frees is free, one that it takes is taken; a name that differs from
 // the file's only in letter case is free where the file system takes it for the file itself.
-RenamePlan planRenames(RenameKind kind, const SongTable& table, FileSystem& files,
+RenamePlan planRenames(RenameKind kind, const SongTable& table, FolderNames& names,
                        const std::vector<RenameRequest>& requests, const WorkProgress& progress = {});
 
 // The rename pass's batch: every row whose name (its cell, or `nameCells`' text for the rows it names)

@@ -1,5 +1,6 @@
 #include "file_ops/undo_rename.h"
 
+#include <cerrno>
 #include <unordered_map>
 
 #include "platform/cp1251.h"
