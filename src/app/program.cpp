@@ -28,6 +28,7 @@ Program::Program(std::string settingsPath, UserDialogs& dialogs, const std::stri
                      devices.files ? *devices.files : systemFileSystem(), clock_) {
   PagePrinter& printer = devices.printer ? *devices.printer : printer_;
   toolTips_.install();
+  windowsOnScreen_.install();
   mainWindow_ = std::make_unique<TForm4>(TForm4::Services{settings_, settingsStore_, dialogs, dateTimeTexts_,
                                                           devices.launcher ? *devices.launcher : desktopLauncher(),
                                                           renameJournal_});
@@ -84,6 +85,7 @@ Program::Program(std::string settingsPath, UserDialogs& dialogs, const std::stri
 
 Program::~Program() {
   qApp->removeEventFilter(&toolTips_);
+  qApp->removeEventFilter(&windowsOnScreen_);
   // The dialogs are children of the main window: they go first, so that it does not delete them again.
   find_.reset();
   songbook_.reset();
