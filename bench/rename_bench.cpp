@@ -117,7 +117,7 @@ void BM_RenameBatch(benchmark::State& state) {
     benchmark::DoNotOptimize(runRenamePlan(b.context, plan));
     state.PauseTiming();
     const UndoneBatch undone = undoLastRenameBatch(b.journal, systemFileSystem());
-    takeUndoneRenames(b.table, b.state, undone.renamedBack);
+    takeUndoneRenames(b.table, b.state, systemFileSystem(), undone.renamedBack);
     state.ResumeTiming();
   }
 }
@@ -132,7 +132,7 @@ void BM_UndoOfTheBatch(benchmark::State& state) {
     runRenamePlan(b.context, planRenamePass(RenameKind::Pass, b.table, systemFileSystem()));
     state.ResumeTiming();
     const UndoneBatch undone = undoLastRenameBatch(b.journal, systemFileSystem());
-    benchmark::DoNotOptimize(takeUndoneRenames(b.table, b.state, undone.renamedBack));
+    benchmark::DoNotOptimize(takeUndoneRenames(b.table, b.state, systemFileSystem(), undone.renamedBack));
   }
 }
 BENCHMARK(BM_UndoOfTheBatch)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);

@@ -67,7 +67,7 @@ void TForm4::undoRename() {
   runBatch([&](const WorkProgress& progress) {
     undone = undoLastRenameBatch(renameJournal_, fileOpServices_->files, progress);
   });
-  takeUndoneRenames(table_, state_, undone.renamedBack);
+  takeUndoneRenames(table_, state_, fileOpServices_->files, undone.renamedBack);
   reportUndo(dialogs_, undone);
   if (undone.found) showInformation(undoneRenamesLabel(static_cast<int>(undone.renamedBack.size())));
 }

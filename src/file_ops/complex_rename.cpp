@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <ctime>
 
+#include "model/disk_path.h"
 #include "platform/cp1251.h"
 
 namespace melvorin {
@@ -122,7 +123,7 @@ RenamePlan planComplexRename(const SongTable& table, FileSystem& files, const Ta
   FolderNames names(files);
   std::vector<RenameRequest> requests;
   for (int row = 1; row <= table.rowCount(); ++row) {
-    if (!names.exists(table.filePath(row))) continue;
+    if (!names.exists(diskPathOf(table, row, files))) continue;
     if (request.markedOnly && !table.isMarked(row)) continue;
     const std::string name =
         complexRenameName(table, row, request,

@@ -1,6 +1,8 @@
 #include "file_ops/rename_batch.h"
 
 #include "file_ops/rename_journal.h"
+#include "file_ops/row_file.h"
+#include "model/disk_path.h"
 
 namespace melvorin {
 
@@ -15,14 +17,14 @@ RenamesOnDisk renameOnDisk(const RenameContext& context, const RenamePlan& plan,
   ProgressSteps steps(progress, static_cast<int>(plan.renames.size()));
   for (const PlannedRename& planned : plan.renames) {
     steps.advance();
-    const std::string from = table.filePath(planned.row);
+    const std::string from = diskPathOf(table, planned.row, context.files);
     switch (planned.outcome) {
       case RenameOutcome::Renamed:
         if (auto why = renameRowFileOnDisk(table, context.files, planned.row, planned.newName)) {
           done.failed.push_back({from, std::move(*why)});
           continue;
         }
-        journaled.push_back({from, nativePathFor(table, planned.row, planned.newName)});
+        journaled.push_back({from, folderOfPath(from) + nativeNameFor(table, planned.row, from, planned.newName)});
         break;
       case RenameOutcome::Unchanged:
         break;

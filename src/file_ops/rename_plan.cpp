@@ -4,6 +4,8 @@
 #include <unordered_map>
 
 #include "file_ops/rename_row_file.h"
+#include "file_ops/row_file.h"
+#include "model/disk_path.h"
 #include "platform/cp1251.h"
 #include "platform/failed_files.h"
 #include "platform/failure.h"
@@ -34,7 +36,7 @@ class NamesInUse {
   std::unordered_map<std::string, bool> changed_;
 };
 
-PlannedRename decide(const SongTable& table, NamesInUse& names, const RenameRequest& request) {
+PlannedRename decide(const SongTable& table, NamesInUse& inUse, FolderNames& names, const RenameRequest& request) {
   PlannedRename planned{request.row, request.newName, RenameOutcome::Renamed, {}};
   const auto refuse = [&planned](RenameOutcome outcome, std::string reason) {
     planned.outcome = outcome;
@@ -44,13 +46,13 @@ PlannedRename decide(const SongTable& table, NamesInUse& names, const RenameRequ
   if (request.refusal) return refuse(RenameOutcome::NameNotAllowed, *request.refusal);
   if (!staysInFolder(request.newName))
     return refuse(RenameOutcome::NameNotAllowed, utf8ToCp1251("Недопустимое имя файла: \"") + request.newName + "\"");
-  std::string from = table.filePath(request.row);
-  std::string to = nativePathFor(table, request.row, request.newName);
+  std::string from = diskPathOf(table, request.row, names.files());
+  std::string to = folderOfPath(from) + nativeNameFor(table, request.row, from, request.newName);
   if (from == to) return refuse(RenameOutcome::Unchanged, {});
   if (to.size() - to.rfind('/') - 1 > kMaxNameBytes)
     return refuse(RenameOutcome::NameNotAllowed, failureReason(from, to, systemErrorText(ENAMETOOLONG)));
-  if (names.taken(from, to)) return refuse(RenameOutcome::NameTaken, failureReason(from, to, systemErrorText(EEXIST)));
-  names.move(std::move(from), std::move(to));
+  if (inUse.taken(from, to)) return refuse(RenameOutcome::NameTaken, failureReason(from, to, systemErrorText(EEXIST)));
+  inUse.move(std::move(from), std::move(to));
   return planned;
 }
 
@@ -65,7 +67,7 @@ RenamePlan planRenames(RenameKind kind, const SongTable& table, FolderNames& nam
   ProgressSteps steps(progress, static_cast<int>(requests.size()));
   for (const RenameRequest& request : requests) {
     steps.advance();
-    plan.renames.push_back(decide(table, inUse, request));
+    plan.renames.push_back(decide(table, inUse, names, request));
     ++plan.counts[static_cast<std::size_t>(plan.renames.back().outcome)];
   }
   steps.finish();
@@ -81,7 +83,7 @@ RenamePlan planRenamePass(RenameKind kind, const SongTable& table, FileSystem& f
     std::string_view name = table.cell(kFileNameColumn, row);
     if (nextCell != nameCells.end() && nextCell->row == row) name = (nextCell++)->text;
     if (name == table.diskName(row)) continue;
-    if (!names.exists(table.filePath(row))) continue;
+    if (!names.exists(diskPathOf(table, row, files))) continue;
     requests.push_back({row, std::string(name)});
   }
   RenamePlan plan = planRenames(kind, table, names, requests, progress);

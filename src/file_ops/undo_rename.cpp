@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <unordered_map>
 
+#include "model/disk_path.h"
 #include "platform/cp1251.h"
 #include "platform/failure.h"
 
@@ -50,9 +51,11 @@ UndoneBatch undoLastRenameBatch(RenameJournal& journal, FileSystem& files, const
   return undone;
 }
 
-int takeUndoneRenames(SongTable& table, TableState& state, const std::vector<JournalRename>& renamedBack) {
+int takeUndoneRenames(SongTable& table, TableState& state, FileSystem& files,
+                      const std::vector<JournalRename>& renamedBack) {
+  if (renamedBack.empty()) return 0;
   std::unordered_map<std::string, int> rowOfFile;
-  for (int row = 1; row <= table.rowCount(); ++row) rowOfFile.emplace(table.filePath(row), row);
+  for (int row = 1; row <= table.rowCount(); ++row) rowOfFile.emplace(diskPathOf(table, row, files), row);
   int taken = 0;
   const SongTable::ChangeBatch batch(table);
   for (const JournalRename& rename : renamedBack) {

@@ -28,7 +28,8 @@ struct UndoneBatch {
 UndoneBatch undoLastRenameBatch(RenameJournal& journal, FileSystem& files, const WorkProgress& progress = {});
 
 // The rows whose files went back: their disk names and name cells take the old names. Returns how many.
-int takeUndoneRenames(SongTable& table, TableState& state, const std::vector<JournalRename>& renamedBack);
+int takeUndoneRenames(SongTable& table, TableState& state, FileSystem& files,
+                      const std::vector<JournalRename>& renamedBack);
 
 // Tells the journal's problems, that there was nothing to take back, or the files that kept their names.
 void reportUndo(MessageSink& messages, const UndoneBatch& undone);

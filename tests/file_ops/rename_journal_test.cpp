@@ -25,7 +25,7 @@ class RenameJournalTest : public FileOpsTest {
   }
   UndoneBatch undo() {
     UndoneBatch undone = undoLastRenameBatch(journal, files);
-    takeUndoneRenames(table, state, undone.renamedBack);
+    takeUndoneRenames(table, state, files, undone.renamedBack);
     reportUndo(sink, undone);
     return undone;
   }
@@ -97,7 +97,7 @@ TEST_F(RenameJournalTest, SeveralLevelsAcrossARestartNewestFirst) {
   fillTable();
   for (const char* back : {"b.kar", "a.kar"}) {
     const UndoneBatch undone = undoLastRenameBatch(afterRestart, files);
-    EXPECT_EQ(takeUndoneRenames(table, state, undone.renamedBack), 1);
+    EXPECT_EQ(takeUndoneRenames(table, state, files, undone.renamedBack), 1);
     EXPECT_EQ(cell(kFileNameColumn, 1), back);
     EXPECT_TRUE(fs::exists(songs() / back));
   }
