@@ -187,7 +187,8 @@ JournalContents RenameJournal::read() {
   try {
     bytes = files_.readFile(path_);
   } catch (const Failure& failure) {
-    if (failure.error() == ENOENT) return contents;
+    // No journal yet, or not even its folder.
+    if (failure.error() == ENOENT || failure.error() == ENOTDIR) return contents;
     contents.problems.push_back(utf8ToCp1251("Не удалось прочитать журнал переименований: ") + failure.text());
     contents.writable = false;
     return contents;

@@ -164,6 +164,17 @@ TEST_F(RenameJournalTest, ACutOrDamagedJournalIsSetAsideKeptWholeAndNeverStopsAR
   }
 }
 
+TEST_F(RenameJournalTest, AJournalThatCannotBeWrittenIsToldAndTheRenameStillHappens) {
+  addSong("a.kar");
+  fillTable();
+  writeBytes(stateFolder.path() / "state", "a file where the folder should be");
+  table.setCell(kFileNameColumn, 1, "b.kar");
+  EXPECT_EQ(runRenamePass(journaled()), 1);
+  EXPECT_TRUE(fs::exists(songs() / "b.kar"));
+  ASSERT_EQ(sink.messages.size(), 1u);
+  EXPECT_TRUE(sink.messages[0].starts_with(utf8ToCp1251("Не удалось записать журнал переименований: ")));
+}
+
 TEST_F(RenameJournalTest, KeepsTheLastHundredBatches) {
   for (int i = 0; i < 105; ++i) journal.append(RenameKind::Complex, renames(std::to_string(i)));
   const JournalContents contents = journal.read();
