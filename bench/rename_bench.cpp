@@ -91,6 +91,7 @@ void BM_ComplexRenamePreviewShown(benchmark::State& state) {
 }
 BENCHMARK(BM_ComplexRenamePreviewShown)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
 
+// The planning part of the above alone: what the disk look-ups and the names cost.
 void BM_ComplexRenamePlanOnly(benchmark::State& state) {
   RenameBench& b = bench();
   ComplexRenameRequest request;
