@@ -112,8 +112,9 @@ void BM_CliScan(benchmark::State& state) {
   const std::vector<std::string> arguments{"scan", root, "-o", list, "--jobs", std::to_string(state.range(1))};
   for (auto _ : state) {
     if (!prepareCache(state, state.range(2))) break;
+    std::istringstream in;
     std::ostringstream out, err;
-    if (melvorin::cli::run(arguments, out, err) != melvorin::cli::kExitOk) state.SkipWithError(err.str().c_str());
+    if (melvorin::cli::run(arguments, in, out, err) != melvorin::cli::kExitOk) state.SkipWithError(err.str().c_str());
   }
   label(state, treeOf(state.range(0)), state.range(2));
   std::filesystem::remove(list);

@@ -11,7 +11,7 @@ CopyReport runDuplicateSearch(const DuplicateSearchContext& context, const Dupli
       prepareDuplicateTexts(context.table, options.texts, context.random), progressShare(context.progress, 0, 2));
   const CopyReport report = copyRowFiles(context.table, differentRows(scores, options.level), options.destination,
                                          context.files, progressShare(context.progress, 1, 2));
-  if (report.failed > 0) context.messages.message(notCopiedMessage(report.failed));
+  if (report.failed() > 0) context.messages.message(notCopiedMessage(report.failed()));
   return report;
 }
 

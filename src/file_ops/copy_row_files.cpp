@@ -1,6 +1,7 @@
 #include "file_ops/copy_row_files.h"
 
 #include "file_ops/row_file.h"
+#include "platform/cp1251.h"
 #include "platform/file_system.h"
 
 namespace melvorin {
@@ -23,14 +24,14 @@ CopyReport copyRowFiles(const SongTable& table, const std::vector<int>& rows, co
     steps.advance();
     const RowFile file = rowFile(table, row);
     if (file.name.empty()) {
-      ++report.failed;
+      report.failures.push_back({file.path, utf8ToCp1251("имя не называет файла в папке")});
       continue;
     }
     try {
       files.copyNoReplace(file.path, prefix + file.name);
       ++report.copied;
-    } catch (const Failure&) {
-      ++report.failed;
+    } catch (const Failure& failure) {
+      report.failures.push_back({file.path, failure.text()});
     }
   }
   steps.finish();

@@ -31,8 +31,8 @@ CopyResult copyToFolder(const SongTable& table, FileSystem& files, MessageSink& 
   }
   result.folder = std::string(trimmedFolderText(request.destination));
   result.report = copyRowFiles(table, chosenRows(table, request), result.folder, files);
-  if (result.report.failed > 0)
-    messages.message(utf8ToCp1251("Не удалось скопировать ") + std::to_string(result.report.failed) +
+  if (result.report.failed() > 0)
+    messages.message(utf8ToCp1251("Не удалось скопировать ") + std::to_string(result.report.failed()) +
                      utf8ToCp1251(" файла(ов)."));
   return result;
 }

@@ -74,11 +74,11 @@ TEST_F(SortAndFindCommandsTest, SortStoppedByASizeThatIsNoIntegerWritesNothing) 
 TEST_F(SortAndFindCommandsTest, FindMarksEveryMatchingRowAndPrintsTheCount) {
   const CliRun found = runCli({"find", list_, "ПЕСНЯ", "-o", out_.string()});
   EXPECT_EQ(found.status, 0) << found.err;
-  EXPECT_EQ(found.out, "Было найдено и отмеченно 2 строк.\n");
+  EXPECT_EQ(found.err, "Было найдено и отмеченно 2 строк.\n");
   EXPECT_EQ(rowsOf(out_, 1), (std::vector<std::string>{"V 1|c.kar", "V 2|a.kar", "3|b.kar"}));
 
   const CliRun unmarked = runCli({"find", list_, "песня", "--case", "--unmark", "-o", out_.string()});
-  EXPECT_EQ(unmarked.out, "Было найдено и отмеченно 1 строк.\n");
+  EXPECT_EQ(unmarked.err, "Было найдено и отмеченно 1 строк.\n");
   EXPECT_EQ(rowsOf(out_, 1), (std::vector<std::string>{"1|c.kar", "2|a.kar", "3|b.kar"}));
 }
 

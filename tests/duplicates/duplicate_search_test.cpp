@@ -177,7 +177,7 @@ TEST(DuplicateSearch, CopiesTheDifferentRowsAndCountsTheCopiesThatFail) {
   options.level = 100;  // only rows that match nothing: c.kar, whose name is taken
   CopyReport report = runDuplicateSearch(context, options);
   EXPECT_EQ(report.copied, 0);
-  EXPECT_EQ(report.failed, 1);
+  EXPECT_EQ(report.failed(), 1);
   EXPECT_EQ(sink.messages, std::vector<std::string>{"Не скопировано файлов: 1"});
   EXPECT_EQ(test::readBytes(folder.path() / "out" / "c.kar"), "old C");
   EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));

@@ -103,7 +103,7 @@ TEST_F(CopyToFolderTest, FailedCopiesAreCountedAndToldOnce) {
   std::filesystem::remove(songs() / "two.kar");
   const CopyResult result = copy("x");
   EXPECT_EQ(result.report.copied, 1);
-  EXPECT_EQ(result.report.failed, 2);
+  EXPECT_EQ(result.report.failed(), 2);
   EXPECT_EQ(sink.messages, std::vector<std::string>{utf8ToCp1251("Не удалось скопировать 2 файла(ов).")});
   EXPECT_TRUE(std::filesystem::exists(target() / "three.kar"));
 }
@@ -117,7 +117,7 @@ TEST_F(CopyToFolderTest, EditedCellsNameTheFileAndItsCopy) {
   EXPECT_EQ(readBytes(target() / "other.kar"), "the other file");
 
   table.setCell(kFileNameColumn, 1, "../escape.kar");
-  EXPECT_EQ(copy("x").report.failed, 1) << "a name that would leave the folder";
+  EXPECT_EQ(copy("x").report.failed(), 1) << "a name that would leave the folder";
   EXPECT_FALSE(std::filesystem::exists(folder.path() / "escape.kar"));
 }
 
