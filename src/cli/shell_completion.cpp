@@ -1,6 +1,7 @@
 #include "cli/shell_completion.h"
 
 #include <CLI/CLI.hpp>
+#include <cctype>
 
 #include "cli/command_forms.h"
 #include "cli/command_line.h"
@@ -16,7 +17,9 @@ ValueKind kindOf(const std::string& name, const std::vector<std::string>& words)
   if (!words.empty()) return ValueKind::Words;
   if (name == "DIR") return ValueKind::Folder;
   if (name == "FILE" || name == "PROP.DAT") return ValueKind::AnyFile;
-  if (name.find('.') != std::string::npos) return ValueKind::FileOfType;
+  const std::size_t dot = name.rfind('.');
+  if (dot != std::string::npos && dot + 1 < name.size() && std::isalpha(static_cast<unsigned char>(name[dot + 1])))
+    return ValueKind::FileOfType;
   return ValueKind::Nothing;
 }
 
