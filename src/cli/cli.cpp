@@ -57,8 +57,7 @@ void resolveStandardStreams(CLI::App& command, StandardStreamFiles& streams) {
 }  // namespace
 
 CommandLine::CommandLine()
-    : app("Заносит караоке-файлы (.kar) в файлы списков Melvorin (.mlv) и работает с этими списками.",
-          "melvorin-cli") {
+    : app("Заносит караоке-файлы (.kar) в файлы списков Melvorin (.mlv) и работает с этими списками.", "melvorin-cli") {
   app.set_version_flag("--version", kVersionText, "показать версию");
   app.set_help_flag("-h,--help", "показать эту справку");
   app.require_subcommand(1);
@@ -105,8 +104,8 @@ int run(const std::vector<std::string>& arguments, std::istream& in, std::ostrea
       const std::string& first = arguments.front();
       const bool toolOption = first == "-h" || first == "--help" || first == "--version";
       if (!toolOption) {
-        err << usageLine(nullptr, first.starts_with('-') ? "неизвестный параметр " + first
-                                                         : "неизвестная команда «" + first + "»");
+        err << usageLine(
+            nullptr, first.starts_with('-') ? "неизвестный параметр " + first : "неизвестная команда «" + first + "»");
         return kExitUsage;
       }
     }

@@ -1,9 +1,9 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <ostream>
-#include <cstdint>
 #include <random>
 
 #include "cli/cli.h"

@@ -46,8 +46,7 @@ int runExport(const ExportArguments& parsed, std::ostream& err) {
   if (fromFile) {
     const FileBytes bytes = systemFileSystem().readFile(parsed.settings);
     if (decodeSettings(bytes.view(), settings) != SettingsDecodeResult::Ok) {
-      err << "melvorin-cli: export-xlsx: " << terminalLine(parsed.settings, false)
-          << ": это не целый файл настроек\n";
+      err << "melvorin-cli: export-xlsx: " << terminalLine(parsed.settings, false) << ": это не целый файл настроек\n";
       return kExitFailure;
     }
   }

@@ -91,7 +91,8 @@ std::string toolHelp(const CommandLine& commandLine) {
     commands.emplace_back(command->get_name(), command->get_description());
   commands.emplace_back("help КОМАНДА", "справка о команде, то же, что КОМАНДА --help");
   std::vector<std::pair<std::string, std::string>> options;
-  for (const CLI::Option* option : app.get_options()) options.emplace_back(allNames(*option), option->get_description());
+  for (const CLI::Option* option : app.get_options())
+    options.emplace_back(allNames(*option), option->get_description());
   return "Использование: melvorin-cli КОМАНДА [АРГУМЕНТЫ]\n\n" + filled(app.get_description(), 0) + "\nКоманды:\n" +
          listed(commands) + "\nПараметры:\n" + listed(options) + "\n" + filled(app.get_footer(), 0);
 }
@@ -104,14 +105,15 @@ std::string commandHelp(const CLI::App& command) {
     if (c == ']') inItem = false;
     if (c == ' ' && inItem) c = kGlue;
   }
-  std::string help = filled(line, 15, "Использование: melvorin-cli") + "\n" +
-                     filled(asSentence(command.get_description()), 0);
+  std::string help =
+      filled(line, 15, "Использование: melvorin-cli") + "\n" + filled(asSentence(command.get_description()), 0);
   std::vector<std::pair<std::string, std::string>> arguments;
   for (const CLI::Option* argument : argumentsOf(command))
     arguments.emplace_back(argument->get_name(true), argument->get_description());
   if (!arguments.empty()) help += "\nАргументы:\n" + listed(arguments);
   std::vector<std::pair<std::string, std::string>> options;
-  for (const CLI::Option* option : optionsOf(command)) options.emplace_back(optionName(*option), option->get_description());
+  for (const CLI::Option* option : optionsOf(command))
+    options.emplace_back(optionName(*option), option->get_description());
   options.emplace_back(allNames(*command.get_help_ptr()), command.get_help_ptr()->get_description());
   help += "\nПараметры:\n" + listed(options);
   if (command.get_footer() != command.get_parent()->get_footer()) help += "\n" + filled(command.get_footer(), 0);

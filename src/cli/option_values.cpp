@@ -36,8 +36,7 @@ CLI::Validator integerIn(long long min, long long max) {
         const char* end = value.data() + value.size();
         const auto [stop, error] = std::from_chars(value.data(), end, number);
         if (error == std::errc() && stop == end && number >= min && number <= max) return std::string();
-        return "нужно целое число от " + std::to_string(min) + " до " + std::to_string(max) + ", а не " +
-               quoted(value);
+        return "нужно целое число от " + std::to_string(min) + " до " + std::to_string(max) + ", а не " + quoted(value);
       },
       "");
 }

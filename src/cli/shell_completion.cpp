@@ -98,7 +98,8 @@ std::string zshOption(const CLI::Option& option) {
   for (const std::string& name : names) {
     std::string one = "'" + (names.size() > 1 ? "(" + excluded + ")" : std::string()) + name + "[" +
                       zshText(option.get_description()) + "]";
-    if (!isFlag(option)) one += ":" + zshText(valueName(option)) + ":" + zshValue(valueName(option), valueWords(option));
+    if (!isFlag(option))
+      one += ":" + zshText(valueName(option)) + ":" + zshValue(valueName(option), valueWords(option));
     spec += "      " + one + "' \\\n";
   }
   return spec;
@@ -143,7 +144,8 @@ std::string bashCompletion() {
       std::string patterns;
       for (const std::string& name : splitNames(allNames(*option)))
         patterns += (patterns.empty() ? "'" : " | '") + command->get_name() + " " + name + "'";
-      script += "    " + patterns + ")\n      " + bashValue(valueName(*option), valueWords(*option)) + "\n      return ;;\n";
+      script +=
+          "    " + patterns + ")\n      " + bashValue(valueName(*option), valueWords(*option)) + "\n      return ;;\n";
     }
   }
   script +=
@@ -167,8 +169,7 @@ std::string bashCompletion() {
               "        return\n"
               "      fi\n"
               "      case $(_melvorin_cli_place) in\n" +
-              positionals +
-              "      esac ;;\n";
+              positionals + "      esac ;;\n";
   }
   script +=
       "  esac\n"
@@ -191,7 +192,8 @@ std::string bashCompletion() {
     for (const CLI::Option* option : optionsOf(*command))
       if (!isFlag(*option))
         for (const std::string& name : splitNames(allNames(*option)))
-          if ((" " + valued + " ").find(" " + name + " ") == std::string::npos) valued += (valued.empty() ? "" : " ") + name;
+          if ((" " + valued + " ").find(" " + name + " ") == std::string::npos)
+            valued += (valued.empty() ? "" : " ") + name;
   script += "_melvorin_cli_valued='" + valued + "'\n" + "complete -F _melvorin_cli melvorin-cli\n";
   return script;
 }

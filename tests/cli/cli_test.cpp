@@ -280,8 +280,9 @@ TEST(CliManual, EveryCommandOfTheTableHasItsSectionWithItsArgumentsAndOptions) {
   MELVORIN_CLI_COMMANDS(MELVORIN_CLI_EXPECT_SECTION)
 #undef MELVORIN_CLI_EXPECT_SECTION
   // Hyphens escaped, as roff wants them; required options bare, the others in brackets.
-  EXPECT_NE(page.find(".SS \"scan \\fIDIR\\fP \\-o \\fILIST.mlv\\fP [\\-\\-many\\-files] [\\-\\-jobs \\fIN\\fP] [\\-q]\"\n"),
-            std::string::npos)
+  EXPECT_NE(
+      page.find(".SS \"scan \\fIDIR\\fP \\-o \\fILIST.mlv\\fP [\\-\\-many\\-files] [\\-\\-jobs \\fIN\\fP] [\\-q]\"\n"),
+      std::string::npos)
       << page;
   EXPECT_NE(page.find(".SS \"update \\fILIST.mlv\\fP [\\fIDIR\\fP] \\-o"), std::string::npos) << page;
   EXPECT_NE(page.find(".TP\n\\fB\\-o\\fP, \\fB\\-\\-output\\fP \\fILIST.mlv\\fP\nФайл списка для записи"),

@@ -71,8 +71,8 @@ TEST_F(DuplicatesCommandTest, CopiesTheDifferentFilesAndReportsTheOnesNotCopied)
 
   const CliRun again = runCli(copy);
   EXPECT_EQ(again.status, kExitFailure);
-  EXPECT_EQ(again.err, "Не скопировано файлов: 1\nmelvorin-cli: " + (root_ / "songs" / "c3.kar").string() +
-                           ": File exists\n")
+  EXPECT_EQ(again.err,
+            "Не скопировано файлов: 1\nmelvorin-cli: " + (root_ / "songs" / "c3.kar").string() + ": File exists\n")
       << "the count, and one line per file with its reason";
   const CliRun quiet = runCli({"duplicates", list_, "--columns", "name,title,words,composer,maker,size", "--level",
                                "100", "--copy-to", out.string(), "--quiet"});

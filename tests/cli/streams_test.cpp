@@ -202,8 +202,8 @@ TEST(CliHelp, EveryCommandsHelpShowsWhatTheTableDeclares) {
     EXPECT_EQ(help, commandHelp(*command));
     EXPECT_TRUE(help.starts_with("Использование: melvorin-cli " + name + " ")) << help;
     for (const CLI::Option* argument : argumentsOf(*command)) {
-      const std::string shown = argument->get_required() ? " " + argument->get_name(true) + " "
-                                                         : " [" + argument->get_name(true) + "] ";
+      const std::string shown =
+          argument->get_required() ? " " + argument->get_name(true) + " " : " [" + argument->get_name(true) + "] ";
       EXPECT_NE(help.find(shown), std::string::npos) << shown << "\n" << help;
     }
     for (const CLI::Option* option : optionsOf(*command)) {
@@ -215,8 +215,8 @@ TEST(CliHelp, EveryCommandsHelpShowsWhatTheTableDeclares) {
         EXPECT_NE(option->get_description().find(word), std::string::npos)
             << allNames(*option) << " does not name its value " << word;
     }
-    for (const char* leak : {"TEXT REQUIRED", "REQUIRED", " INT", "UINT", ":{", "[0 - 100]", "Usage:", "Options:",
-                             "Positionals:", "Excludes", "Needs"})
+    for (const char* leak : {"TEXT REQUIRED", "REQUIRED", " INT", "UINT", ":{", "[0 - 100]",
+                             "Usage:", "Options:", "Positionals:", "Excludes", "Needs"})
       EXPECT_EQ(help.find(leak), std::string::npos) << leak << "\n" << help;
   }
 }
