@@ -9,11 +9,9 @@ scripts/install-deps.sh package
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 eval "$(dpkg-buildflags --export=sh)"
-# CMake does not read CPPFLAGS; the fortify level is among them. The stack clash and control-flow
-# protections are what newer dpkg-buildflags add by default, and hardening-check looks for them.
-protections="-fstack-clash-protection"
-[ "$(dpkg-architecture -qDEB_HOST_ARCH)" = amd64 ] && protections="$protections -fcf-protection"
-export CXXFLAGS="$CXXFLAGS $CPPFLAGS $protections"
+# CMake does not read CPPFLAGS; the fortify level is among them. The stack clash protection is what
+# newer dpkg-buildflags add by default, and hardening-check looks for it.
+export CXXFLAGS="$CXXFLAGS $CPPFLAGS -fstack-clash-protection"
 [ -f build-package/CMakeCache.txt ] ||
   cmake -S . -B build-package -DCMAKE_BUILD_TYPE=None -DMELVORIN_BUILD_TESTS=OFF -DMELVORIN_BUILD_BENCH=OFF >/dev/null
 cmake --build build-package
