@@ -41,6 +41,7 @@
 #include "platform/failure.h"
 #include "scan/scan_messages.h"
 #include "scan/scan_settings_dialog.h"
+#include "songbook/songbook_dialog.h"
 #include "store/settings_dialog.h"
 #include "store/settings_store.h"
 #include "table_ops/playback.h"
@@ -135,6 +136,9 @@ void TForm4::attach(const LaterWindows& windows) {
     connect(windows_.duplicateSearch, &TForm16::scanRequested, this,
             [this](const std::string& folder) { runCommand([this, folder] { scanFolder(folder); }); });
   }
+  if (windows_.songbook)
+    connect(command(QStringLiteral("Songbook")), &QAction::triggered, this,
+            [this] { runCommand([this] { bringToFront(*windows_.songbook); }); });
   if (windows_.wizard)
     connect(windows_.wizard, &TForm1::commandChosen, this, [this](int choice) {
       static const char* const commands[] = {"N4", "N8", "Excel2"};

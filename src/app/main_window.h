@@ -46,6 +46,7 @@ class TForm12;
 class TForm14;
 class TForm15;
 class TForm16;
+class SongbookDialog;
 class TForm18;
 class TForm19;
 class TForm3;
@@ -82,6 +83,7 @@ class TForm4 : public QMainWindow, private ScanProgressView, private FindHost {
     TForm10* generalSettings = nullptr;
     TForm12* question = nullptr;
     TForm16* duplicateSearch = nullptr;
+    SongbookDialog* songbook = nullptr;
     TForm5* about = nullptr;
     THelp* help = nullptr;
     TForm19* find = nullptr;

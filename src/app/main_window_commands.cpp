@@ -110,6 +110,7 @@ void TForm4::createCommands() {
   connectCommand(addMenuItem(*file, "N28", "П&ечать из Ms Word (текст)"), [](TForm4* window) {
     if (TForm8* view = window->windows_.textView) view->printTableFromWord();
   });
+  addMenuItem(*file, "Songbook", "Пе&сенник...", QKeySequence(Qt::CTRL | Qt::Key_B));
   file->addSeparator();
   QMenu* exportMenu = file->addMenu(utf8("&Экспорт в"));
   exportMenu->menuAction()->setObjectName(QStringLiteral("Excel1"));

@@ -52,6 +52,7 @@ using CommandAction = std::function<int(const CommandStreams& streams)>;
   COMMAND("sort", sortCommand) \
   COMMAND("find", findCommand) \
   COMMAND("duplicates", duplicatesCommand) \
+  COMMAND("songbook", songbookCommand) \
   /* each line above ends with a backslash, so that a new command is one new line */
 
 #define MELVORIN_CLI_DECLARE_COMMAND(name, function) CommandAction function(CLI::App& command);

@@ -13,6 +13,14 @@ constexpr const char* kOutputFileMark = "output-file";
 
 std::string quoted(const std::string& value) { return "«" + value + "»"; }
 
+// 6 for 6.0: the bounds are whole numbers here.
+std::string shortNumber(double number) {
+  std::string text = std::to_string(number);
+  text.erase(text.find_last_not_of('0') + 1);
+  if (text.ends_with('.')) text.pop_back();
+  return text;
+}
+
 CLI::Option* marked(CLI::Option* option, const char* mark) {
   return option->check(CLI::Validator([](const std::string&) { return std::string(); }, "", mark));
 }
@@ -37,6 +45,18 @@ CLI::Validator integerIn(long long min, long long max) {
         const auto [stop, error] = std::from_chars(value.data(), end, number);
         if (error == std::errc() && stop == end && number >= min && number <= max) return std::string();
         return "нужно целое число от " + std::to_string(min) + " до " + std::to_string(max) + ", а не " + quoted(value);
+      },
+      "");
+}
+
+CLI::Validator numberIn(double min, double max) {
+  return CLI::Validator(
+      [min, max](const std::string& value) {
+        double number = 0;
+        const char* end = value.data() + value.size();
+        const auto [stop, error] = std::from_chars(value.data(), end, number);
+        if (error == std::errc() && stop == end && number >= min && number <= max) return std::string();
+        return "нужно число от " + shortNumber(min) + " до " + shortNumber(max) + ", а не " + quoted(value);
       },
       "");
 }

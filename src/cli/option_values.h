@@ -13,6 +13,9 @@ namespace melvorin::cli {
 // A whole number from `min` to `max`; anything else is refused with one sentence that says so.
 CLI::Validator integerIn(long long min, long long max);
 
+// A number (a decimal point allowed) from `min` to `max`; anything else is refused in one sentence.
+CLI::Validator numberIn(double min, double max);
+
 // One of `names`; anything else is refused with one sentence that lists them.
 CLI::Validator oneOf(const std::vector<std::string>& names);
 

@@ -25,7 +25,7 @@ expect() {
     failed=1
   fi
 }
-expect "scan show sort " s
+expect "scan show songbook sort " s
 expect "duplicates " help d
 expect "--many-files " scan music --ma
 expect "print " text songs.mlv --form p

@@ -28,6 +28,7 @@ commands=(
   "import-excel $scratch/songs.xlsx -o - -q"
   "sort $list --by name -o -"
   "find $list a -o - -q"
+  "songbook $list -o -"
 )
 failed=0
 check() {

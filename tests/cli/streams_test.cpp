@@ -69,6 +69,7 @@ TEST_F(StreamsTest, DataGoesToStandardOutputAndReportsToStandardErrorUnlessQuiet
       {{"duplicates", list_, "--level", "0"}, Data, false},
       {{"duplicates", list_, "--scores"}, Data, false},
       {{"duplicates", list_, "--level", "0", "--copy-to", folder_.file("copies")}, Nothing, false},
+      {{"songbook", list_, "-o", out_}, Nothing, false},
       {{"--help"}, Data, false},
       {{"help", "scan"}, Data, false},
       {{"--version"}, Data, false},
@@ -129,6 +130,9 @@ TEST_F(StreamsTest, ErrorsAreOneLineInRussianOnStandardErrorEvenWhenQuiet) {
       {{"duplicates", list_, "--level", "101"}, kExitUsage},
       {{"duplicates", list_, "--columns", "name,colour"}, kExitUsage},
       {{"duplicates", list_, "--seed", "-1"}, kExitUsage},
+      {{"songbook", list_, "-o", out_, "--paper", "A3"}, kExitUsage},
+      {{"songbook", list_, "-o", out_, "--font-size", "5.5"}, kExitUsage},
+      {{"songbook", absent, "-o", out_}, kExitFailure},
   };
   for (const auto& c : cases) {
     for (const bool quiet : {false, true}) {
@@ -185,6 +189,7 @@ TEST_F(StreamsTest, DashIsStandardInputAndOutputForEveryFormat) {
 
   EXPECT_TRUE(runCli({"export-docx", "-", "-o", "-"}, listBytes).out.starts_with("PK\x03\x04"));
   EXPECT_TRUE(runCli({"export-rtf", list_, "-o", "-"}).out.starts_with("{\\rtf1"));
+  EXPECT_TRUE(runCli({"songbook", "-", "-o", "-"}, listBytes).out.starts_with("%PDF-"));
   EXPECT_EQ(runCli({"show", "-"}, "not a list").status, kExitFailure);
   EXPECT_FALSE(fs::exists(root_ / "-")) << "no file named -";
 }
