@@ -8,7 +8,7 @@ set -euo pipefail
 build=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-translations-l10n libgl-dev
-  libxlsxwriter-dev libfreexl-dev libzip-dev libexpat1-dev zlib1g-dev
+  libzip-dev libexpat1-dev zlib1g-dev python3-openpyxl
   libcli11-dev
 )
 run=(xdg-utils)

@@ -30,7 +30,6 @@
 #include "app/excel_commands.h"
 #include "app/grid_key_watcher.h"
 #include "app/list_commands.h"
-#include "app/live_run.h"
 #include "app/question_dialog.h"
 #include "app/start_wizard.h"
 #include "app/update_list_command.h"
@@ -47,6 +46,7 @@
 #include "table_ops/playback.h"
 #include "text/text_view_window.h"
 #include "widgets/dialog_widgets.h"
+#include "widgets/live_run.h"
 #include "widgets/qt_text.h"
 #include "widgets/tip_window.h"
 
@@ -154,7 +154,13 @@ void TForm4::setStatusText(const std::string& cp1251Text) { statusPanel_->setTex
 
 bool TForm4::event(QEvent* event) {
   // A command's own dialogs switch the activation while it changes the table; it refreshes at its end.
-  if (!commandRunning_ && event->type() == QEvent::WindowActivate) activationRefresh();
+  if (event->type() == QEvent::WindowActivate) {
+    if (commandRunning_) {
+      activationSkipped_ = true;
+    } else {
+      activationRefresh();
+    }
+  }
   if (!commandRunning_ && event->type() == QEvent::WindowDeactivate) table_.writeBack();
   return QMainWindow::event(event);
 }
@@ -170,7 +176,24 @@ void TForm4::runCommand(const std::function<void()>& command) {
   }
 }
 
+void TForm4::runBatch(const BatchWork& work) {
+  prepareProgress();
+  showProgress();
+  const auto restoreStatusBar = qScopeGuard([this] { finishProgress(); });
+  runBatch(work, *progressBar_);
+}
+
+void TForm4::runBatch(const BatchWork& work, QProgressBar& bar) {
+  {
+    // The work reads the table on its thread: no refresh may change the table meanwhile.
+    const QScopedValueRollback running(commandRunning_, true);
+    runWithProgressBar(bar, work);
+  }
+  if (activationSkipped_ && isActiveWindow()) activationRefresh();
+}
+
 void TForm4::activationRefresh() {
+  activationSkipped_ = false;
   if (windows_.wizard && !windows_.wizard->activationStep()) return;
   if (settings_.gridHintCount > GridHint::kMaxPersistentShowings) gridHint_.disable();
   if (!firstActivationDone_) {

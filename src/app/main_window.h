@@ -19,6 +19,7 @@
 #include "model/column_widths.h"
 #include "model/song_table.h"
 #include "model/table_state.h"
+#include "platform/batch_runner.h"
 #include "platform/clock.h"
 #include "search/find_dialog.h"
 #include "table_ops/sort_table.h"
@@ -109,6 +110,11 @@ class TForm4 : public QMainWindow, private ScanProgressView, private FindHost {
   // The one way in of every command: an open cell editor is committed first, so that the command sees
   // what was typed; a Failure that the command does not handle itself stops it, and its text is shown.
   void runCommand(const std::function<void()>& command);
+  // Runs a batch's long part on a thread of its own with the progress bar in place of the status bar;
+  // the windows stay drawn and movable, and no command starts before it ends.
+  void runBatch(const BatchWork& work);
+  // The same with another window's bar (the duplicate search's own).
+  void runBatch(const BatchWork& work, QProgressBar& bar);
   void activationRefresh();
   // Writes prop.dat, with the grid's widths while they are the user's own.
   void saveSettings();
@@ -258,6 +264,8 @@ class TForm4 : public QMainWindow, private ScanProgressView, private FindHost {
   bool markAllEnabled_ = true;
   bool closeConfirmed_ = false;
   bool commandRunning_ = false;
+  // The window became active while a command ran: the refresh it skipped comes when the command ends.
+  bool activationSkipped_ = false;
   // Progress steps of the walk not yet shown; the walk counts them on its own thread.
   std::atomic<int> progressSteps_ = 0;
   QPoint lastMousePosition_{-1, -1};

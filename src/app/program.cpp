@@ -34,7 +34,8 @@ Program::Program(std::string settingsPath, UserDialogs& dialogs, const std::stri
   textView_ = std::make_unique<TForm8>(
       TForm8::Services{main.table(), main.tableState(), settings_, *textFormat_, dialogs, printer,
                        devices.wordProcessor ? *devices.wordProcessor : wordProcessor_, clock_,
-                       devices.files ? *devices.files : systemFileSystem()},
+                       devices.files ? *devices.files : systemFileSystem(),
+                       [&main](const BatchWork& work) { main.runBatch(work); }},
       mainWindow_.get());
   generalSettings_ =
       std::make_unique<TForm10>(settings_, *textFormat_, *scanSettings_, dialogs, homeFolder, mainWindow_.get());
@@ -48,7 +49,8 @@ Program::Program(std::string settingsPath, UserDialogs& dialogs, const std::stri
       mainWindow_.get());
   duplicateSearch_ = std::make_unique<TForm16>(
       TForm16::Services{mainWindow_->table(), settings_, dialogs, systemFileSystem(), random_,
-                        [&main](const std::function<void()>& command) { main.runCommand(command); }},
+                        [&main](const std::function<void()>& command) { main.runCommand(command); },
+                        [&main](const BatchWork& work, QProgressBar& bar) { main.runBatch(work, bar); }},
       mainWindow_.get());
   songbook_ = std::make_unique<SongbookDialog>(
       SongbookDialog::Services{main.table(), settings_, dialogs, devices.files ? *devices.files : systemFileSystem(),

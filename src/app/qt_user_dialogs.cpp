@@ -5,6 +5,7 @@
 #include <QMessageBox>
 
 #include "platform/cp1251.h"
+#include "widgets/failed_files_dialog.h"
 #include "widgets/qt_text.h"
 
 namespace melvorin {
@@ -23,6 +24,11 @@ void QtUserDialogs::message(std::string_view text) {
   shown.replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
   QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), shown, QMessageBox::Ok, parent_);
   box.exec();
+}
+
+void QtUserDialogs::failedFiles(std::string_view heading, const FailedFiles& files) {
+  FailedFilesDialog dialog(heading, files, parent_);
+  dialog.exec();
 }
 
 std::optional<std::string> QtUserDialogs::chooseFolder(const std::string& startFolder, bool canCreate) {

@@ -14,6 +14,7 @@ class QtUserDialogs final : public UserDialogs {
   void setParent(QWidget* parent) { parent_ = parent; }
 
   void message(std::string_view text) override;
+  void failedFiles(std::string_view heading, const FailedFiles& files) override;
   std::optional<std::string> chooseFolder(const std::string& startFolder, bool canCreate) override;
   std::optional<std::string> chooseFileToOpen(const std::string& filter) override;
   std::optional<std::string> chooseFileToSave(const std::string& filter, const std::string& defaultSuffix) override;

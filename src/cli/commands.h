@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/failed_files.h"
+
 namespace CLI {
 class App;
 }
@@ -74,5 +76,8 @@ std::string terminalText(std::string_view message);
 std::string terminalLine(std::string_view text, bool keepTabs);
 // A cell (Windows-1251) as one field of a tab-separated UTF-8 line.
 std::string terminalField(std::string_view textCp1251);
+
+// The failed files of a batch for standard error: one line per file and its reason.
+std::string failedFilesLines(const FailedFiles& files);
 
 }  // namespace melvorin::cli

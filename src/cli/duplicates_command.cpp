@@ -37,13 +37,18 @@ struct DuplicatesArguments {
   std::string copyTo;
 };
 
+// Messages are reports; the files a copy missed are errors, one line each.
 class StreamSink final : public MessageSink {
  public:
-  explicit StreamSink(std::ostream& err) : err_(err) {}
-  void message(std::string_view text) override { err_ << terminalText(text) << "\n"; }
+  explicit StreamSink(const CommandStreams& streams) : streams_(streams) {}
+  void message(std::string_view text) override { streams_.report << terminalText(text) << "\n"; }
+  void failedFiles(std::string_view heading, const FailedFiles& files) override {
+    message(heading);
+    streams_.err << failedFilesLines(files);
+  }
 
  private:
-  std::ostream& err_;
+  const CommandStreams& streams_;
 };
 
 DuplicateSearchOptions searchOptions(const DuplicatesArguments& arguments) {
@@ -65,11 +70,9 @@ int runDuplicates(const DuplicatesArguments& arguments, const CommandStreams& st
   const DuplicateSearchOptions options = searchOptions(arguments);
 
   if (!arguments.copyTo.empty()) {
-    StreamSink sink(streams.report);
+    StreamSink sink(streams);
     const CopyReport report = runDuplicateSearch({table, random, systemFileSystem(), sink, {}}, options);
-    for (const FailedCopy& failure : report.failures)
-      streams.err << errorLine(fileNameToCp1251(failure.path) + ": " + failure.reason);
-    return report.failed() > 0 ? kExitFailure : kExitOk;
+    return report.failed.empty() ? kExitOk : kExitFailure;
   }
   const std::vector<std::int64_t> scores = duplicateScores(prepareDuplicateTexts(table, options.texts, random));
   if (arguments.scores) {

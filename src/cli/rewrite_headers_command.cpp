@@ -23,9 +23,12 @@ struct RewriteHeadersArguments {
 int runRewriteHeaders(const RewriteHeadersArguments& arguments, const CommandStreams& streams) {
   SongTable table;
   if (!readListTable(arguments.listPath, table, streams.err)) return kExitFailure;
-  const int written = rewriteHeaders(table, systemFileSystem(), arguments.markedOnly);
-  streams.report << "Записано копий с «$» в начале имени: " << written << "\n";
-  return kExitOk;
+  const HeaderRewriteResult result = rewriteHeaders(table, systemFileSystem(), arguments.markedOnly, {});
+  streams.report << "Записано копий с «$» в начале имени: " << result.rewritten << "\n";
+  if (result.failed.empty()) return kExitOk;
+  streams.report << terminalText(headerRewriteFailuresHeading(result.failed.size())) << "\n";
+  streams.err << failedFilesLines(result.failed);
+  return kExitFailure;
 }
 
 }  // namespace

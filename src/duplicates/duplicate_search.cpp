@@ -7,14 +7,19 @@
 namespace melvorin {
 
 CopyReport runDuplicateSearch(const DuplicateSearchContext& context, const DuplicateSearchOptions& options) {
-  const std::vector<std::int64_t> scores = duplicateScores(
-      prepareDuplicateTexts(context.table, options.texts, context.random), progressShare(context.progress, 0, 2));
-  const CopyReport report = copyRowFiles(context.table, differentRows(scores, options.level), options.destination,
-                                         context.files, progressShare(context.progress, 1, 2));
-  if (report.failed() > 0) context.messages.message(notCopiedMessage(report.failed()));
+  CopyReport report;
+  runBatchWork(context.runBatch, [&](const WorkProgress& progress) {
+    const std::vector<std::int64_t> scores = duplicateScores(
+        prepareDuplicateTexts(context.table, options.texts, context.random), progressShare(progress, 0, 2));
+    report = copyRowFiles(context.table, differentRows(scores, options.level), options.destination, context.files,
+                          progressShare(progress, 1, 2));
+  });
+  if (!report.failed.empty()) context.messages.failedFiles(notCopiedMessage(report.failed.size()), report.failed);
   return report;
 }
 
-std::string notCopiedMessage(int count) { return utf8ToCp1251("Не скопировано файлов: ") + std::to_string(count); }
+std::string notCopiedMessage(std::size_t count) {
+  return utf8ToCp1251("Не скопировано файлов: ") + std::to_string(count);
+}
 
 }  // namespace melvorin

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QProxyStyle>
 #include <QRadioButton>
 #include <QSet>
@@ -818,7 +819,17 @@ TEST_F(MainWindowTest, FileOperationsRunFromTheMenusAndACopyRescansItsFolder) {
   startAndScan();
   EXPECT_TRUE(main().command(QStringLiteral("N14"))->isVisible()) << "the header rewrite is reachable";
   main().table().setCell(kFileNameColumn, 1, "renamed.kar");
+  auto* bar = main().findChild<QProgressBar*>(QStringLiteral("ProgressBar1"));
+  QWidget* statusBar = main().findChild<QWidget*>(QStringLiteral("StatusBar1"));
+  bool barStoodForTheStatusBar = false;
+  const auto watch = QObject::connect(bar, &QProgressBar::valueChanged, [&](int value) {
+    if (value == bar->maximum()) barStoodForTheStatusBar = bar->isVisible() && !statusBar->isVisible();
+  });
   run("N12");
+  QObject::disconnect(watch);
+  EXPECT_TRUE(barStoodForTheStatusBar) << "the pass ran with the window's bar";
+  EXPECT_FALSE(bar->isVisible());
+  EXPECT_TRUE(statusBar->isVisible());
   EXPECT_TRUE(fs::exists(songs.path() / "renamed.kar"));
   EXPECT_EQ(main().findChild<QLabel*>(QStringLiteral("Label3"))->text(), q("Переименовано 1 файла(ов)"));
   run("ToolButton10");
