@@ -91,9 +91,14 @@ TEST_F(CliTest, RewriteHeadersWritesTheListsTextsIntoDollarCopies) {
   fs::create_directory(root_ / "songs" / "$a.kar");  // no copy can take its place
   const CliRun blocked = runCli({"rewrite-headers", list.string()});
   EXPECT_EQ(blocked.status, kExitFailure);
-  EXPECT_EQ(blocked.out, "wrote 1 \"$\" file(s)\n") << "the other file is still written";
-  EXPECT_TRUE(blocked.err.starts_with("Заголовки не изменены: 1 файла(ов).\n" + folder + "a.kar: ")) << blocked.err;
-  EXPECT_EQ(std::count(blocked.err.begin(), blocked.err.end(), '\n'), 2) << "a line per failed file";
+  EXPECT_TRUE(blocked.err.starts_with("Записано копий с «$» в начале имени: 1\nЗаголовки не изменены: 1 файла(ов).\n" +
+                                      folder + "a.kar: "))
+      << "the other file is still written\n"
+      << blocked.err;
+  EXPECT_EQ(std::count(blocked.err.begin(), blocked.err.end(), '\n'), 3) << "a line per failed file";
+  const CliRun quiet = runCli({"rewrite-headers", list.string(), "-q"});
+  EXPECT_TRUE(quiet.err.starts_with(folder + "a.kar: ")) << quiet.err;
+  EXPECT_EQ(std::count(quiet.err.begin(), quiet.err.end(), '\n'), 1) << "only the failed file";
 }
 
 TEST_F(CliTest, DatesAndTimesAreDayMonthYearAndHoursMinutesSeconds) {
