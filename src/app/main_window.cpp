@@ -172,7 +172,7 @@ void TForm4::runCommand(const std::function<void()>& command) {
   try {
     command();
   } catch (const Failure& failure) {
-    dialogs_.message(failure.text());
+    dialogs_.message(failureMessage(failure));
   }
 }
 
@@ -293,6 +293,9 @@ void TForm4::questionAnswered(QuestionAnswer answer) {
     case FollowUp::NewScan:
       scanFolder(std::exchange(pendingScanFolder_, std::nullopt));
       break;
+    case FollowUp::OpenList:
+      openListWithoutQuestion();
+      break;
     case FollowUp::None:
       pendingScanFolder_.reset();
       break;
@@ -316,6 +319,8 @@ void TForm4::scanFolder(std::optional<std::string> folder) {
     return;
   }
   command(QStringLiteral("N12"))->setEnabled(true);
+  // What the label told of the table before is no longer so.
+  showInformation({});
   activationRefresh();
 }
 
@@ -367,6 +372,15 @@ void TForm4::showReadError() {
 }
 
 void TForm4::openList() {
+  // The close's rule: a shown, modified table is not given up without the question.
+  if (!closeQueryAllowsClose(table_, state_) && windows_.question) {
+    windows_.question->ask(QuestionMode::BeforeOpen);
+    return;
+  }
+  openListWithoutQuestion();
+}
+
+void TForm4::openListWithoutQuestion() {
   showOpenedList([this] { return melvorin::openList(table_, state_, dialogs_); });
 }
 
@@ -378,6 +392,7 @@ bool TForm4::showOpenedList(Open&& open) {
     replaced = open();
   }
   if (!replaced) return false;
+  showInformation({});
   activationRefresh();
   grid_->setCurrentIndex(model_.index(0, 0));
   return true;

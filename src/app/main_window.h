@@ -148,7 +148,9 @@ class TForm4 : public QMainWindow, private ScanProgressView, private FindHost {
   void updateList();
   // The new scan of `folder` without the chooser, or with it when there is none.
   void scanFolder(std::optional<std::string> folder);
+  // Asks the save question first when the table holds changes.
   void openList();
+  void openListWithoutQuestion();
   // Replaces the table by the rows `open` reads and shows them; false when it read none.
   template <typename Open>
   bool showOpenedList(Open&& open);

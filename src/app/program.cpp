@@ -25,6 +25,7 @@ Program::Program(std::string settingsPath, UserDialogs& dialogs, const std::stri
     : settings_(defaultSettings(homeFolder)), settingsStore_(std::move(settingsPath), clock_, dialogs) {
   PagePrinter& printer = devices.printer ? *devices.printer : printer_;
   toolTips_.install();
+  windowsOnScreen_.install();
   mainWindow_ = std::make_unique<TForm4>(TForm4::Services{settings_, settingsStore_, dialogs, dateTimeTexts_,
                                                           devices.launcher ? *devices.launcher : desktopLauncher()});
   wizard_ = std::make_unique<TForm1>(settingsStore_, settings_, mainWindow_.get());
@@ -80,6 +81,7 @@ Program::Program(std::string settingsPath, UserDialogs& dialogs, const std::stri
 
 Program::~Program() {
   qApp->removeEventFilter(&toolTips_);
+  qApp->removeEventFilter(&windowsOnScreen_);
   // The dialogs are children of the main window: they go first, so that it does not delete them again.
   find_.reset();
   songbook_.reset();

@@ -11,7 +11,6 @@
 #include "cli/option_values.h"
 #include "cli/standard_stream_files.h"
 #include "cli/usage_errors.h"
-#include "platform/cp1251.h"
 #include "platform/failure.h"
 
 namespace melvorin::cli {
@@ -20,9 +19,7 @@ namespace {
 
 constexpr const char* kVersionText = "melvorin-cli " MELVORIN_VERSION;
 
-std::string failureLine(const Failure& failure) {
-  return errorLine(failure.path().empty() ? failure.text() : fileNameToCp1251(failure.path()) + ": " + failure.text());
-}
+std::string failureLine(const Failure& failure) { return errorLine(failureMessage(failure)); }
 
 CLI::App* namedCommand(const CommandLine& commandLine, const std::string& name) {
   for (const auto& [command, action] : commandLine.commands)

@@ -7,7 +7,6 @@
 #include "cli/list_table.h"
 #include "cli/option_values.h"
 #include "model/table_state.h"
-#include "platform/cp1251.h"
 #include "search/table_search.h"
 
 namespace melvorin::cli {
@@ -29,7 +28,7 @@ int runFind(const FindArguments& parsed, const CommandStreams& streams) {
   search.setMode(FindMode::FindAndMark);
   search.setCaseSensitive(parsed.caseSensitive);
   search.setUnmark(parsed.unmark);
-  search.setText(utf8ToCp1251(parsed.text));
+  search.setTextFromUtf8(parsed.text);
   TableState state;
   const int count = search.markAll(table, state);
   if (!writeListTable(parsed.output, table, streams.err)) return kExitFailure;

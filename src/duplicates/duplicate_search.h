@@ -33,8 +33,8 @@ struct DuplicateSearchContext {
 };
 
 // Scores every row, copies the files of the rows that count as different into the destination, and
-// reports the copies that failed ("Не скопировано файлов: N" and each file with its reason). A destination folder that
-// cannot be created throws Failure.
+// reports the copies that failed ("Не скопировано файлов: N" and each file with its reason), or that no row was
+// different. A destination folder that cannot be created throws Failure.
 CopyReport runDuplicateSearch(const DuplicateSearchContext& context, const DuplicateSearchOptions& options);
 
 // "Не скопировано файлов: " and the count (Windows-1251).

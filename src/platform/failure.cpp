@@ -16,6 +16,11 @@ Failure Failure::system(int error, std::string nativePath) {
 
 Failure Failure::conversion(std::string textCp1251) { return Failure(0, {}, std::move(textCp1251)); }
 
+std::string failureMessage(const Failure& failure) {
+  if (failure.path().empty()) return failure.text();
+  return fileNameToCp1251(failure.path()) + ": " + failure.text();
+}
+
 std::string systemErrorText(int error) { return utf8ToCp1251(std::generic_category().message(error)); }
 
 }  // namespace melvorin

@@ -136,7 +136,7 @@ void TForm8::run(const std::function<void()>& command) {
   try {
     command();
   } catch (const Failure& failure) {
-    dialogs_.message(failure.text());
+    dialogs_.message(failureMessage(failure));
   }
 }
 

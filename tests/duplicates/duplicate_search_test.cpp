@@ -190,6 +190,16 @@ TEST(DuplicateSearch, CopiesTheDifferentRowsAndCountsTheCopiesThatFail) {
   EXPECT_EQ(report.copied, 2);
   EXPECT_EQ(test::readBytes(folder.path() / "out" / "a.kar"), "a.kar");
   EXPECT_EQ(test::readBytes(folder.path() / "out" / "b.kar"), "b.kar");
+
+  table.removeRows({false, false, true});  // every row left matches another
+  sink.messages.clear();
+  options.level = 100;
+  options.destination = (folder.path() / "none").string();
+  report = runDuplicateSearch(context, options);
+  EXPECT_EQ(report.copied, 0);
+  EXPECT_TRUE(report.failed.empty());
+  EXPECT_EQ(sink.messages, std::vector<std::string>{"Различающихся файлов не найдено."});
+  EXPECT_FALSE(std::filesystem::exists(options.destination));
 }
 
 }  // namespace

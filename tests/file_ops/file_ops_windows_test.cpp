@@ -55,7 +55,7 @@ class FileOpsWindowTest : public FileOpsTest {
                             try {
                               command();
                             } catch (const Failure& failure) {
-                              dialogs.message(failure.text());
+                              dialogs.message(failureMessage(failure));  // as the main window's command entry
                             }
                           },
                           [this](const BatchWork& work) { runWithProgressBar(bar, work); }};
@@ -237,9 +237,11 @@ TEST_F(FileOpsWindowTest, CopyDialogMarkedSelectionAndAnEmptyWord) {
   dialogs.messages.clear();
   becomeActive(dialog);
   child<QLineEdit>(dialog, "Edit1")->setText(q("help"));
-  child<QLineEdit>(dialog, "Edit2")->setText(QString::fromStdString((folder.path() / "no" / "such").string()));
+  const std::string destination = (folder.path() / "no" / "such").string();
+  child<QLineEdit>(dialog, "Edit2")->setText(QString::fromStdString(destination));
   click(dialog, "Button2");
-  ASSERT_EQ(dialogs.messages.size(), 1u) << "the folder that cannot be made is told";
+  EXPECT_EQ(dialogs.messages, std::vector<std::string>{destination + ": " + systemErrorText(ENOENT)})
+      << "the folder that cannot be made is named with the reason";
   EXPECT_TRUE(dialog.isVisible()) << "and the dialog stays open";
 }
 
