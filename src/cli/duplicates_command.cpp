@@ -80,7 +80,7 @@ int runDuplicates(const DuplicatesArguments& arguments, const CommandStreams& st
   } else {
     // One line per file, whatever its name holds.
     for (const int row : differentRows(scores, options.level))
-      streams.out << terminalField(fileNameToCp1251(rowFile(table, row).path)) << "\n";
+      streams.out << terminalField(fileNameToCp1251(rowFile(table, row, systemFileSystem()).path)) << "\n";
   }
   return kExitOk;
 }

@@ -64,7 +64,7 @@ CommandAction scanCommand(CLI::App& command) {
   command
       .add_option("--jobs", parsed->jobs,
                   "сколько караоке-файлов читать одновременно: от 1 до " + std::to_string(kMaxJobs) +
-                      " (по умолчанию " + std::to_string(kDefaultReaders) + "; 1 — по очереди)")
+                      " (1 — по очереди; по умолчанию 8, и до 32, пока чтения ждут диск)")
       ->check(integerIn(1, kMaxJobs))
       ->type_name("N");
   return [parsed](const CommandStreams& streams) { return runScan(*parsed, streams); };
