@@ -39,14 +39,15 @@ std::string localTimeText(std::time_t time) {
   return std::string(text, std::strftime(text, sizeof text, "%d.%m.%Y %H:%M:%S", &local));
 }
 
-void tellProblems(const std::vector<std::string>& problems, std::ostream& err) {
-  for (const std::string& problem : problems) err << terminalText(problem) << "\n";
+void tellProblems(const std::vector<std::string>& problems, const CommandStreams& streams) {
+  for (const std::string& problem : problems) streams.err << terminalText(problem) << "\n";
 }
 
 // Newest first, as the undos take them: a line per batch, then a line per file, old and new path.
-int listBatches(RenameJournal& journal, std::ostream& out, std::ostream& err) {
+int listBatches(RenameJournal& journal, const CommandStreams& streams) {
   const JournalContents contents = journal.read();
-  tellProblems(contents.problems, err);
+  tellProblems(contents.problems, streams);
+  std::ostream& out = streams.out;
   int number = 0;
   for (auto batch = contents.batches.rbegin(); batch != contents.batches.rend(); ++batch) {
     out << ++number << "\t" << localTimeText(batch->time) << "\t" << kindText(batch->kind) << "\t"
@@ -57,39 +58,38 @@ int listBatches(RenameJournal& journal, std::ostream& out, std::ostream& err) {
   return kExitOk;
 }
 
-int undoLast(RenameJournal& journal, std::ostream& err) {
+int undoLast(RenameJournal& journal, const CommandStreams& streams) {
   const UndoneBatch undone = undoLastRenameBatch(journal, systemFileSystem());
-  tellProblems(undone.problems, err);
+  tellProblems(undone.problems, streams);
   if (!undone.found) {
-    err << errorLine(utf8ToCp1251("Нет переименований, которые можно отменить."));
+    streams.err << errorLine(utf8ToCp1251("Нет переименований, которые можно отменить."));
     return kExitFailure;
   }
-  err << terminalText(undoneRenamesLabel(static_cast<int>(undone.renamedBack.size()))) << "\n";
+  streams.report << terminalText(undoneRenamesLabel(static_cast<int>(undone.renamedBack.size()))) << "\n";
   if (undone.failed.empty()) return kExitOk;
-  err << failedFilesLines(utf8ToCp1251("Не удалось вернуть прежнее имя ") + std::to_string(undone.failed.size()) +
-                              utf8ToCp1251(" файла(ов):"),
-                          undone.failed);
+  streams.report << terminalText(undoFailuresHeading(undone.failed.size())) << "\n";
+  streams.err << failedFilesLines(undone.failed);
   return kExitFailure;
 }
 
 }  // namespace
 
 CommandAction undoRenameCommand(CLI::App& command) {
-  command.description("take back the last batch of renames made by the program");
+  command.description("отменяет последнее переименование файлов, сделанное программой");
   command.footer(
-      "Every rename batch of the program (rename from the names, complex and smart rename) is kept in a "
-      "journal of the last 100 batches. Each file of the last batch that still bears its new name gets its old "
-      "name back when that is free; the others are named in the report. Run it again to take back the batch "
-      "before. The journal is $XDG_STATE_HOME/melvorin/rename-journal (~/.local/state/melvorin/rename-journal "
-      "by default).");
+      "Каждое переименование файлов в программе (из колонки названия файла, сложное и умное) записывается в "
+      "журнал последних 100 переименований. Каждый файл последнего из них, который ещё носит новое имя, "
+      "получает прежнее, если оно свободно; остальные названы в отчёте. Следующий запуск отменяет "
+      "переименование перед ним. Журнал: $XDG_STATE_HOME/melvorin/rename-journal (по умолчанию "
+      "~/.local/state/melvorin/rename-journal).");
   auto arguments = std::make_shared<UndoRenameArguments>();
-  command.add_flag("--list", arguments->list, "list the batches kept, newest first, and change nothing");
-  command.add_option("--journal", arguments->journal, "the journal file to use instead");
-  return [arguments](std::ostream& out, std::ostream& err) {
+  command.add_flag("--list", arguments->list, "показать записанные переименования, последнее первым, ничего не меняя");
+  command.add_option("--journal", arguments->journal, "другой файл журнала")->type_name("FILE");
+  return [arguments](const CommandStreams& streams) {
     const SystemClock clock;
     RenameJournal journal(arguments->journal.empty() ? RenameJournal::defaultPath() : arguments->journal,
                           systemFileSystem(), clock);
-    return arguments->list ? listBatches(journal, out, err) : undoLast(journal, err);
+    return arguments->list ? listBatches(journal, streams) : undoLast(journal, streams);
   };
 }
 

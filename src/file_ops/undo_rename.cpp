@@ -77,10 +77,11 @@ void reportUndo(MessageSink& messages, const UndoneBatch& undone) {
     messages.message(utf8ToCp1251("Нет переименований, которые можно отменить."));
     return;
   }
-  if (!undone.failed.empty())
-    messages.failedFiles(utf8ToCp1251("Не удалось вернуть прежнее имя ") + std::to_string(undone.failed.size()) +
-                             utf8ToCp1251(" файла(ов):"),
-                         undone.failed);
+  if (!undone.failed.empty()) messages.failedFiles(undoFailuresHeading(undone.failed.size()), undone.failed);
+}
+
+std::string undoFailuresHeading(std::size_t count) {
+  return utf8ToCp1251("Не удалось вернуть прежнее имя ") + std::to_string(count) + utf8ToCp1251(" файла(ов):");
 }
 
 std::string undoneRenamesLabel(int count) {

@@ -34,6 +34,9 @@ int takeUndoneRenames(SongTable& table, TableState& state, FileSystem& files,
 // Tells the journal's problems, that there was nothing to take back, or the files that kept their names.
 void reportUndo(MessageSink& messages, const UndoneBatch& undone);
 
+// "Не удалось вернуть прежнее имя N файла(ов):", the heading over the files that kept their new names.
+std::string undoFailuresHeading(std::size_t count);
+
 // "Отмена переименования: возвращено прежнее имя N файла(ов)", the information label after an undo.
 std::string undoneRenamesLabel(int count);
 

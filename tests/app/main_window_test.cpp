@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileIconProvider>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -1153,6 +1154,9 @@ TEST_F(MainWindowTest, ExcelImportReplacesTheTableWithTheSheetsHeadersUntilTheRe
 TEST(RussianTranslations, QtsOwnTextsAreRussian) {
   ASSERT_TRUE(installRussianTranslations(*QCoreApplication::instance()));
   EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), q("Отмена"));
+  // The file chooser's type column, which Qt's catalogue leaves in English.
+  const test::TempFolder folder;
+  EXPECT_EQ(QFileIconProvider().type(QFileInfo(QString::fromStdString(folder.path().string()))), q("Папка"));
 }
 
 // Not a check: run with --gtest_also_run_disabled_tests and MELVORIN_SCREENSHOT=file.png to picture
