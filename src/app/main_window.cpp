@@ -33,6 +33,7 @@
 #include "app/start_wizard.h"
 #include "app/update_list_command.h"
 #include "duplicates/duplicate_search_dialog.h"
+#include "file_ops/file_op_services.h"
 #include "info/about_window.h"
 #include "info/help_window.h"
 #include "platform/cp1251.h"
@@ -75,6 +76,7 @@ TForm4::TForm4(const Services& services)
       dialogs_(services.dialogs),
       dateTimeTexts_(services.dateTimeTexts),
       launcher_(services.launcher),
+      renameJournal_(services.renameJournal),
       model_(table_),
       gridHint_(utf8ToCp1251("Чтобы ометить какой-то файл (строку), кликните два раза на нужной строке")),
       keyWatcher_(new GridKeyWatcher(this)) {

@@ -38,6 +38,9 @@ namespace melvorin {
 
 class DateTimeTexts;
 class DesktopLauncher;
+struct FileOpServices;
+class RenameJournal;
+class RenamePreviewDialog;
 class GridKeyWatcher;
 class SettingsStore;
 class TForm1;
@@ -74,6 +77,7 @@ class TForm4 : public QMainWindow, private ScanProgressView, private FindHost {
     UserDialogs& dialogs;
     const DateTimeTexts& dateTimeTexts;
     DesktopLauncher& launcher;
+    RenameJournal& renameJournal;
   };
   // The windows created after this one, which its commands show.
   struct LaterWindows {
@@ -175,6 +179,8 @@ class TForm4 : public QMainWindow, private ScanProgressView, private FindHost {
   // The file operations (main_window_file_ops.cpp).
   void createFileOpWindows();
   void renameFromNames();
+  // Takes back the last rename batch of the journal; the rows follow.
+  void undoRename();
   void showInformation(const std::string& cp1251Text);
 
   // Grid events.
@@ -219,6 +225,7 @@ class TForm4 : public QMainWindow, private ScanProgressView, private FindHost {
   UserDialogs& dialogs_;
   const DateTimeTexts& dateTimeTexts_;
   DesktopLauncher& launcher_;
+  RenameJournal& renameJournal_;
   LaterWindows windows_;
 
   SongTable table_;
@@ -255,6 +262,9 @@ class TForm4 : public QMainWindow, private ScanProgressView, private FindHost {
   TForm14* smartRename_ = nullptr;
   TForm15* copyFiles_ = nullptr;
   TForm7* headerRewrite_ = nullptr;
+  RenamePreviewDialog* renamePreview_ = nullptr;
+  // What the file-operation windows and the rename commands work on.
+  std::unique_ptr<FileOpServices> fileOpServices_;
 
   std::string startListPath_;
   // As the last refresh (or import) measured them; the Excel export reads them.

@@ -22,12 +22,16 @@ namespace melvorin {
 
 Program::Program(std::string settingsPath, UserDialogs& dialogs, const std::string& homeFolder,
                  const OutputDevices& devices)
-    : settings_(defaultSettings(homeFolder)), settingsStore_(std::move(settingsPath), clock_, dialogs) {
+    : settings_(defaultSettings(homeFolder)),
+      settingsStore_(std::move(settingsPath), clock_, dialogs),
+      renameJournal_(devices.renameJournal.empty() ? RenameJournal::defaultPath() : devices.renameJournal,
+                     devices.files ? *devices.files : systemFileSystem(), clock_) {
   PagePrinter& printer = devices.printer ? *devices.printer : printer_;
   toolTips_.install();
   windowsOnScreen_.install();
   mainWindow_ = std::make_unique<TForm4>(TForm4::Services{settings_, settingsStore_, dialogs, dateTimeTexts_,
-                                                          devices.launcher ? *devices.launcher : desktopLauncher()});
+                                                          devices.launcher ? *devices.launcher : desktopLauncher(),
+                                                          renameJournal_});
   wizard_ = std::make_unique<TForm1>(settingsStore_, settings_, mainWindow_.get());
   scanSettings_ = std::make_unique<TForm3>(settings_, mainWindow_.get());
   textFormat_ = std::make_unique<TForm9>(settings_, mainWindow_.get());
