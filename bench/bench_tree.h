@@ -2,6 +2,7 @@
 
 // The karaoke tree the scan benchmarks walk: karaoke files of a few KB and one text file per folder,
 // in folders below a root of their own; built once and reused.
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -19,6 +20,8 @@ struct TreeShape {
 inline constexpr TreeShape kBigTree{"/tmp/melvorin-bench-tree", 15, 14, 45002};
 // 20 000 files in 100 folders.
 inline constexpr TreeShape kSmallTree{"/tmp/melvorin-bench-tree-20000", 10, 9, 20000};
+// 200 000 files in 1 000 folders (40 of 24 subfolders each), for the growth of the cost with the files.
+inline constexpr TreeShape kHugeTree{"/tmp/melvorin-bench-tree-200000", 40, 24, 200000};
 
 inline void appendText(std::string& bytes, char type, const std::string& text) {
   bytes += '\0';
@@ -44,6 +47,15 @@ inline std::string karaokeFile(int number) {
   return bytes;
 }
 
+// The same file as a whole MIDI file: its track ends with an end-of-track event and has its true length.
+inline std::string wholeKaraokeFile(int number) {
+  std::string bytes = karaokeFile(number) + std::string("\0\xff\x2f\0", 4);
+  const std::size_t length = bytes.size() - 22;
+  for (int i = 0; i < 4; ++i) bytes[18 + i] = static_cast<char>(length >> (24 - 8 * i));
+  bytes[11] = '\1';  // one track
+  return bytes;
+}
+
 inline std::string folderOf(const TreeShape& tree, int number) {
   const int folderCount = tree.topFolders * (1 + tree.subfoldersEach);
   const int folder = number % folderCount;
@@ -53,8 +65,8 @@ inline std::string folderOf(const TreeShape& tree, int number) {
   return sub == 0 ? topPath : topPath + "/album " + std::to_string(sub);
 }
 
-// The tree's root, made first if it is not complete.
-inline std::string ensureTree(const TreeShape& tree) {
+// The tree's root, made first if it is not complete; `file` gives the karaoke file of each number.
+inline std::string ensureTree(const TreeShape& tree, std::string (*file)(int) = karaokeFile) {
   const std::string complete = std::string(tree.root) + "/.complete-v2";
   if (std::filesystem::exists(complete)) return tree.root;
   std::filesystem::remove_all(tree.root);
@@ -63,7 +75,7 @@ inline std::string ensureTree(const TreeShape& tree) {
     if (std::filesystem::create_directories(folder)) {
       std::ofstream(folder + "/notes.txt") << "Scanned from the old collection.\n";
     }
-    std::ofstream(folder + "/song " + std::to_string(number) + ".kar", std::ios::binary) << karaokeFile(number);
+    std::ofstream(folder + "/song " + std::to_string(number) + ".kar", std::ios::binary) << file(number);
   }
   std::ofstream(complete) << "complete\n";
   return tree.root;

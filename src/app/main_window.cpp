@@ -21,7 +21,6 @@
 #include <QStyleOptionHeader>
 #include <QStylePainter>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <utility>
 
 #include "app/activation_refresh.h"
@@ -30,15 +29,16 @@
 #include "app/excel_commands.h"
 #include "app/grid_key_watcher.h"
 #include "app/list_commands.h"
-#include "app/live_run.h"
 #include "app/question_dialog.h"
 #include "app/start_wizard.h"
 #include "app/update_list_command.h"
 #include "duplicates/duplicate_search_dialog.h"
+#include "file_ops/file_op_services.h"
 #include "info/about_window.h"
 #include "info/help_window.h"
 #include "platform/cp1251.h"
 #include "platform/failure.h"
+#include "platform/private_temporary_folder.h"
 #include "player/player_window.h"
 #include "scan/scan_messages.h"
 #include "scan/scan_settings_dialog.h"
@@ -48,6 +48,7 @@
 #include "table_ops/playback.h"
 #include "text/text_view_window.h"
 #include "widgets/dialog_widgets.h"
+#include "widgets/live_run.h"
 #include "widgets/qt_text.h"
 #include "widgets/tip_window.h"
 
@@ -76,6 +77,7 @@ TForm4::TForm4(const Services& services)
       dialogs_(services.dialogs),
       dateTimeTexts_(services.dateTimeTexts),
       launcher_(services.launcher),
+      renameJournal_(services.renameJournal),
       model_(table_),
       gridHint_(utf8ToCp1251("Чтобы ометить какой-то файл (строку), кликните два раза на нужной строке")),
       keyWatcher_(new GridKeyWatcher(this)) {
@@ -168,7 +170,13 @@ void TForm4::setStatusText(const std::string& cp1251Text) { statusPanel_->setTex
 
 bool TForm4::event(QEvent* event) {
   // A command's own dialogs switch the activation while it changes the table; it refreshes at its end.
-  if (!commandRunning_ && event->type() == QEvent::WindowActivate) activationRefresh();
+  if (event->type() == QEvent::WindowActivate) {
+    if (commandRunning_) {
+      activationSkipped_ = true;
+    } else {
+      activationRefresh();
+    }
+  }
   if (!commandRunning_ && event->type() == QEvent::WindowDeactivate) table_.writeBack();
   return QMainWindow::event(event);
 }
@@ -180,11 +188,28 @@ void TForm4::runCommand(const std::function<void()>& command) {
   try {
     command();
   } catch (const Failure& failure) {
-    dialogs_.message(failure.text());
+    dialogs_.message(failureMessage(failure));
   }
 }
 
+void TForm4::runBatch(const BatchWork& work) {
+  prepareProgress();
+  showProgress();
+  const auto restoreStatusBar = qScopeGuard([this] { finishProgress(); });
+  runBatch(work, *progressBar_);
+}
+
+void TForm4::runBatch(const BatchWork& work, QProgressBar& bar) {
+  {
+    // The work reads the table on its thread: no refresh may change the table meanwhile.
+    const QScopedValueRollback running(commandRunning_, true);
+    runWithProgressBar(bar, work);
+  }
+  if (activationSkipped_ && isActiveWindow()) activationRefresh();
+}
+
 void TForm4::activationRefresh() {
+  activationSkipped_ = false;
   if (windows_.wizard && !windows_.wizard->activationStep()) return;
   if (settings_.gridHintCount > GridHint::kMaxPersistentShowings) gridHint_.disable();
   if (!firstActivationDone_) {
@@ -226,7 +251,12 @@ int TForm4::textMargins() const {
 
 void TForm4::applyColumnWidths(const ColumnWidthArray& widths) {
   columnZeroWidth_ = widths[0];
-  grid_->verticalHeader()->setFixedWidth(widths[0]);
+  // Drawn at least as wide as the last row's number with its mark, so that no row count cuts it.
+  QHeaderView* rows = grid_->verticalHeader();
+  const int widestNumber =
+      rows->fontMetrics().horizontalAdvance(QStringLiteral("V ") + QString::number(model_.rowCount())) + textMargins() +
+      kGridLineWidth;
+  rows->setFixedWidth(std::max(widths[0], widestNumber));
   QHeaderView* header = grid_->horizontalHeader();
   for (int column = 1; column < kColumnCount; ++column) header->resizeSection(column - 1, widths[column]);
 }
@@ -284,6 +314,9 @@ void TForm4::questionAnswered(QuestionAnswer answer) {
     case FollowUp::NewScan:
       scanFolder(std::exchange(pendingScanFolder_, std::nullopt));
       break;
+    case FollowUp::OpenList:
+      openListWithoutQuestion();
+      break;
     case FollowUp::None:
       pendingScanFolder_.reset();
       break;
@@ -307,6 +340,8 @@ void TForm4::scanFolder(std::optional<std::string> folder) {
     return;
   }
   command(QStringLiteral("N12"))->setEnabled(true);
+  // What the label told of the table before is no longer so.
+  showInformation({});
   activationRefresh();
 }
 
@@ -358,6 +393,15 @@ void TForm4::showReadError() {
 }
 
 void TForm4::openList() {
+  // The close's rule: a shown, modified table is not given up without the question.
+  if (!closeQueryAllowsClose(table_, state_) && windows_.question) {
+    windows_.question->ask(QuestionMode::BeforeOpen);
+    return;
+  }
+  openListWithoutQuestion();
+}
+
+void TForm4::openListWithoutQuestion() {
   showOpenedList([this] { return melvorin::openList(table_, state_, dialogs_); });
 }
 
@@ -369,6 +413,7 @@ bool TForm4::showOpenedList(Open&& open) {
     replaced = open();
   }
   if (!replaced) return false;
+  showInformation({});
   activationRefresh();
   grid_->setCurrentIndex(model_.index(0, 0));
   return true;
@@ -437,10 +482,10 @@ void TForm4::importExcel() {
 
 // ----- Playback -----
 
+// One playlist file per run, in the program's temporary folder, which the next run clears.
 PlaybackContext TForm4::playbackContext() {
-  if (!playlistFolder_) playlistFolder_ = std::make_unique<QTemporaryDir>();
-  const std::string playlist = playlistFolder_->filePath(QStringLiteral("play-all.m3u")).toStdString();
-  return {table_, launcher_, dialogs_, systemFileSystem(), playlist};
+  if (playlistPath_.empty()) playlistPath_ = PrivateTemporaryFolder::ofThisRun().createFile("play-all", ".m3u");
+  return {table_, launcher_, dialogs_, systemFileSystem(), playlistPath_};
 }
 
 void TForm4::playCurrentFile() {

@@ -19,6 +19,7 @@
 #include "model/column_widths.h"
 #include "model/song_table.h"
 #include "model/table_state.h"
+#include "platform/batch_runner.h"
 #include "platform/clock.h"
 #include "search/find_dialog.h"
 #include "table_ops/sort_table.h"
@@ -31,13 +32,15 @@ class QMenu;
 class QProgressBar;
 class QStatusBar;
 class QTableView;
-class QTemporaryDir;
 class QToolBar;
 
 namespace melvorin {
 
 class DateTimeTexts;
 class DesktopLauncher;
+struct FileOpServices;
+class RenameJournal;
+class RenamePreviewDialog;
 class GridKeyWatcher;
 class SettingsStore;
 class TForm1;
@@ -75,6 +78,7 @@ class TForm4 : public QMainWindow, private ScanProgressView, private FindHost {
     UserDialogs& dialogs;
     const DateTimeTexts& dateTimeTexts;
     DesktopLauncher& launcher;
+    RenameJournal& renameJournal;
   };
   // The windows created after this one, which its commands show.
   struct LaterWindows {
@@ -111,6 +115,11 @@ class TForm4 : public QMainWindow, private ScanProgressView, private FindHost {
   // The one way in of every command: an open cell editor is committed first, so that the command sees
   // what was typed; a Failure that the command does not handle itself stops it, and its text is shown.
   void runCommand(const std::function<void()>& command);
+  // Runs a batch's long part on a thread of its own with the progress bar in place of the status bar;
+  // the windows stay drawn and movable, and no command starts before it ends.
+  void runBatch(const BatchWork& work);
+  // The same with another window's bar (the duplicate search's own).
+  void runBatch(const BatchWork& work, QProgressBar& bar);
   void activationRefresh();
   // Writes prop.dat, with the grid's widths while they are the user's own.
   void saveSettings();
@@ -144,7 +153,9 @@ class TForm4 : public QMainWindow, private ScanProgressView, private FindHost {
   void updateList();
   // The new scan of `folder` without the chooser, or with it when there is none.
   void scanFolder(std::optional<std::string> folder);
+  // Asks the save question first when the table holds changes.
   void openList();
+  void openListWithoutQuestion();
   // Replaces the table by the rows `open` reads and shows them; false when it read none.
   template <typename Open>
   bool showOpenedList(Open&& open);
@@ -170,6 +181,8 @@ class TForm4 : public QMainWindow, private ScanProgressView, private FindHost {
   // The file operations (main_window_file_ops.cpp).
   void createFileOpWindows();
   void renameFromNames();
+  // Takes back the last rename batch of the journal; the rows follow.
+  void undoRename();
   void showInformation(const std::string& cp1251Text);
 
   // Grid events.
@@ -214,6 +227,7 @@ class TForm4 : public QMainWindow, private ScanProgressView, private FindHost {
   UserDialogs& dialogs_;
   const DateTimeTexts& dateTimeTexts_;
   DesktopLauncher& launcher_;
+  RenameJournal& renameJournal_;
   LaterWindows windows_;
 
   SongTable table_;
@@ -231,7 +245,7 @@ class TForm4 : public QMainWindow, private ScanProgressView, private FindHost {
   QToolBar* toolBar_ = nullptr;
   QMenu* playMenu_ = nullptr;
   // Holds the playlist of play all while the program runs: the player reads it after we return.
-  std::unique_ptr<QTemporaryDir> playlistFolder_;
+  std::string playlistPath_;
   QTableView* grid_ = nullptr;
   QAbstractButton* cornerButton_ = nullptr;
   QStatusBar* statusBar_ = nullptr;
@@ -250,6 +264,9 @@ class TForm4 : public QMainWindow, private ScanProgressView, private FindHost {
   TForm14* smartRename_ = nullptr;
   TForm15* copyFiles_ = nullptr;
   TForm7* headerRewrite_ = nullptr;
+  RenamePreviewDialog* renamePreview_ = nullptr;
+  // What the file-operation windows and the rename commands work on.
+  std::unique_ptr<FileOpServices> fileOpServices_;
 
   std::string startListPath_;
   // As the last refresh (or import) measured them; the Excel export reads them.
@@ -260,6 +277,8 @@ class TForm4 : public QMainWindow, private ScanProgressView, private FindHost {
   bool markAllEnabled_ = true;
   bool closeConfirmed_ = false;
   bool commandRunning_ = false;
+  // The window became active while a command ran: the refresh it skipped comes when the command ends.
+  bool activationSkipped_ = false;
   // Progress steps of the walk not yet shown; the walk counts them on its own thread.
   std::atomic<int> progressSteps_ = 0;
   QPoint lastMousePosition_{-1, -1};

@@ -132,6 +132,7 @@ void TForm4::createCommands() {
   addMenuItem(*rename, "N12", "Из колонки &названия файла");
   addMenuItem(*rename, "N13", "&Сложное переименование...");
   addMenuItem(*rename, "N46", "&Умное переименование...");
+  addMenuItem(*file, "UndoRename", "Отменить пере&именование", QKeySequence(Qt::CTRL | Qt::Key_Z));
   addMenuItem(*file, "N47", "Перенести файлы в отдельную папку...", QKeySequence(Qt::Key_F5));
   addMenuItem(*file, "N14", "Изменить заголовки...")->setVisible(false);
   file->addSeparator();

@@ -24,11 +24,16 @@ namespace melvorin {
 
 Program::Program(std::string settingsPath, UserDialogs& dialogs, const std::string& homeFolder,
                  const OutputDevices& devices)
-    : settings_(defaultSettings(homeFolder)), settingsStore_(std::move(settingsPath), clock_, dialogs) {
+    : settings_(defaultSettings(homeFolder)),
+      settingsStore_(std::move(settingsPath), clock_, dialogs),
+      renameJournal_(devices.renameJournal.empty() ? RenameJournal::defaultPath() : devices.renameJournal,
+                     devices.files ? *devices.files : systemFileSystem(), clock_) {
   PagePrinter& printer = devices.printer ? *devices.printer : printer_;
   toolTips_.install();
+  windowsOnScreen_.install();
   mainWindow_ = std::make_unique<TForm4>(TForm4::Services{settings_, settingsStore_, dialogs, dateTimeTexts_,
-                                                          devices.launcher ? *devices.launcher : desktopLauncher()});
+                                                          devices.launcher ? *devices.launcher : desktopLauncher(),
+                                                          renameJournal_});
   wizard_ = std::make_unique<TForm1>(settingsStore_, settings_, mainWindow_.get());
   scanSettings_ = std::make_unique<TForm3>(settings_, mainWindow_.get());
   textFormat_ = std::make_unique<TForm9>(settings_, mainWindow_.get());
@@ -36,7 +41,8 @@ Program::Program(std::string settingsPath, UserDialogs& dialogs, const std::stri
   textView_ = std::make_unique<TForm8>(
       TForm8::Services{main.table(), main.tableState(), settings_, *textFormat_, dialogs, printer,
                        devices.wordProcessor ? *devices.wordProcessor : wordProcessor_, clock_,
-                       devices.files ? *devices.files : systemFileSystem()},
+                       devices.files ? *devices.files : systemFileSystem(),
+                       [&main](const BatchWork& work) { main.runBatch(work); }},
       mainWindow_.get());
   generalSettings_ =
       std::make_unique<TForm10>(settings_, *textFormat_, *scanSettings_, dialogs, homeFolder, mainWindow_.get());
@@ -50,7 +56,8 @@ Program::Program(std::string settingsPath, UserDialogs& dialogs, const std::stri
       mainWindow_.get());
   duplicateSearch_ = std::make_unique<TForm16>(
       TForm16::Services{mainWindow_->table(), settings_, dialogs, systemFileSystem(), random_,
-                        [&main](const std::function<void()>& command) { main.runCommand(command); }},
+                        [&main](const std::function<void()>& command) { main.runCommand(command); },
+                        [&main](const BatchWork& work, QProgressBar& bar) { main.runBatch(work, bar); }},
       mainWindow_.get());
   songbook_ = std::make_unique<SongbookDialog>(
       SongbookDialog::Services{main.table(), settings_, dialogs, devices.files ? *devices.files : systemFileSystem(),
@@ -91,6 +98,7 @@ Program::Program(std::string settingsPath, UserDialogs& dialogs, const std::stri
 
 Program::~Program() {
   qApp->removeEventFilter(&toolTips_);
+  qApp->removeEventFilter(&windowsOnScreen_);
   // The dialogs are children of the main window: they go first, so that it does not delete them again.
   find_.reset();
   songbook_.reset();

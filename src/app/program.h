@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/qt_date_time_texts.h"
+#include "file_ops/rename_journal.h"
 #include "platform/clock.h"
 #include "platform/random_source.h"
 #include "player/song_player.h"
@@ -12,6 +13,7 @@
 #include "text/desktop_word_processor.h"
 #include "widgets/page_printer.h"
 #include "widgets/tool_tip_switch.h"
+#include "widgets/windows_on_screen.h"
 #include "widgets/xdg_desktop_launcher.h"
 
 namespace melvorin {
@@ -44,6 +46,8 @@ struct OutputDevices {
   WordProcessor* wordProcessor = nullptr;
   DesktopLauncher* launcher = nullptr;
   FileSystem* files = nullptr;
+  // The rename journal's file; empty: the one in the user's state folder.
+  std::string renameJournal = {};
   // The player's sound and clock: a synthesizer on the sound device and the steady clock where none is
   // given.
   SoundSink* sound = nullptr;
@@ -83,7 +87,9 @@ class Program {
   QtDateTimeTexts dateTimeTexts_;
   ProgramSettings settings_;
   SettingsStore settingsStore_;
+  RenameJournal renameJournal_;
   ToolTipSwitch toolTips_;
+  WindowsOnScreen windowsOnScreen_;
   DefaultPrinter printer_;
   DesktopWordProcessor wordProcessor_{printer_, desktopLauncher()};
   std::unique_ptr<TForm4> mainWindow_;

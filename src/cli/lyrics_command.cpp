@@ -4,6 +4,7 @@
 
 #include "cli/cli.h"
 #include "cli/commands.h"
+#include "cli/option_values.h"
 #include "platform/file_system.h"
 #include "player/lrc_text.h"
 
@@ -25,15 +26,15 @@ int runLyrics(const LyricsArguments& arguments, std::ostream& out) {
 }  // namespace
 
 CommandAction lyricsCommand(CLI::App& command) {
-  command.description("print the timed words of a karaoke file (UTF-8)");
+  command.description("печатает слова караоке-файла с их временем (UTF-8)");
   command.footer(
-      "Without --lrc, one syllable a line: its time (mm:ss.xx), a tab, and the syllable, with \"/\" before the "
-      "first of a line and \"\\\" before the first of a verse. With --lrc, enhanced LRC: [mm:ss.xx] per line and "
-      "<mm:ss.xx> before each syllable.");
+      "Без --lrc — по слогу в строке: время (мм:сс.сс), табуляция и слог; перед первым слогом строки стоит «/», "
+      "перед первым слогом куплета — «\\». С --lrc — расширенный LRC: [мм:сс.сс] в начале строки и <мм:сс.сс> "
+      "перед каждым слогом, пустая строка между куплетами.");
   auto arguments = std::make_shared<LyricsArguments>();
-  command.add_option("FILE.kar", arguments->song, "the karaoke (MIDI) file to read")->required();
-  command.add_flag("--lrc", arguments->lrc, "print LRC lines instead of syllables");
-  return [arguments](std::ostream& out, std::ostream&) { return runLyrics(*arguments, out); };
+  inputFile(command.add_option("FILE.kar", arguments->song, "караоке-файл (MIDI); «-» — стандартный ввод"))->required();
+  command.add_flag("--lrc", arguments->lrc, "печатать строки LRC вместо слогов");
+  return [arguments](const CommandStreams& streams) { return runLyrics(*arguments, streams.out); };
 }
 
 }  // namespace melvorin::cli

@@ -1,9 +1,10 @@
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <memory>
-#include <ostream>
 
 #include "cli/cli.h"
 #include "cli/commands.h"
+#include "cli/option_values.h"
 #include "platform/failure.h"
 #include "platform/file_system.h"
 #include "player/song_recording.h"
@@ -34,17 +35,18 @@ int runRender(const RenderArguments& arguments) {
 }  // namespace
 
 CommandAction renderCommand(CLI::App& command) {
-  command.description("render a karaoke file to a WAV recording (16-bit stereo, 44.1 kHz)");
+  command.description("записывает исполнение караоке-файла в файл WAV (16 бит, стерео, 44,1 кГц)");
   auto arguments = std::make_shared<RenderArguments>();
-  command.add_option("FILE.kar", arguments->song, "the karaoke (MIDI) file to play")->required();
-  command.add_option("-o,--output", arguments->output, "the WAV file to write (replaced when it exists)")
+  inputFile(command.add_option("FILE.kar", arguments->song, "караоке-файл (MIDI); «-» — стандартный ввод"))->required();
+  outputFile(command.add_option("-o,--output", arguments->output,
+                                "файл WAV для записи (заменяется, если он есть; «-» — стандартный вывод)"))
       ->required()
       ->type_name("OUT.wav");
   command
       .add_option("--soundfont", arguments->soundFont,
-                  "the General MIDI sound font; by default the one Debian's sound font packages install")
+                  "звуковой шрифт General MIDI (*.sf2); по умолчанию тот, что ставят пакеты Debian")
       ->type_name("SF2");
-  return [arguments](std::ostream&, std::ostream&) { return runRender(*arguments); };
+  return [arguments](const CommandStreams&) { return runRender(*arguments); };
 }
 
 }  // namespace melvorin::cli

@@ -5,9 +5,9 @@
 #include "cli/cli.h"
 #include "cli/commands.h"
 #include "cli/list_table.h"
+#include "cli/option_values.h"
 #include "file_ops/header_rewrite.h"
 #include "model/song_table.h"
-#include "platform/cp1251.h"
 #include "platform/file_system.h"
 
 namespace melvorin::cli {
@@ -20,31 +20,32 @@ struct RewriteHeadersArguments {
 };
 
 // The texts of the list are what the user asks for here, so a table from a list file is written.
-int runRewriteHeaders(const RewriteHeadersArguments& arguments, std::ostream& out, std::ostream& err) {
+int runRewriteHeaders(const RewriteHeadersArguments& arguments, const CommandStreams& streams) {
   SongTable table;
-  if (!readListTable(arguments.listPath, table, err)) return kExitFailure;
+  if (!readListTable(arguments.listPath, table, streams.err)) return kExitFailure;
   const HeaderRewriteResult result = rewriteHeaders(table, systemFileSystem(), arguments.markedOnly, {});
-  const auto tell = [&err](const HeaderRewriteFile& file, const char* what) {
-    err << "melvorin-cli: " << terminalLine(file.path, false) << ": " << what << ": "
-        << terminalLine(cp1251ToUtf8(file.reason), false) << "\n";
-  };
-  for (const HeaderRewriteFile& file : result.unchanged) tell(file, "заголовок не изменён, копия без изменений");
-  for (const HeaderRewriteFile& file : result.failed) tell(file, "копия не записана");
-  if (result.cutTexts > 0) {
-    err << "melvorin-cli: тексты, укороченные так, чтобы сканирование прочло их из копии: " << result.cutTexts << "\n";
+  streams.report << "Записано копий с «$» в начале имени: " << result.rewritten << "\n";
+  if (const FailedFiles notRewritten = result.notRewritten(); !notRewritten.empty()) {
+    streams.report << terminalText(headerRewriteFailuresHeading(notRewritten.size())) << "\n";
+    // Files copied as they are were handled as asked: a report; rows without a copy are errors.
+    streams.report << failedFilesLines(result.unchanged);
+    streams.err << failedFilesLines(result.failed);
   }
-  out << "wrote " << result.rewritten << " \"$\" file(s)\n";
+  if (result.cutTexts > 0)
+    streams.report << "Укорочено текстов, чтобы их прочло сканирование: " << result.cutTexts << "\n";
   return result.failed.empty() ? kExitOk : kExitFailure;
 }
 
 }  // namespace
 
 CommandAction rewriteHeadersCommand(CLI::App& command) {
-  command.description("write the list's texts into a copy of each file, named with \"$\" in front");
+  command.description("записывает тексты списка в копию каждого файла, названную с «$» в начале");
   auto arguments = std::make_shared<RewriteHeadersArguments>();
-  command.add_option("LIST.mlv", arguments->listPath, "the list file whose rows name the files")->required();
-  command.add_flag("--marked", arguments->markedOnly, "only the marked rows");
-  return [arguments](std::ostream& out, std::ostream& err) { return runRewriteHeaders(*arguments, out, err); };
+  inputFile(command.add_option("LIST.mlv", arguments->listPath,
+                               "файл списка, строки которого называют файлы («-» — стандартный ввод)"))
+      ->required();
+  command.add_flag("--marked", arguments->markedOnly, "только помеченные строки");
+  return [arguments](const CommandStreams& streams) { return runRewriteHeaders(*arguments, streams); };
 }
 
 }  // namespace melvorin::cli

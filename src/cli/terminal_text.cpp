@@ -43,4 +43,11 @@ std::string terminalLine(std::string_view text, bool keepTabs) {
 // A tab would split the cell into two fields.
 std::string terminalField(std::string_view textCp1251) { return terminalLine(cp1251ToUtf8(textCp1251), false); }
 
+std::string failedFilesLines(const FailedFiles& files) {
+  std::string lines;
+  for (const FailedFile& file : files)
+    lines += terminalField(fileNameToCp1251(file.path)) + ": " + terminalField(file.reason) + "\n";
+  return lines;
+}
+
 }  // namespace melvorin::cli

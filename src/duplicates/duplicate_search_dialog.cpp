@@ -1,7 +1,6 @@
 #include "duplicates/duplicate_search_dialog.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -10,12 +9,11 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSlider>
 #include <QVBoxLayout>
-#include <algorithm>
 
 #include "duplicates/duplicate_search_explanation.h"
-#include "platform/failure.h"
 #include "platform/user_dialogs.h"
 #include "store/program_settings.h"
 #include "widgets/dialog_widgets.h"
@@ -158,27 +156,17 @@ void TForm16::Button1Click() {
   destination_->setText(fromCp1251(services_.settings.duplicatesTargetFolder));
 }
 
-void TForm16::showProgress(int done, int total) {
-  const int value = static_cast<int>(static_cast<long long>(kProgressUnits) * done / std::max(1, total));
-  if (value == progress_->value()) return;
-  progress_->setValue(value);
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
-
 void TForm16::Button2Click() {
-  progress_->setValue(0);
-  progress_->show();
   const DuplicateSearchOptions chosen = options();
-  try {
-    runDuplicateSearch({services_.table, services_.random, services_.files, services_.dialogs,
-                        [this](int done, int total) { showProgress(done, total); }},
-                       chosen);
-  } catch (const Failure&) {
-    // The destination folder could not be made: the search stops here, copies made before stay.
-    progress_->hide();
-    throw;
+  {
+    progress_->setValue(0);
+    progress_->show();
+    // Also when the destination folder could not be made: the search stops there, copies made before stay.
+    const auto hideBar = qScopeGuard([this] { progress_->hide(); });
+    BatchRunner runBatch;
+    if (services_.runBatch) runBatch = [this](const BatchWork& work) { services_.runBatch(work, *progress_); };
+    runDuplicateSearch({services_.table, services_.random, services_.files, services_.dialogs, runBatch}, chosen);
   }
-  progress_->hide();
   if (rescan_->isChecked()) emit scanRequested(chosen.destination);
   hide();
 }

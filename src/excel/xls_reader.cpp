@@ -1,113 +1,41 @@
-// The .xls reader, through freexl: the first worksheet's cells of columns A to J.
+// The .xls reader: the first worksheet's cells of columns A to J.
 //
-// freexl 1.0.6 reads far past its own buffers on some damaged files (found by fuzzing), which may crash
-// or turn stray memory into cell texts. The workbook is therefore read in a child process that hands
-// the block back through a pipe: a damaged file costs that process, never the program.
+// The workbook is read in a child process that hands the block back through a pipe: whatever a damaged
+// file does to the decoder costs that process, never the program.
 #include <fcntl.h>
-#include <freexl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "excel/biff_workbook.h"
 #include "excel/workbook_reader.h"
 #include "platform/cp1251.h"
 #include "platform/failure.h"
 #include "platform/file_descriptor.h"
+#include "platform/file_system.h"
 
 namespace melvorin {
 
 namespace {
 
-struct XlsCloser {
-  void operator()(const void* handle) const { freexl_close(handle); }
-};
-
-// Days from 30 December 1899 to a civil date (proleptic Gregorian).
-long long serialDay(int year, int month, int day) {
-  auto daysFromCivil = [](long long y, long long m, long long d) {
-    y -= m <= 2;
-    const long long era = (y >= 0 ? y : y - 399) / 400;
-    const long long yearOfEra = y - era * 400;
-    const long long dayOfYear = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    return era * 146097 + yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-  };
-  return daysFromCivil(year, month, day) - daysFromCivil(1899, 12, 30);
-}
-
-// freexl gives dates and times as "YYYY-MM-DD", "YYYY-MM-DD HH:MM:SS" and "HH:MM:SS".
-bool dateTextToSerial(const char* text, unsigned char type, double& serial) {
-  int year = 1899, month = 12, day = 30, hour = 0, minute = 0, second = 0;
-  bool read = false;
-  if (type == FREEXL_CELL_DATE) read = std::sscanf(text, "%d-%d-%d", &year, &month, &day) == 3;
-  if (type == FREEXL_CELL_DATETIME)
-    read = std::sscanf(text, "%d-%d-%d %d:%d:%d", &year, &month, &day, &hour, &minute, &second) == 6;
-  if (type == FREEXL_CELL_TIME) read = std::sscanf(text, "%d:%d:%d", &hour, &minute, &second) == 3;
-  if (!read) return false;
-  serial = static_cast<double>(serialDay(year, month, day)) + (hour * 3600 + minute * 60 + second) / 86400.0;
-  return true;
-}
-
 ImportBlock readXlsHere(const std::string& nativePath) {
-  const void* handle = nullptr;
-  const int opened = freexl_open(nativePath.c_str(), &handle);
-  std::unique_ptr<const void, XlsCloser> owner(handle);
-  if (opened == FREEXL_FILE_NOT_FOUND) throw Failure::system(errno != 0 ? errno : ENOENT, nativePath);
-  if (opened != FREEXL_OK) throw Failure::conversion(notAWorkbookMessage(nativePath));
-  unsigned int rows = 0;
-  unsigned short columns = 0;
-  if (freexl_select_active_worksheet(handle, 0) != FREEXL_OK ||
-      freexl_worksheet_dimensions(handle, &rows, &columns) != FREEXL_OK)
-    throw Failure::conversion(notAWorkbookMessage(nativePath));
-
-  ImportBlock block;
-  const unsigned short readColumns = std::min<unsigned short>(columns, ImportBlock::kColumns);
-  for (unsigned int row = 0; row < rows; ++row) {
-    ImportBlock::Row* cells = nullptr;
-    for (unsigned short column = 0; column < columns; ++column) {
-      FreeXL_CellValue cell;
-      if (freexl_get_cell_value(handle, row, column, &cell) != FREEXL_OK)
-        throw Failure::conversion(notAWorkbookMessage(nativePath));
-      if (cell.type == FREEXL_CELL_NULL) continue;
-      if (column >= readColumns) {
-        block.extendTo(0, column + 1);
-        continue;
-      }
-      block.extendTo(static_cast<int>(row) + 1, column + 1);
-      CellValue value;
-      switch (cell.type) {
-        case FREEXL_CELL_INT:
-          value.kind = CellValue::Kind::Number;
-          value.number = cell.value.int_value;
-          break;
-        case FREEXL_CELL_DOUBLE:
-          value.kind = CellValue::Kind::Number;
-          value.number = cell.value.double_value;
-          break;
-        case FREEXL_CELL_TEXT:
-        case FREEXL_CELL_SST_TEXT:
-          value.kind = CellValue::Kind::Text;
-          value.text = utf8ToCp1251(cell.value.text_value ? cell.value.text_value : "");
-          break;
-        default:
-          value.kind = CellValue::Kind::Date;
-          if (!cell.value.text_value || !dateTextToSerial(cell.value.text_value, cell.type, value.number)) {
-            value.kind = CellValue::Kind::Text;
-            value.text = cell.value.text_value ? utf8ToCp1251(cell.value.text_value) : std::string();
-          }
-          break;
-      }
-      if (!cells) cells = &block.addRow(static_cast<int>(row) + 1);
-      (*cells)[column] = std::move(value);
-    }
-  }
-  return block;
+  const FileBytes file = systemFileSystem().readFile(nativePath);
+  std::optional<ImportBlock> block = readBiffWorkbook(file.view());
+  if (!block) throw Failure::conversion(notAWorkbookMessage(nativePath));
+  return std::move(*block);
 }
 
 // The child's answer: a status (0, an errno, or kNotAWorkbook), the block's size, then every cell that
@@ -139,7 +67,9 @@ std::string encodeAnswer(const std::string& nativePath) {
       }
   } catch (const Failure& failure) {
     out.clear();
-    put<std::int32_t>(out, failure.error() != 0 ? failure.error() : kNotAWorkbook);
+    // Memory refused past the process's bound means a workbook too big to be real: a damaged one.
+    const bool systemFailure = failure.error() != 0 && failure.error() != ENOMEM;
+    put<std::int32_t>(out, systemFailure ? failure.error() : kNotAWorkbook);
   }
   return out;
 }
@@ -200,17 +130,61 @@ bool writeAll(int fd, std::string_view bytes) {
   return true;
 }
 
+// The address space this process holds: the forked reader starts with all of the program's, which a
+// big table (or many threads' stacks) can make large.
+std::uint64_t addressSpaceNow() {
+  const FileDescriptor statm(::open("/proc/self/statm", O_RDONLY | O_CLOEXEC));
+  char text[64] = {};
+  if (!statm.isOpen() || ::read(statm.get(), text, sizeof text - 1) <= 0) return 0;
+  std::uint64_t pages = 0;
+  for (const char* c = text; *c >= '0' && *c <= '9'; ++c) pages = pages * 10 + static_cast<std::uint64_t>(*c - '0');
+  return pages * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// In the reading process: the bounds it may not pass (under the address sanitizer only the time).
+void limitThisProcess(const XlsReaderLimits& limits) {
+#if !MELVORIN_ADDRESS_SANITIZER
+  const rlim_t bound = addressSpaceNow() + limits.addressSpaceBytes;
+  const rlimit memory{bound, bound};
+  ::setrlimit(RLIMIT_AS, &memory);
+#endif
+  // A runaway that keeps the processor busy ends even if the parent's clock fails it.
+  const rlimit processor{static_cast<rlim_t>(limits.seconds) + 1, static_cast<rlim_t>(limits.seconds) + 1};
+  ::setrlimit(RLIMIT_CPU, &processor);
+}
+
+// The answer of the reading process, or nullopt when it did not finish within the time bound.
+std::optional<std::string> answerWithin(int fd, std::chrono::steady_clock::time_point deadline) {
+  std::string answer;
+  char buffer[64 * 1024];
+  for (;;) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return std::nullopt;
+    pollfd readable{fd, POLLIN, 0};
+    const int ready = ::poll(&readable, 1, static_cast<int>(std::min<std::int64_t>(left.count(), 1000)));
+    if (ready < 0 && errno != EINTR) return std::nullopt;
+    if (ready <= 0) continue;
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return answer;
+    answer.append(buffer, static_cast<std::size_t>(got));
+  }
+}
+
 }  // namespace
 
-ImportBlock readXls(const std::string& nativePath) {
+ImportBlock readXls(const std::string& nativePath, const XlsReaderLimits& limits) {
   int ends[2];
   if (::pipe2(ends, O_CLOEXEC) != 0) throw Failure::system(errno, nativePath);
   FileDescriptor readEnd(ends[0]);
   FileDescriptor writeEnd(ends[1]);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limits.seconds);
   const pid_t child = ::fork();
   if (child < 0) throw Failure::system(errno, nativePath);
   if (child == 0) {
     readEnd.close();
+    limitThisProcess(limits);
     // Nothing may unwind into the parent's code, and no exit handlers run: they belong to the parent.
     bool written = false;
     try {
@@ -220,19 +194,14 @@ ImportBlock readXls(const std::string& nativePath) {
     ::_exit(written ? 0 : 1);
   }
   writeEnd.close();
-  std::string answer;
-  char buffer[64 * 1024];
-  for (;;) {
-    const ssize_t got = ::read(readEnd.get(), buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    answer.append(buffer, static_cast<std::size_t>(got));
-  }
+  const std::optional<std::string> answer = answerWithin(readEnd.get(), deadline);
+  if (!answer) ::kill(child, SIGKILL);
   int status = 0;
   while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw Failure::conversion(notAWorkbookMessage(nativePath));
-  return decodeAnswer(answer, nativePath);
+  if (!answer || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    throw Failure::conversion(notAWorkbookMessage(nativePath));
+  return decodeAnswer(*answer, nativePath);
 }
 
 }  // namespace melvorin

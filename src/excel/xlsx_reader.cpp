@@ -14,6 +14,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "excel/cell_text_xml.h"
+#include "excel/number_format.h"
 #include "excel/workbook_reader.h"
 #include "platform/cp1251.h"
 #include "platform/failure.h"
@@ -21,9 +23,6 @@
 namespace melvorin {
 
 namespace {
-
-// No part of a workbook of the table's size comes near this; a zip bomb stops here.
-constexpr zip_uint64_t kMaxPartBytes = zip_uint64_t{256} << 20;
 
 struct ZipCloser {
   void operator()(zip_t* archive) const { zip_discard(archive); }
@@ -35,8 +34,9 @@ struct ZipFileCloser {
 [[noreturn]] void damaged(const std::string& path) { throw Failure::conversion(notAWorkbookMessage(path)); }
 
 std::string_view localName(const char* name) {
-  const char* colon = std::strrchr(name, ':');
-  return colon ? colon + 1 : name;
+  const std::string_view whole(name);
+  const std::size_t colon = whole.rfind(':');
+  return colon == std::string_view::npos ? whole : whole.substr(colon + 1);
 }
 
 const char* attribute(const char** attributes, std::string_view wanted) {
@@ -45,15 +45,18 @@ const char* attribute(const char** attributes, std::string_view wanted) {
   return nullptr;
 }
 
-// Streams one part of the archive through a SAX parser; false when the part is absent.
+// Streams one part of the archive after another through a SAX parser; the bytes of all of them count
+// against one bound.
 class PartParser {
  public:
   using Start = std::function<void(std::string_view, const char**)>;
   using End = std::function<void(std::string_view)>;
   using Text = std::function<void(std::string_view)>;
 
-  PartParser(zip_t* archive, const std::string& path) : archive_(archive), path_(path) {}
+  PartParser(zip_t* archive, const std::string& path, zip_uint64_t bound)
+      : archive_(archive), path_(path), left_(bound) {}
 
+  // False when the part is absent.
   bool parse(const char* part, Start start, End end = {}, Text text = {}) {
     const zip_int64_t index = zip_name_locate(archive_, part, 0);
     if (index < 0) return false;
@@ -76,12 +79,10 @@ class PartParser {
         static_cast<Handlers*>(data)->text(std::string_view(characters, static_cast<std::size_t>(length)));
       });
     char buffer[64 * 1024];
-    zip_uint64_t total = 0;
     for (;;) {
       const zip_int64_t got = zip_fread(file.get(), buffer, sizeof buffer);
-      if (got < 0) damaged(path_);
-      total += static_cast<zip_uint64_t>(got);
-      if (total > kMaxPartBytes) damaged(path_);
+      if (got < 0 || static_cast<zip_uint64_t>(got) > left_) damaged(path_);
+      left_ -= static_cast<zip_uint64_t>(got);
       if (XML_Parse(parser.get(), buffer, static_cast<int>(got), got == 0) == XML_STATUS_ERROR) damaged(path_);
       if (got == 0) return true;
     }
@@ -95,31 +96,9 @@ class PartParser {
   };
   zip_t* archive_;
   const std::string& path_;
+  zip_uint64_t left_;  // of the bound, for the parts still to come
   Handlers handlers_;
 };
-
-// The built-in number formats that show dates or times.
-bool isBuiltInDateFormat(int id) { return (id >= 14 && id <= 22) || (id >= 45 && id <= 47); }
-
-// A format code shows a date or time when it uses a date or time letter outside quotes and brackets.
-bool isDateFormatCode(std::string_view code) {
-  bool quoted = false;
-  int bracket = 0;
-  for (std::size_t i = 0; i < code.size(); ++i) {
-    const char c = code[i];
-    if (c == '"') quoted = !quoted;
-    if (quoted) continue;
-    if (c == '\\') {
-      ++i;
-      continue;
-    }
-    if (c == '[') ++bracket;
-    if (c == ']') bracket = std::max(0, bracket - 1);
-    if (bracket > 0) continue;
-    if (std::strchr("dDyYmMhHsS", c)) return true;
-  }
-  return false;
-}
 
 // "BC12" → row 12, column 55; false when it is not a cell name.
 bool parseCellName(const char* name, int& row, int& column) {
@@ -152,7 +131,7 @@ std::string partPath(std::string target) {
 
 class XlsxReader {
  public:
-  explicit XlsxReader(const std::string& path) : path_(path) {}
+  XlsxReader(const std::string& path, zip_uint64_t bound) : path_(path), bound_(bound) {}
 
   ImportBlock read() {
     int error = 0;
@@ -161,7 +140,7 @@ class XlsxReader {
       if (error == ZIP_ER_OPEN || error == ZIP_ER_READ || error == ZIP_ER_NOENT) throw Failure::system(errno, path_);
       damaged(path_);
     }
-    PartParser parts(archive.get(), path_);
+    PartParser parts(archive.get(), path_, bound_);
     const std::string sheet = firstSheetPart(parts);
     readStyles(parts);
     readSharedStrings(parts);
@@ -174,7 +153,10 @@ class XlsxReader {
   std::string firstSheetPart(PartParser& parts) {
     std::string relation;
     if (!parts.parse("xl/workbook.xml",
-                     [&relation](std::string_view name, const char** attributes) {
+                     [&relation, this](std::string_view name, const char** attributes) {
+                       if (name == "workbookPr")
+                         if (const char* system = attribute(attributes, "date1904"))
+                           date1904_ = std::strcmp(system, "1") == 0 || std::strcmp(system, "true") == 0;
                        if (name == "sheet" && relation.empty())
                          if (const char* id = attribute(attributes, "id")) relation = id;
                      }) ||
@@ -229,6 +211,7 @@ class XlsxReader {
           if (name == "t") inText = false;
           if (name == "rPh") --phonetic;
           if (name == "si") {
+            decodeCellTextEscapes(current);
             stringPool_ += utf8ToCp1251(current);
             stringEnds_.push_back(stringPool_.size());
           }
@@ -241,6 +224,7 @@ class XlsxReader {
   bool readSheet(PartParser& parts, const std::string& sheet, ImportBlock& block) {
     int row = 0, column = 0, nextRow = 1, nextColumn = 1;
     bool inValue = false, inCell = false;
+    int phonetic = 0;
     return parts.parse(
         sheet.c_str(),
         [&](std::string_view name, const char** attributes) {
@@ -263,12 +247,15 @@ class XlsxReader {
             style = s ? std::atoi(s) : 0;
             content.clear();
             inCell = true;
-          } else if ((name == "v" || name == "t") && inCell) {
+          } else if (name == "rPh") {
+            ++phonetic;
+          } else if ((name == "v" || name == "t") && inCell && phonetic == 0) {
             inValue = true;
           }
         },
         [&](std::string_view name) {
           if (name == "v" || name == "t") inValue = false;
+          if (name == "rPh") --phonetic;
           if (name == "c" && inCell) {
             inCell = false;
             storeCell(block, row, column);
@@ -299,9 +286,17 @@ class XlsxReader {
       const std::size_t begin = i == 0 ? 0 : stringEnds_[i - 1];
       value.kind = CellValue::Kind::Text;
       value.text = stringPool_.substr(begin, stringEnds_[i] - begin);
-    } else if (type == "inlineStr" || type == "str" || type == "e" || type == "d") {
+    } else if (type == "inlineStr" || type == "str" || type == "e") {
       value.kind = content.empty() ? CellValue::Kind::Empty : CellValue::Kind::Text;
+      if (type != "e") decodeCellTextEscapes(content);
       value.text = utf8ToCp1251(content);
+    } else if (type == "d") {
+      // An ISO date is a date like any other; a text that is none stays as it stands.
+      value.kind = content.empty() ? CellValue::Kind::Empty : CellValue::Kind::Date;
+      if (!content.empty() && !isoDateToSerial(content, value.number)) {
+        value.kind = CellValue::Kind::Text;
+        value.text = utf8ToCp1251(content);
+      }
     } else if (type == "b") {
       value.kind = CellValue::Kind::Boolean;
       value.number = content == "1" ? 1 : 0;
@@ -310,15 +305,18 @@ class XlsxReader {
       const bool date = style >= 0 && static_cast<std::size_t>(style) < dateStyles_.size() &&
                         dateStyles_[static_cast<std::size_t>(style)];
       value.kind = date ? CellValue::Kind::Date : CellValue::Kind::Number;
+      if (date && date1904_) value.number += kDays1904To1900;
     }
     return value;
   }
 
   const std::string& path_;
+  zip_uint64_t bound_;
   // The shared strings back to back: a part of many tiny strings costs 8 bytes per string.
   std::string stringPool_;
   std::vector<std::size_t> stringEnds_;
   std::vector<bool> dateStyles_;
+  bool date1904_ = false;
   // The cell being read.
   std::string type;
   std::string content;
@@ -327,6 +325,8 @@ class XlsxReader {
 
 }  // namespace
 
-ImportBlock readXlsx(const std::string& nativePath) { return XlsxReader(nativePath).read(); }
+ImportBlock readXlsx(const std::string& nativePath, std::uint64_t maxUncompressedBytes) {
+  return XlsxReader(nativePath, maxUncompressedBytes).read();
+}
 
 }  // namespace melvorin

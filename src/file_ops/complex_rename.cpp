@@ -1,10 +1,11 @@
 #include "file_ops/complex_rename.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <ctime>
 
-#include "file_ops/rename_row_file.h"
+#include "model/disk_path.h"
 #include "platform/cp1251.h"
 
 namespace melvorin {
@@ -74,17 +75,9 @@ std::array<bool, 256> blankedCharacters(bool fromListFile) {
   return blanked;
 }
 
-std::string emptyNameMessage(const SongTable& table, int row, bool fromListFile) {
-  return renameFailureStart(table, row) + utf8ToCp1251(fromListFile
-                                                           ? ". Новое имя должно являться не пустой строкой. :)"
-                                                           : ". Новое имя должно являться не пустой строкой.");
-}
-
-std::string renameFailedMessage(const SongTable& table, int row) {
-  return renameFailureStart(table, row) +
-         utf8ToCp1251(
-             ". Недопустимое новое имя файла или файл с таким именем, как новое имя файла, уже существует. Или "
-             "Файл занят другим приложением");
+std::string emptyNameReason(bool fromListFile) {
+  return utf8ToCp1251(fromListFile ? "Новое имя должно являться не пустой строкой. :)"
+                                   : "Новое имя должно являться не пустой строкой.");
 }
 
 }  // namespace
@@ -122,37 +115,42 @@ std::string complexRenameName(const SongTable& table, int row, const ComplexRena
   return name;
 }
 
-ComplexRenameOutcome runComplexRename(const RenameContext& context, const ComplexRenameRequest& request,
-                                      const Clock& clock) {
-  if (request.parts.empty()) {
-    context.messages.message(utf8ToCp1251("Должен быть отмечен хотя бы один пункт из списка."));
-    return ComplexRenameOutcome::NoPartTicked;
-  }
-  SongTable& table = context.table;
-  TableState& state = context.state;
+RenamePlan planComplexRename(const SongTable& table, FileSystem& files, const TableState& state,
+                             const ComplexRenameRequest& request, const Clock& clock, const WorkProgress& progress) {
   const bool fromListFile = state.openedFromListFile;
-  state.renamedCount = 0;
-  state.renameReport = true;
-  const SongTable::ChangeBatch batch(table);
+  const bool withDateTime =
+      std::find(request.parts.begin(), request.parts.end(), NamePart::DateTime) != request.parts.end();
+  FolderNames names(files);
+  std::vector<RenameRequest> requests;
   for (int row = 1; row <= table.rowCount(); ++row) {
-    if (!context.files.exists(table.filePath(row))) continue;
+    if (!names.exists(diskPathOf(table, row, files))) continue;
     if (request.markedOnly && !table.isMarked(row)) continue;
     const std::string name =
-        complexRenameName(table, row, request, dateTimePartText(clock.now(), request.dateTime), fromListFile);
+        complexRenameName(table, row, request,
+                          withDateTime ? dateTimePartText(clock.now(), request.dateTime) : std::string(), fromListFile);
     if (name.empty()) {
-      if (context.reportFailures) context.messages.message(emptyNameMessage(table, row, fromListFile));
-      continue;
-    }
-    const std::string newName = name + std::string(kExtension);
-    if (renameRowFile(table, context.files, row, newName)) {
-      table.setCell(kFileNameColumn, row, newName);
-      ++state.renamedCount;
-    } else if (context.reportFailures) {
-      context.messages.message(renameFailedMessage(table, row));
+      requests.push_back({row, name, emptyNameReason(fromListFile)});
+    } else {
+      requests.push_back({row, name + std::string(kExtension)});
     }
   }
-  if (state.renamedCount > 0) state.modified = true;
-  state.keepRowsRequest = true;
+  RenamePlan plan = planRenames(RenameKind::Complex, table, names, requests, progress);
+  plan.writeNameCells = true;
+  return plan;
+}
+
+bool complexRenameHasParts(const RenameContext& context, const ComplexRenameRequest& request) {
+  if (!request.parts.empty()) return true;
+  context.messages.message(utf8ToCp1251("Должен быть отмечен хотя бы один пункт из списка."));
+  return false;
+}
+
+ComplexRenameOutcome runComplexRename(const RenameContext& context, const ComplexRenameRequest& request,
+                                      const Clock& clock) {
+  if (!complexRenameHasParts(context, request)) return ComplexRenameOutcome::NoPartTicked;
+  runRenamePlan(context, planInBatch(context.runBatch, [&](const WorkProgress& progress) {
+                  return planComplexRename(context.table, context.files, context.state, request, clock, progress);
+                }));
   return ComplexRenameOutcome::Finished;
 }
 

@@ -1,28 +1,21 @@
 #include "file_ops/header_rewrite.h"
 
 #include <array>
+#include <cerrno>
 #include <optional>
 
 #include "file_ops/row_file.h"
+#include "model/disk_path.h"
 #include "platform/cp1251.h"
 
 namespace melvorin {
 
 namespace {
 
-constexpr std::size_t kBlockSize = 2048;
-
-// The first bytes of a file that the plan needs, read block by block.
+// The first bytes of a file that the plan needs, in one read.
 std::string readRewriteHead(const ReadOnlyFile& file) {
   std::string head(static_cast<std::size_t>(std::min<std::uint64_t>(file.size(), kRewriteHeadSize)), '\0');
-  std::size_t size = 0;
-  while (size < head.size()) {
-    const std::size_t block = std::min(kBlockSize, head.size() - size);
-    const std::size_t got = file.readAt(size, std::span<char>(head.data() + size, block)).size();
-    size += got;
-    if (got < block) break;
-  }
-  head.resize(size);
+  head.resize(file.readAt(0, head).size());
   return head;
 }
 
@@ -57,66 +50,74 @@ bool isCopyOf(FileSystem& files, const std::string& copyPath, const ReadOnlyFile
   }
 }
 
-std::string dollarPathOf(const SongTable& table, int row, const std::string& path) {
-  const std::string folder = nativeFolderOf(table, row);
+std::string dollarPathOf(const std::string& path) {
+  const std::string folder = folderOfPath(path);
   return folder + "$" + path.substr(folder.size());
 }
 
-std::string namedList(const char* captionUtf8, const std::vector<HeaderRewriteFile>& files) {
-  std::string text = utf8ToCp1251(captionUtf8) + std::to_string(files.size()) + utf8ToCp1251(" файла(ов).");
-  for (const HeaderRewriteFile& file : files) text += "\n" + utf8ToCp1251(file.path) + ": " + file.reason;
-  return text;
-}
+constexpr const char* kNotACopy = "уже есть и сделан не из этого файла, он не заменён";
+constexpr const char* kCopiedAsItIs = "; копия записана без изменений";
 
 }  // namespace
+
+FailedFiles HeaderRewriteResult::notRewritten() const {
+  FailedFiles files = unchanged;
+  files.insert(files.end(), failed.begin(), failed.end());
+  return files;
+}
 
 HeaderRewriteResult rewriteHeaders(const SongTable& table, FileSystem& files, bool markedOnly,
                                    const WorkProgress& progress) {
   HeaderRewriteResult result;
   ProgressSteps steps(progress, table.rowCount());
-  for (int row = 1; row <= table.rowCount(); steps.advance(), ++row) {
+  for (int row = 1; row <= table.rowCount(); ++row) {
+    steps.advance();
     if (markedOnly && !table.isMarked(row)) continue;
-    const std::string path = table.filePath(row);
-    if (!files.exists(path)) continue;
-    const std::string copyPath = dollarPathOf(table, row, path);
-    std::optional<ReadOnlyFile> source;
+    const std::string path = diskPathOf(table, row, files);
+    const std::string copyPath = dollarPathOf(path);
     try {
-      source.emplace(files.openRegular(path, LinkHandling::Follow));
+      std::optional<ReadOnlyFile> opened;
+      try {
+        opened.emplace(files.openRegular(path, LinkHandling::Follow));
+      } catch (const Failure& failure) {
+        if (failure.error() == ENOENT) continue;  // gone from the disk
+        throw;
+      }
+      const ReadOnlyFile& source = *opened;
+      if (files.exists(copyPath) && !isCopyOf(files, copyPath, source)) {
+        result.failed.push_back({path, failureReason(path, copyPath, utf8ToCp1251(kNotACopy))});
+        continue;
+      }
+      const std::string head = readRewriteHead(source);
+      const HeaderRewritePlan plan =
+          planHeaderRewrite(head, source.size(),
+                            {table.cell(kTitleColumn, row), table.cell(kWordsAuthorColumn, row),
+                             table.cell(kComposerColumn, row), table.cell(kMadeByColumn, row)});
+      // What the head holds beyond the plan's prefix is written from memory; only the rest is read again.
+      const std::string start = plan.prefix + head.substr(plan.resumeAt);
+      files.replaceFileJoining(copyPath, source.permissions(), start, source, head.size());
+      if (plan.rewritten) {
+        ++result.rewritten;
+        result.cutTexts += plan.cutTexts;
+      } else {
+        result.unchanged.push_back({path, plan.reason + utf8ToCp1251(kCopiedAsItIs)});
+      }
     } catch (const Failure& failure) {
-      result.failed.push_back({path, failure.text()});
-      continue;
-    }
-    if (files.exists(copyPath) && !isCopyOf(files, copyPath, *source)) {
-      result.failed.push_back(
-          {path, utf8ToCp1251("файл «" + copyPath + "» уже есть и не сделан из этого файла; он не заменён")});
-      continue;
-    }
-    const HeaderRewritePlan plan =
-        planHeaderRewrite(readRewriteHead(*source), source->size(),
-                          {table.cell(kTitleColumn, row), table.cell(kWordsAuthorColumn, row),
-                           table.cell(kComposerColumn, row), table.cell(kMadeByColumn, row)});
-    files.replaceFileJoining(copyPath, source->permissions(), plan.prefix, *source, plan.resumeAt);
-    if (plan.rewritten) {
-      ++result.rewritten;
-      result.cutTexts += plan.cutTexts;
-    } else {
-      result.unchanged.push_back({path, plan.reason});
+      result.failed.push_back({path, failureReason(path, failure.path(), failure.text())});
     }
   }
   steps.finish();
   return result;
 }
 
-std::string headerRewriteReport(const HeaderRewriteResult& result) {
-  std::string report;
-  const auto add = [&report](const std::string& part) { report += (report.empty() ? "" : "\n\n") + part; };
-  if (!result.unchanged.empty()) add(namedList("Заголовки не изменены: ", result.unchanged));
-  if (!result.failed.empty()) add(namedList("Копии не записаны: ", result.failed));
-  if (result.cutTexts > 0) {
-    add(utf8ToCp1251("Тексты, укороченные так, чтобы сканирование прочло их из копии: ") +
-        std::to_string(result.cutTexts) + ".");
-  }
-  return report;
+std::string headerRewriteFailuresHeading(std::size_t count) {
+  return utf8ToCp1251("Заголовки не изменены: ") + std::to_string(count) + utf8ToCp1251(" файла(ов).");
+}
+
+std::string headerRewriteDoneLabel(int rewritten, int cutTexts) {
+  std::string label = utf8ToCp1251("Записано файлов с новыми заголовками: ") + std::to_string(rewritten);
+  if (cutTexts > 0) label += utf8ToCp1251(", укорочено текстов: ") + std::to_string(cutTexts);
+  return label;
 }
 
 std::string headerRewriteListTableMessage() {

@@ -75,10 +75,12 @@ struct Anchor {
   bool isTrackName = false;  // else the bytes lie inside another event, and the new texts go before it
 };
 
-std::optional<Anchor> findAnchor(std::string_view head, const MidiLayout& layout, std::size_t trackNameAt) {
+// The anchor's track is read up to the first event that begins at or after `until`.
+std::optional<Anchor> findAnchor(std::string_view head, const MidiLayout& layout, std::size_t trackNameAt,
+                                 std::size_t until) {
   for (const MidiChunk& chunk : layout.chunks) {
     if (!chunk.isTrack(head) || trackNameAt < chunk.dataAt || trackNameAt >= chunk.end) continue;
-    Anchor anchor{chunk, readTrackEvents(head, chunk), 0, false};
+    Anchor anchor{chunk, readTrackEvents(head, chunk, std::max(until, trackNameAt)), 0, false};
     const auto holding = std::find_if(anchor.events.begin(), anchor.events.end(), [&](const MidiEvent& event) {
       return event.begin <= trackNameAt && trackNameAt < event.end;
     });
@@ -96,7 +98,17 @@ std::vector<bool> oldHeaderTexts(std::string_view head, const Anchor& anchor, st
   std::vector<bool> removed(anchor.events.size(), false);
   if (!anchor.isTrackName) return removed;
   removed[anchor.index] = true;
-  for (std::size_t i = anchor.index + 1; i < anchor.events.size(); ++i) {
+  std::size_t from = anchor.index + 1;
+  // The other three texts of an earlier rewrite go whatever they hold, even text that looks like a tag.
+  const auto ofEarlierRewrite = [&](std::size_t i, int type) {
+    return i < anchor.events.size() && anchor.events[i].delta == 0 && anchor.events[i].metaType == type &&
+           anchor.events[i].end <= runsEnd;
+  };
+  if (ofEarlierRewrite(from, 0x03) && ofEarlierRewrite(from + 1, 0x02) && ofEarlierRewrite(from + 2, 0x01)) {
+    for (std::size_t i = from; i < from + 3; ++i) removed[i] = true;
+    from += 3;
+  }
+  for (std::size_t i = from; i < anchor.events.size(); ++i) {
     const MidiEvent& event = anchor.events[i];
     if (event.delta != 0 || !isReplaceableText(event) || event.end > runsEnd) break;
     removed[i] = !event.data(head).starts_with('@');
@@ -193,7 +205,9 @@ HeaderRewritePlan planHeaderRewrite(std::string_view head, std::uint64_t fileSiz
   const std::string_view scanned = head.substr(0, std::min(head.size(), kHeadSize));
   const std::size_t trackNameAt = scanned.find(kTrackNameBytes);
   if (trackNameAt == std::string_view::npos) return notRewritten("в начале файла нет названия (FF 03)");
-  const auto anchor = findAnchor(head, *layout, trackNameAt);
+  // The old texts and the event after them first; the whole head only when tag lines have to go.
+  const std::size_t runsEnd = textRunsEnd(scanned, trackNameAt);
+  auto anchor = findAnchor(head, *layout, trackNameAt, runsEnd);
   if (!anchor) return notRewritten("байты FF 03 в начале файла не принадлежат событию дорожки");
 
   const std::array<std::string, 4> written{writableText(texts[0]), writableText(texts[1]), writableText(texts[2]),
@@ -205,10 +219,16 @@ HeaderRewritePlan planHeaderRewrite(std::string_view head, std::uint64_t fileSiz
   int cut = 0;
   for (std::size_t i = 0; i < texts.size(); ++i) cut += readable[i] != texts[i] ? 1 : 0;
 
-  std::vector<bool> removed = oldHeaderTexts(head, *anchor, textRunsEnd(scanned, trackNameAt));
+  std::vector<bool> removed = oldHeaderTexts(head, *anchor, runsEnd);
   // The scan wins over the tag lines: without a words author (or a title) it reads "@T" and then "@I" lines.
   for (const std::string_view marker : {""sv, "@T"sv, "@I"sv}) {
-    if (!marker.empty()) dropMarkerLines(head, *anchor, marker, removed);
+    if (!marker.empty()) {
+      if (marker == "@T"sv) {
+        anchor = findAnchor(head, *layout, trackNameAt, kHeadSize);
+        removed.resize(anchor->events.size(), false);
+      }
+      dropMarkerLines(head, *anchor, marker, removed);
+    }
     const auto copy = buildCopy(head, *layout, *anchor, removed, block);
     if (!copy) continue;
     const std::string newHead =

@@ -113,7 +113,7 @@ std::optional<MidiLayout> readMidiLayout(std::string_view bytes, std::uint64_t f
   return layout;
 }
 
-std::vector<MidiEvent> readTrackEvents(std::string_view bytes, const MidiChunk& track) {
+std::vector<MidiEvent> readTrackEvents(std::string_view bytes, const MidiChunk& track, std::size_t until) {
   std::vector<MidiEvent> events;
   ByteReader in(bytes, track.dataAt, static_cast<std::size_t>(std::min<std::uint64_t>(track.end, bytes.size())));
   std::uint8_t runningStatus = 0;
@@ -127,6 +127,7 @@ std::vector<MidiEvent> readTrackEvents(std::string_view bytes, const MidiChunk& 
     if (!readEventBody(in, event, runningStatus)) break;
     event.end = in.at();
     events.push_back(event);
+    if (event.begin >= until) break;
   }
   return events;
 }

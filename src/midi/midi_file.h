@@ -51,8 +51,10 @@ struct MidiEvent {
 };
 
 // The events of a track chunk that lie wholly within the bytes given, up to the first one that makes no
-// sense. Running status goes on across meta events and SysEx, as common readers take it.
-std::vector<MidiEvent> readTrackEvents(std::string_view bytes, const MidiChunk& track);
+// sense, or up to and including the first one that begins at or after `until`. Running status goes on
+// across meta events and SysEx, as common readers take it.
+std::vector<MidiEvent> readTrackEvents(std::string_view bytes, const MidiChunk& track,
+                                       std::size_t until = std::string_view::npos);
 
 // A variable-length quantity (at most 0x0FFFFFFF) in its shortest form.
 std::string variableLength(std::uint32_t value);

@@ -1,5 +1,6 @@
 #include "platform/failure.h"
 
+#include <cerrno>
 #include <system_error>
 #include <utility>
 
@@ -14,7 +15,16 @@ Failure Failure::system(int error, std::string nativePath) {
   return Failure(error, std::move(nativePath), systemErrorText(error));
 }
 
+Failure Failure::notRegularFile(std::string nativePath) {
+  return Failure(EINVAL, std::move(nativePath), utf8ToCp1251("не обычный файл (канал, устройство или папка)"));
+}
+
 Failure Failure::conversion(std::string textCp1251) { return Failure(0, {}, std::move(textCp1251)); }
+
+std::string failureMessage(const Failure& failure) {
+  if (failure.path().empty()) return failure.text();
+  return fileNameToCp1251(failure.path()) + ": " + failure.text();
+}
 
 std::string systemErrorText(int error) { return utf8ToCp1251(std::generic_category().message(error)); }
 

@@ -13,6 +13,9 @@ class Failure : public std::runtime_error {
  public:
   // A refused system call on `nativePath` (may be empty).
   static Failure system(int error, std::string nativePath);
+  // An operation that takes only regular files met a FIFO, a device or a folder at `nativePath`
+  // (EINVAL, with a text that says so).
+  static Failure notRegularFile(std::string nativePath);
   // A conversion failure; `textCp1251` is the whole message.
   static Failure conversion(std::string textCp1251);
 
@@ -29,6 +32,10 @@ class Failure : public std::runtime_error {
   std::string path_;
   std::string text_;
 };
+
+// What the user is told of a failure, Windows-1251: the path it concerns when there is one, then the
+// reason ("/songs/new: Permission denied").
+std::string failureMessage(const Failure& failure);
 
 // The system's text for an errno, Windows-1251.
 std::string systemErrorText(int error);

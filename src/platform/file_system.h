@@ -48,6 +48,9 @@ class FileSystem {
   virtual bool isFolder(const std::string& path) = 0;
   // A regular file, after following links.
   virtual bool isFile(const std::string& path) = 0;
+  // Both paths name one entry (a name that differs only in letter case, where the file system ignores
+  // case; a second hard link).
+  virtual bool sameFile(const std::string& first, const std::string& second) = 0;
 
   // The file's first `limit` bytes (all of it by default).
   virtual FileBytes readFile(const std::string& path, std::size_t limit = std::numeric_limits<std::size_t>::max()) = 0;
@@ -61,19 +64,24 @@ class FileSystem {
 
   // Replaces (or creates) the file through a temporary file in the same folder, flushed and renamed over
   // it: a failure at any point leaves the old file whole and no temporary behind. The new file keeps
-  // the permissions of the old one. `produce` hands the new contents to the writer in pieces.
+  // the permissions of the old one. A link is followed and its final target replaced in that target's
+  // folder (the link stays); a FIFO, a character device or a socket is written directly, never
+  // replaced; a folder or another kind fails. Temporaries that earlier saves of the file left when they
+  // were killed are removed. `produce` hands the new contents to the writer in pieces.
   virtual void replaceFile(const std::string& path, const std::function<void(const PieceWriter&)>& produce) = 0;
   // Opens a regular file for reading as openRegularFile does.
   virtual ReadOnlyFile openRegular(const std::string& path, LinkHandling links) = 0;
   // Replaces (or creates) the file as replaceFile does, with the permission bits given, holding `prefix`
-  // and then the bytes of `rest` from `restFrom` to its end, which are copied without being held.
+  // and then the bytes of `rest` from `restFrom` to its end, which are copied without being held. It is
+  // not flushed to the disk: it is a copy whose source stays.
   virtual void replaceFileJoining(const std::string& path, mode_t permissions, std::string_view prefix,
                                   const ReadOnlyFile& rest, std::uint64_t restFrom) = 0;
   // Renames; never replaces an existing file (EEXIST). A rename that changes only the letter case of the
   // name works also where the file system ignores case.
   virtual void renameNoReplace(const std::string& from, const std::string& to) = 0;
   // Copies contents and modification time; never replaces an existing file (EEXIST). A copy that fails
-  // part-way removes its partial target.
+  // part-way removes its partial target. A source that is not a regular file (a FIFO, a device) fails
+  // with EINVAL without waiting for it.
   virtual void copyNoReplace(const std::string& from, const std::string& to) = 0;
   // Creates one folder level with `permissions` (less the umask); the parent must exist. An existing
   // folder is not an error.

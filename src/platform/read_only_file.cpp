@@ -91,7 +91,7 @@ ReadOnlyFile openRegularFile(const std::string& path, LinkHandling links) {
   const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (links == LinkHandling::Refuse ? O_NOFOLLOW : 0);
   const int fd = ::open(path.c_str(), flags);
   if (fd < 0 && errno == ELOOP && links == LinkHandling::Refuse) {
-    throw Failure::conversion(utf8ToCp1251(path + ": ссылка, а не обычный файл"));
+    throw Failure::conversion(utf8ToCp1251("ссылка, а не обычный файл"));
   }
   if (fd < 0) fail(errno, path);
   struct stat status {};
@@ -99,7 +99,7 @@ ReadOnlyFile openRegularFile(const std::string& path, LinkHandling links) {
     const int error = errno;
     const bool regular = S_ISREG(status.st_mode);
     ::close(fd);
-    if (!regular && status.st_mode != 0) throw Failure::conversion(utf8ToCp1251(path + ": не обычный файл"));
+    if (!regular && status.st_mode != 0) throw Failure::notRegularFile(path);
     fail(error, path);
   }
   return ReadOnlyFile(fd, path, static_cast<std::uint64_t>(status.st_size), status.st_mode & 07777);
@@ -107,20 +107,32 @@ ReadOnlyFile openRegularFile(const std::string& path, LinkHandling links) {
 
 void writeJoined(int target, const std::string& targetPath, std::string_view prefix, const ReadOnlyFile& rest,
                  std::uint64_t restFrom) {
-  writeAllAt(target, prefix, 0, targetPath);
   const auto end = static_cast<off_t>(rest.size());
   const off_t shift = static_cast<off_t>(prefix.size()) - static_cast<off_t>(restFrom);
+  // A small rest goes with the prefix in one write: most karaoke files are that small.
+  constexpr off_t kSmallRest = 1 << 16;
+  if (end - static_cast<off_t>(restFrom) <= kSmallRest) {
+    std::vector<char> bytes(prefix.begin(), prefix.end());
+    bytes.resize(prefix.size() + static_cast<std::size_t>(end - static_cast<off_t>(restFrom)));
+    const std::string_view read =
+        rest.readAt(restFrom, std::span<char>(bytes.data() + prefix.size(), bytes.size() - prefix.size()));
+    writeAllAt(target, {bytes.data(), prefix.size() + read.size()}, 0, targetPath);
+    return;
+  }
+  writeAllAt(target, prefix, 0, targetPath);
   // Only the parts that hold data are copied; what lies between stays a hole of the new file.
+  off_t written = static_cast<off_t>(prefix.size());
   for (auto at = static_cast<off_t>(restFrom); at < end;) {
     off_t data = ::lseek(rest.fd(), at, SEEK_DATA);
     if (data < 0 && errno == ENXIO) break;
     if (data < 0) data = at;
     off_t hole = ::lseek(rest.fd(), data, SEEK_HOLE);
-    if (hole < 0 || hole > end) hole = end;
+    if (hole <= data || hole > end) hole = end;
     copyRange(rest, data, hole, target, shift, targetPath);
+    written = hole + shift;
     at = hole;
   }
-  if (::ftruncate(target, end + shift) != 0) fail(errno, targetPath);
+  if (written < end + shift && ::ftruncate(target, end + shift) != 0) fail(errno, targetPath);
 }
 
 }  // namespace melvorin

@@ -38,7 +38,7 @@ class ReadOnlyFile {
 enum class LinkHandling { Follow, Refuse };
 
 // Opens `path` without waiting on it (a FIFO or a device cannot hang the open) and keeps it only when it
-// is a regular file; anything else throws Failure with a message that names the path.
+// is a regular file; anything else throws Failure.
 ReadOnlyFile openRegularFile(const std::string& path, LinkHandling links);
 
 // Writes `prefix` and then the bytes of `rest` from `restFrom` to its end into `target` (open, empty),

@@ -1,7 +1,9 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +14,8 @@
 
 #include "platform/file_descriptor.h"
 #include "platform/file_system.h"
+#include "platform/replace_target.h"
+#include "platform/save_temporary.h"
 
 namespace melvorin {
 namespace {
@@ -37,6 +41,16 @@ mode_t newFilePermissions() {
   return 0666 & ~mask;
 }
 
+// The umask as the process started, read once: reading it means setting it.
+mode_t processUmask() {
+  static const mode_t mask = [] {
+    const mode_t old = ::umask(0);
+    ::umask(old);
+    return old;
+  }();
+  return mask;
+}
+
 void syncFolder(const std::string& folder) {
   const FileDescriptor fd(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (fd.isOpen()) ::fsync(fd.get());
@@ -54,7 +68,7 @@ std::string hiddenSibling(const std::string& path, std::string_view suffix) {
   return prefix + "." + nameOf(path) + "." + std::string(suffix);
 }
 
-bool sameFile(const std::string& a, const std::string& b) {
+bool sameEntry(const std::string& a, const std::string& b) {
   struct stat first {
   }, second{};
   return ::lstat(a.c_str(), &first) == 0 && ::lstat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
@@ -91,6 +105,8 @@ class SystemFileSystem final : public FileSystem {
     struct stat status {};
     return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
   }
+
+  bool sameFile(const std::string& first, const std::string& second) override { return sameEntry(first, second); }
 
   FileBytes readFile(const std::string& path, std::size_t limit) override {
     const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
@@ -149,11 +165,12 @@ class SystemFileSystem final : public FileSystem {
   }
 
   void replaceFile(const std::string& path, const std::function<void(const PieceWriter&)>& produce) override {
-    // A private list stays private; a new file gets what any new file would.
-    struct stat old {};
-    const mode_t permissions = ::stat(path.c_str(), &old) == 0 ? old.st_mode & 07777 : newFilePermissions();
-    replaceThrough(path, permissions,
-                   [&](int fd) { produce([&](std::string_view piece) { writeAll(fd, piece, path); }); });
+    const ReplaceTarget target = replaceTargetOf(path);
+    if (target.kind == ReplaceTarget::Kind::File) {
+      replaceThroughTemporary(target.path, path, produce);
+    } else {
+      writeDirectly(target, produce);
+    }
   }
 
   ReadOnlyFile openRegular(const std::string& path, LinkHandling links) override {
@@ -162,7 +179,22 @@ class SystemFileSystem final : public FileSystem {
 
   void replaceFileJoining(const std::string& path, mode_t permissions, std::string_view prefix,
                           const ReadOnlyFile& rest, std::uint64_t restFrom) override {
-    replaceThrough(path, permissions, [&](int fd) { writeJoined(fd, path, prefix, rest, restFrom); });
+    const auto write = [&](int fd) { writeJoined(fd, path, prefix, rest, restFrom); };
+    // A new file is made in place, which costs a rename less; an old one is replaced whole or not at all.
+    FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, permissions));
+    if (!fd.isOpen() && errno == EEXIST) return replaceThrough(path, permissions, write);
+    if (!fd.isOpen()) fail(errno, path);
+    try {
+      // The umask may have narrowed them.
+      if ((permissions & processUmask()) != 0 || (permissions & 07000) != 0) {
+        if (::fchmod(fd.get(), permissions) != 0) fail(errno, path);
+      }
+      write(fd.get());
+      if (const int error = fd.close()) fail(error, path);
+    } catch (...) {
+      ::unlink(path.c_str());
+      throw;
+    }
   }
 
   void renameNoReplace(const std::string& from, const std::string& to) override {
@@ -171,7 +203,7 @@ class SystemFileSystem final : public FileSystem {
     // Where names differ only in letter case and the file system ignores case, the new name already
     // "exists" as the old file itself; a plain rename would do nothing there, so the file goes through a
     // free name in between.
-    if (error != EEXIST || from == to || !sameFile(from, to)) fail(error, to);
+    if (error != EEXIST || from == to || !sameEntry(from, to)) fail(error, to);
     const std::string between = freeSiblingName(from);
     if (const int first = moveNoReplace(from, between)) fail(first, from);
     if (const int second = moveNoReplace(between, to)) {
@@ -181,11 +213,12 @@ class SystemFileSystem final : public FileSystem {
   }
 
   void copyNoReplace(const std::string& from, const std::string& to) override {
-    const FileDescriptor source(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+    // Without waiting: a FIFO with no writer, or a device, must not hold the copy up.
+    const FileDescriptor source(::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (!source.isOpen()) fail(errno, from);
     struct stat status {};
     if (::fstat(source.get(), &status) != 0) fail(errno, from);
-    if (!S_ISREG(status.st_mode)) fail(EINVAL, from);
+    if (!S_ISREG(status.st_mode)) throw Failure::notRegularFile(from);
     FileDescriptor target(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, status.st_mode & 0777));
     if (!target.isOpen()) fail(errno, to);
     try {
@@ -206,8 +239,9 @@ class SystemFileSystem final : public FileSystem {
   }
 
  private:
-  // Writes a temporary file in the same folder, flushed and renamed over `path`; a failure at any point
-  // leaves the old file whole and no temporary behind.
+  // Writes a temporary file in the same folder and renames it over `path`, so that a failure at any point
+  // leaves the old file whole and no temporary behind. Not flushed: the "$" copies that use it are
+  // copies whose sources stay beside them.
   static void replaceThrough(const std::string& path, mode_t permissions, const std::function<void(int fd)>& write) {
     std::string temporary = hiddenSibling(path, "XXXXXX");
     FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
@@ -215,14 +249,12 @@ class SystemFileSystem final : public FileSystem {
     try {
       if (::fchmod(fd.get(), permissions) != 0) fail(errno, path);
       write(fd.get());
-      if (::fdatasync(fd.get()) != 0) fail(errno, path);
       if (const int error = fd.close()) fail(error, path);
       if (::rename(temporary.c_str(), path.c_str()) != 0) fail(errno, path);
     } catch (...) {
       ::unlink(temporary.c_str());
       throw;
     }
-    syncFolder(parentFolder(path));
   }
 
   static void copyContents(int source, const std::string& from, int target, const std::string& to) {
@@ -236,6 +268,59 @@ class SystemFileSystem final : public FileSystem {
       if (got == 0) return;
       writeAll(target, {buffer.data(), static_cast<std::size_t>(got)}, to);
     }
+  }
+
+  // `reported` is the path as the caller gave it, which failures name.
+  static void replaceThroughTemporary(const std::string& path, const std::string& reported,
+                                      const std::function<void(const PieceWriter&)>& produce) {
+    std::string temporary = saveTemporaryPattern(path);
+    FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
+    if (!fd.isOpen()) fail(errno, reported);
+    try {
+      // A private list stays private; a new file gets what any new file would.
+      struct stat old {};
+      const mode_t permissions = ::stat(path.c_str(), &old) == 0 ? old.st_mode & 07777 : newFilePermissions();
+      if (::fchmod(fd.get(), permissions) != 0) fail(errno, reported);
+      produce([&](std::string_view piece) { writeAll(fd.get(), piece, reported); });
+      if (::fdatasync(fd.get()) != 0) fail(errno, reported);
+      if (const int error = fd.close()) fail(error, reported);
+      if (::rename(temporary.c_str(), path.c_str()) != 0) fail(errno, reported);
+    } catch (...) {
+      ::unlink(temporary.c_str());
+      throw;
+    }
+    syncFolder(parentFolder(path));
+    removeStaleSaveTemporaries(path);
+  }
+
+  // A FIFO, a device or a socket takes the contents as they come; there is nothing to replace.
+  static void writeDirectly(const ReplaceTarget& target, const std::function<void(const PieceWriter&)>& produce) {
+    FileDescriptor fd(target.kind == ReplaceTarget::Kind::Socket
+                          ? connectedSocket(target.path)
+                          : ::open(target.path.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC));
+    if (!fd.isOpen()) fail(errno, target.path);
+    produce([&](std::string_view piece) { writeAll(fd.get(), piece, target.path); });
+    if (const int error = fd.close()) fail(error, target.path);
+  }
+
+  // A stream connection to the local socket at `path`; -1 with errno set when there is none.
+  static int connectedSocket(const std::string& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path) {
+      errno = ENAMETOOLONG;
+      return -1;
+    }
+    std::copy(path.begin(), path.end(), address.sun_path);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+      const int error = errno;
+      ::close(fd);
+      errno = error;
+      return -1;
+    }
+    return fd;
   }
 
   std::string freeSiblingName(const std::string& path) {

@@ -149,7 +149,8 @@ void PlayerWindow::playRow(int row) {
 
 std::unique_ptr<SongTimeline> PlayerWindow::loadRow(int row, std::string& failure) const {
   try {
-    return std::make_unique<SongTimeline>(readSongTimeline(services_.files, rowFile(services_.table, row).path));
+    return std::make_unique<SongTimeline>(
+        readSongTimeline(services_.files, rowFile(services_.table, row, services_.files).path));
   } catch (const Failure& refused) {
     failure = refused.text();
     return nullptr;

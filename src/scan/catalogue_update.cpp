@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/disk_path.h"
 #include "platform/cp1251.h"
 
 namespace melvorin {
@@ -114,7 +115,8 @@ class CatalogueUpdater::FolderRows {
       const std::string& storedFolder = table.storedFolder(row);
       if (storedFolder != lastFolder) {
         lastFolder = storedFolder;
-        lastFolderInside = cp1251ToUtf8(storedFolder).starts_with(prefix);
+        // Its bytes where the folder's name on disk is Windows-1251, as a collection copied from Windows has.
+        lastFolderInside = cp1251ToUtf8(storedFolder).starts_with(prefix) || storedFolder.starts_with(prefix);
       }
       if (!lastFolderInside) continue;
       textRows.push_back({row, textKeys_.size()});
@@ -220,11 +222,14 @@ CatalogueUpdate CatalogueUpdater::apply(FileSystem& files) {
   for (int row = 1; row <= table.rowCount(); ++row) {
     const int first = folderRows.firstOf(row);
     const Fate fate = first == kUnknownFile ? Fate::Untouched : fates[static_cast<std::size_t>(first)];
-    if (fate == Fate::Untouched) continue;
+    if (fate == Fate::Untouched) {
+      ++update.counts.outside;
+      continue;
+    }
     if (fate == Fate::Renewed) {
       table.renewRow(row, walked.rows[fresh[static_cast<std::size_t>(first)]]);
       ++update.counts.renewed;
-    } else if (fate == Fate::Missing && !files.isFile(table.filePath(row))) {
+    } else if (fate == Fate::Missing && !files.isFile(diskPathOf(table, row, files))) {
       // Only a file that is not there is gone; one the walk passes over (a name it does not take) stays.
       if (options.keepMissing) {
         table.mark(row);
@@ -273,10 +278,17 @@ std::string commonFolder(const SongTable& table) {
   return *common;
 }
 
+std::string updateFolderOffer(const SongTable& table, const std::string& lastScanFolder) {
+  std::string common = commonFolder(table);
+  return common.empty() ? cp1251ToUtf8(lastScanFolder) : common;
+}
+
 std::string updateReport(const UpdateCounts& counts) {
-  return utf8ToCp1251("Обновлено: оставлено " + std::to_string(counts.kept) + ", обновлено " +
-                      std::to_string(counts.renewed) + ", добавлено " + std::to_string(counts.added) + ", удалено " +
-                      std::to_string(counts.removed) + ".");
+  std::string report = "Обновлено: оставлено " + std::to_string(counts.kept) + ", обновлено " +
+                       std::to_string(counts.renewed) + ", добавлено " + std::to_string(counts.added) + ", удалено " +
+                       std::to_string(counts.removed);
+  if (counts.outside > 0) report += ", вне папки: " + std::to_string(counts.outside);
+  return utf8ToCp1251(report + ".");
 }
 
 }  // namespace melvorin

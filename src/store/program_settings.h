@@ -77,6 +77,9 @@ struct ProgramSettings {
   std::string songbookCaption;
   std::string songbookOtherHeading;
 
+  // Every rename batch is shown in a preview before it runs.
+  bool renamePreview = true;
+
   // Player: a double click on a row opens it; its volume (0 to 100); the sound font chosen (native path,
   // empty for the one Debian installs).
   bool playerOnDoubleClick = false;

@@ -196,6 +196,8 @@ void transferFields(Codec& io, Settings& s) {
   io.text(s.songbookCaption);
   io.text(s.songbookOtherHeading);
   if (!io.moreFields()) return;
+  io.flag(s.renamePreview);
+  if (!io.moreFields()) return;
   io.flag(s.playerOnDoubleClick);
   io.integer(s.playerVolume);
   io.text(s.playerSoundFont);

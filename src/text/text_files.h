@@ -16,8 +16,8 @@ TextDocument readTextFile(const std::string& nativePath, FileSystem& files = sys
 void writeRtfFile(const std::string& nativePath, const TextDocument& document, FileSystem& files = systemFileSystem());
 void writeDocxFile(const std::string& nativePath, std::string_view plainTextUtf8,
                    FileSystem& files = systemFileSystem());
-// Writes the .docx under a new name in the temporary folder, for the word processor to show or print;
-// returns that name.
+// Writes the .docx under a new name in the program's temporary folder, for the word processor to show
+// or print; returns that name.
 std::string writeTemporaryDocx(std::string_view plainTextUtf8, FileSystem& files = systemFileSystem());
 
 }  // namespace melvorin

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileIconProvider>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -15,8 +16,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QProxyStyle>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSet>
 #include <QSignalSpy>
 #include <QSlider>
@@ -28,6 +31,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/cell_editor.h"
 #include "app/excel_commands.h"
 #include "app/fake_user_dialogs.h"
 #include "app/program.h"
@@ -40,17 +44,21 @@
 #include "excel/workbook_reader.h"
 #include "file_ops/copy_dialog.h"
 #include "file_ops/rename_chooser_dialog.h"
+#include "file_ops/rename_preview_dialog.h"
 #include "info/about_window.h"
 #include "info/help_window.h"
 #include "info/karaoke_popup.h"
+#include "model/shown_text.h"
 #include "platform/cp1251.h"
 #include "platform/failure.h"
+#include "platform/private_temporary_folder.h"
 #include "store/list_file.h"
 #include "store/settings_dialog.h"
 #include "support/fake_desktop_launcher.h"
 #include "support/temp_folder.h"
 #include "support/unreadable_file.h"
 #include "text/text_format_dialog.h"
+#include "text/text_view_window.h"
 #include "widgets/xdg_desktop_launcher.h"
 
 inline void PrintTo(const QString& text, std::ostream* out) { *out << text.toStdString(); }
@@ -92,9 +100,11 @@ class MainWindowTest : public ::testing::Test {
   void TearDown() override { program.reset(); }
 
   std::string settingsPath() const { return (config.path() / "prop.dat").string(); }
+  std::string journalPath() const { return (config.path() / "state" / "rename-journal").string(); }
+  OutputDevices devices() { return {.launcher = &launcher, .renameJournal = journalPath()}; }
 
   void start() {
-    program = std::make_unique<Program>(settingsPath(), dialogs, "/home/test", OutputDevices{.launcher = &launcher});
+    program = std::make_unique<Program>(settingsPath(), dialogs, "/home/test", devices());
     program->show();
     activateMain();
   }
@@ -119,6 +129,14 @@ class MainWindowTest : public ::testing::Test {
   void run(const char* name) { main().command(QString::fromLatin1(name))->trigger(); }
   QAbstractButton* button(QWidget& window, const char* name) {
     return window.findChild<QAbstractButton*>(QString::fromLatin1(name));
+  }
+
+  // Opens a list over a modified table: the save question first, answered "Нет".
+  void openListGivingUpTheChanges() {
+    run("N8");
+    ASSERT_TRUE(program->question().isVisible());
+    EXPECT_EQ(program->question().mode(), QuestionMode::BeforeOpen);
+    button(program->question(), "Button2")->click();
   }
 
   // Starts the program and scans the karaoke tree through the menu.
@@ -177,7 +195,7 @@ TEST_F(MainWindowTest, AListGivenAtStartIsOpenedInPlaceOfTheWizard) {
   test::writeBytes(list,
                    "Melvorin file..\r\n3\r\n10\r\n1\r\na.kar\r\n/m/\r\n\r\n\r\n\r\n\r\n1\r\n\r\n\r\n\r\n"
                    "V 2\r\nb.kar\r\n/m/\r\n\r\n\r\n\r\n\r\n2\r\n\r\n\r\n\r\nRussia\r\n");
-  program = std::make_unique<Program>(settingsPath(), dialogs, "/home/test", OutputDevices{.launcher = &launcher});
+  program = std::make_unique<Program>(settingsPath(), dialogs, "/home/test", devices());
   main().openAtFirstActivation(list);
   program->show();
   activateMain();
@@ -192,7 +210,7 @@ TEST_F(MainWindowTest, AListGivenAtStartIsOpenedInPlaceOfTheWizard) {
 
   // A file that cannot be opened gives its message, and the start goes on as without it.
   program.reset();
-  program = std::make_unique<Program>(settingsPath(), dialogs, "/home/test", OutputDevices{.launcher = &launcher});
+  program = std::make_unique<Program>(settingsPath(), dialogs, "/home/test", devices());
   main().openAtFirstActivation((songs.path() / "absent.mlv").string());
   program->show();
   activateMain();
@@ -447,6 +465,58 @@ TEST_F(MainWindowTest, NewScanOverAModifiedTableAsksFirst) {
   EXPECT_FALSE(main().command("N29")->isEnabled());
 }
 
+TEST_F(MainWindowTest, OpeningAListOverAModifiedTableAsksFirstAndGivesNothingUpUnsaved) {
+  startAndScan();
+  TForm12& question = program->question();
+  main().table().setCell(kTitleColumn, 1, "Edited");
+  run("N8");
+  ASSERT_TRUE(question.isVisible());
+  EXPECT_EQ(question.mode(), QuestionMode::BeforeOpen);
+  EXPECT_TRUE(dialogs.openFilters.empty()) << "no chooser before the answer";
+  button(question, "Button3")->click();  // "Отмена"
+  EXPECT_FALSE(question.isVisible());
+  EXPECT_TRUE(dialogs.openFilters.empty());
+
+  run("N8");
+  dialogs.saveAnswers.push_back(std::nullopt);
+  button(question, "Button1")->click();  // "Да", but the save is cancelled: the table stays
+  EXPECT_TRUE(dialogs.openFilters.empty());
+  EXPECT_EQ(cell(kTitleColumn, 1), "Edited");
+  EXPECT_TRUE(main().tableState().modified);
+
+  const std::string saved = (songs.path() / "saved.mlv").string();
+  const std::string other = (songs.path() / "other.mlv").string();
+  SongTable otherTable;
+  otherTable.fill({SongRow{RowCells{{}, "x.kar", "/x/"}, {}}}, FillMarks::None);
+  ASSERT_FALSE(writeListFile(other, otherTable));
+  auto* information = main().findChild<QLabel*>(QStringLiteral("Label3"));
+  information->setText(q("Переименовано 1 файла(ов)"));
+  run("N8");
+  dialogs.saveAnswers.push_back(saved);
+  dialogs.openAnswers.push_back(other);
+  button(question, "Button1")->click();  // "Да": saved, then opened
+  EXPECT_EQ(information->text(), QString()) << "it told of the table before";
+  EXPECT_EQ(readListFile(saved).rows.at(0).cells[kTitleColumn], "Edited");
+  ASSERT_EQ(grid().model()->rowCount(), 1);
+  EXPECT_EQ(cell(1, 1), "x.kar");
+}
+
+TEST_F(MainWindowTest, UpdateOfAnOpenedListOffersTheRowsFolderAndCountsTheRowsOutsideIt) {
+  startAndScan();
+  const std::string list = (songs.path() / "songs.mlv").string();
+  dialogs.saveAnswers.push_back(list);
+  run("N29");
+  program->settings().lastScanFolder = "/elsewhere";
+  dialogs.openAnswers.push_back(list);
+  run("N8");
+  ASSERT_EQ(grid().model()->rowCount(), 3);
+
+  dialogs.folderAnswers.push_back((songs.path() / "A").string());
+  run("N59");
+  EXPECT_EQ(dialogs.folderStarts.back(), songs.path().string()) << "the folder the rows share";
+  EXPECT_EQ(main().statusText(), q("Обновлено: оставлено 1, обновлено 0, добавлено 0, удалено 0, вне папки: 2."));
+}
+
 TEST_F(MainWindowTest, UpdateKeepsTheEditsAsksNoQuestionAndReportsInTheStatusLine) {
   start();
   EXPECT_FALSE(main().command("N59")->isEnabled()) << "no table yet";
@@ -511,12 +581,13 @@ TEST_F(MainWindowTest, ADuplicateDestinationThatCannotBeMadeIsToldThroughTheComm
   startAndScan();
   QLabel& errorLabel = *main().findChild<QLabel*>(QStringLiteral("Label1"));
   errorLabel.setText(q("Ошибка!!!!"));  // left by an earlier command
-  program->settings().duplicatesTargetFolder = fileNameToCp1251((songs.path() / "none" / "new").string());
+  const std::string destination = (songs.path() / "none" / "new").string();
+  program->settings().duplicatesTargetFolder = fileNameToCp1251(destination);
   run("N49");
   TForm16& search = program->duplicateSearch();
   search.findChild<QSlider*>(QStringLiteral("TrackBar1"))->setValue(0);  // every file is different
   button(search, "Button2")->click();
-  EXPECT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages, std::vector<std::string>{destination + ": " + systemErrorText(ENOENT)});
   EXPECT_EQ(errorLabel.text(), QString());
   EXPECT_TRUE(search.isVisible());
 }
@@ -539,7 +610,7 @@ TEST_F(MainWindowTest, SaveAndOpenThroughTheCommands) {
   run("N4");
   ASSERT_EQ(grid().model()->rowCount(), 1);
   dialogs.openAnswers.push_back(list);
-  run("N8");
+  openListGivingUpTheChanges();
   ASSERT_EQ(grid().model()->rowCount(), 3);
   EXPECT_EQ(number(2), "V 2");
   EXPECT_EQ(cell(1, 3), "twinkle.kar");
@@ -563,7 +634,7 @@ TEST_F(MainWindowTest, SaveAndOpenThroughTheCommands) {
     std::ofstream(bad, std::ios::binary | std::ios::trunc) << badFile.bytes;
     dialogs.messages.clear();
     dialogs.openAnswers.push_back(bad.string());
-    run("N8");
+    openListGivingUpTheChanges();  // an open leaves the modified flag as it was
     EXPECT_EQ(dialogs.messages, std::vector<std::string>{utf8ToCp1251(badFile.message)});
     EXPECT_EQ(grid().model()->rowCount(), 3);
     EXPECT_FALSE(grid().isHidden());
@@ -610,7 +681,7 @@ TEST_F(MainWindowTest, TextTypedWithoutEnterIsSavedAndComesBack) {
     run("N4");
     ASSERT_EQ(grid().model()->rowCount(), 1);
     dialogs.openAnswers.push_back(list);
-    run("N8");
+    openListGivingUpTheChanges();
     EXPECT_EQ(cell(kTitleColumn, 2), q("Сказка")) << way;
     program.reset();
     fs::remove_all(songs.path());
@@ -644,8 +715,9 @@ TEST_F(MainWindowTest, AFailureStopsTheCommandShowsItsTextAndTheProgramGoesOn) {
     dialogs.messages.clear();
     dialogs.choiceFailure = Failure::system(EACCES, "/songs.mlv");
     run(name);
+    if (program->question().isVisible()) button(program->question(), "Button2")->click();  // the open's
     ASSERT_EQ(dialogs.messages.size(), 1u) << name;
-    EXPECT_EQ(dialogs.messages[0], systemErrorText(EACCES)) << name;
+    EXPECT_EQ(dialogs.messages[0], "/songs.mlv: " + systemErrorText(EACCES)) << name;
     EXPECT_TRUE(main().isVisible());
     EXPECT_EQ(grid().model()->rowCount(), 3);
     EXPECT_TRUE(main().tableState().modified);
@@ -710,7 +782,8 @@ TEST_F(MainWindowTest, PlayMenuToolButtonAndMenuItemPlayTheCurrentRow) {
   EXPECT_EQ(launcher.opened.back(), launcher.opened.front());
 
   run("N36");  // three files: one playlist
-  EXPECT_TRUE(launcher.opened.back().ends_with("/play-all.m3u"));
+  EXPECT_TRUE(launcher.opened.back().ends_with(".m3u"));
+  EXPECT_EQ(fs::path(launcher.opened.back()).parent_path(), PrivateTemporaryFolder::ofThisRun().path());
   EXPECT_TRUE(dialogs.messages.empty());
 }
 
@@ -739,11 +812,52 @@ TEST_F(MainWindowTest, HelpAboutAndTheKaraokePopupOpenFromTheirCommands) {
   EXPECT_TRUE(program->about().isVisible());
 }
 
+TEST_F(MainWindowTest, EveryWindowIsShownInsideTheScreensAvailableArea) {
+  start();
+  program->wizard().hide();
+  const QRect area = main().screen()->availableGeometry();
+  QWidget& view = program->textView();
+  view.move(area.right() - 100, area.bottom() - 50);
+  run("N26");
+  EXPECT_TRUE(view.isVisible());
+  EXPECT_TRUE(area.contains(view.frameGeometry())) << "the text view";
+  view.move(area.left() - 250, area.top() - 120);  // dragged partly off, then hidden and shown again
+  view.hide();
+  run("N26");
+  EXPECT_TRUE(area.contains(view.frameGeometry())) << "the text view shown again";
+  main().move(area.left() - 300, area.top() - 200);  // the help is centred over it
+  run("N6");
+  EXPECT_TRUE(area.contains(program->help().frameGeometry())) << "the help";
+}
+
 TEST(XdgDesktopLauncher, MissingFileIsReportedWithoutStartingAnything) {
   test::TempFolder folder;
   XdgDesktopLauncher launcher;
   EXPECT_EQ(launcher.open(folder.file("gone.kar")), LaunchResult::MissingFile);
   EXPECT_EQ(launcher.open(folder.path().string()), LaunchResult::MissingFile);  // a folder is no file
+}
+
+// A file named in Windows-1251 bytes reaches the player although Qt can pass only UTF-8 names: the
+// player gets a link to it. xdg-mime and xdg-open are stand-ins first on the PATH.
+TEST(XdgDesktopLauncher, AFileNamedInWindows1251BytesIsOpened) {
+  test::TempFolder folder;
+  const std::string song = folder.file("\xCF\xE5\xF1\xED\xFF.kar");
+  test::writeBytes(song, "song");
+  const std::string opened = folder.file("opened");
+  test::writeBytes(folder.file("bin/xdg-mime"), "#!/bin/sh\necho audio/midi\n");
+  test::writeBytes(folder.file("bin/xdg-open"), "#!/bin/sh\nprintf '%s' \"$1\" > '" + opened + ".part'\nmv '" + opened +
+                                                    ".part' '" + opened + "'\n");
+  for (const char* tool : {"bin/xdg-mime", "bin/xdg-open"}) fs::permissions(folder.file(tool), fs::perms::owner_all);
+  const QByteArray oldPath = qgetenv("PATH");
+  qputenv("PATH", QByteArray::fromStdString(folder.file("bin")) + ":" + oldPath);
+  XdgDesktopLauncher launcher;
+  EXPECT_EQ(launcher.open(song), LaunchResult::Started);
+  for (int wait = 0; wait < 500 && !fs::exists(opened); ++wait) QTest::qWait(10);
+  qputenv("PATH", oldPath);
+  ASSERT_TRUE(fs::exists(opened));
+  const std::string given = test::readBytes(opened);
+  EXPECT_TRUE(given.ends_with(".kar")) << given;
+  EXPECT_EQ(fs::canonical(given), fs::canonical(song));
 }
 
 TEST_F(MainWindowTest, SettingsSurviveARestart) {
@@ -817,7 +931,20 @@ TEST_F(MainWindowTest, FileOperationsRunFromTheMenusAndACopyRescansItsFolder) {
   startAndScan();
   EXPECT_TRUE(main().command(QStringLiteral("N14"))->isVisible()) << "the header rewrite is reachable";
   main().table().setCell(kFileNameColumn, 1, "renamed.kar");
+  auto* bar = main().findChild<QProgressBar*>(QStringLiteral("ProgressBar1"));
+  QWidget* statusBar = main().findChild<QWidget*>(QStringLiteral("StatusBar1"));
+  bool barStoodForTheStatusBar = false;
+  const auto watch = QObject::connect(bar, &QProgressBar::valueChanged, [&](int value) {
+    if (value == bar->maximum()) barStoodForTheStatusBar = bar->isVisible() && !statusBar->isVisible();
+  });
   run("N12");
+  auto* preview = main().findChild<RenamePreviewDialog*>();
+  ASSERT_TRUE(preview->isVisible()) << "the batch waits for its preview";
+  button(*preview, "Button1")->click();
+  QObject::disconnect(watch);
+  EXPECT_TRUE(barStoodForTheStatusBar) << "the pass ran with the window's bar";
+  EXPECT_FALSE(bar->isVisible());
+  EXPECT_TRUE(statusBar->isVisible());
   EXPECT_TRUE(fs::exists(songs.path() / "renamed.kar"));
   EXPECT_EQ(main().findChild<QLabel*>(QStringLiteral("Label3"))->text(), q("Переименовано 1 файла(ов)"));
   run("ToolButton10");
@@ -836,6 +963,40 @@ TEST_F(MainWindowTest, FileOperationsRunFromTheMenusAndACopyRescansItsFolder) {
   EXPECT_FALSE(copy->isVisible());
   ASSERT_EQ(main().table().rowCount(), 1) << "the copies were scanned";
   EXPECT_EQ(cell(kFolderColumn, 1).toStdString(), copies.string() + "/");
+  EXPECT_EQ(main().findChild<QLabel*>(QStringLiteral("Label3"))->text(), QString()) << "the rename's report ends";
+}
+
+// Ctrl+Z takes back the last rename batch, the rows following; the batch before comes back after a restart.
+TEST_F(MainWindowTest, UndoTakesBackRenamesLevelByLevelAlsoAfterARestart) {
+  startAndScan();
+  ASSERT_EQ(cell(kFileNameColumn, 1), q("root.kar"));
+  auto* preview = main().findChild<RenamePreviewDialog*>();
+  for (const char* name : {"first.kar", "second.kar"}) {
+    main().table().setCell(kFileNameColumn, 1, name);
+    run("N12");
+    button(*preview, "Button1")->click();
+  }
+  ASSERT_TRUE(fs::exists(songs.path() / "second.kar"));
+  EXPECT_EQ(main().command("UndoRename")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+  activateMain();
+  QTest::keyClick(&grid(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_TRUE(fs::exists(songs.path() / "first.kar"));
+  EXPECT_EQ(cell(kFileNameColumn, 1), q("first.kar")) << "the row follows its file";
+  EXPECT_EQ(main().table().filePath(1), (songs.path() / "first.kar").string());
+  EXPECT_EQ(main().findChild<QLabel*>(QStringLiteral("Label3"))->text(),
+            q("Отмена переименования: возвращено прежнее имя 1 файла(ов)"));
+
+  main().tableState().modified = false;
+  run("N16");
+  program.reset();
+  start();
+  program->wizard().hide();
+  run("UndoRename");
+  EXPECT_TRUE(fs::exists(songs.path() / "root.kar"));
+  EXPECT_FALSE(fs::exists(songs.path() / "first.kar"));
+  EXPECT_TRUE(dialogs.messages.empty());
+  run("UndoRename");
+  EXPECT_EQ(dialogs.messages, std::vector<std::string>{utf8ToCp1251("Нет переименований, которые можно отменить.")});
 }
 
 TEST_F(MainWindowTest, InformationLabelStaysRightAligned) {
@@ -877,6 +1038,45 @@ TEST_F(MainWindowTest, CellTipShowsTextsThatDoNotFit) {
   QEvent leave(QEvent::Leave);
   QApplication::sendEvent(grid().viewport(), &leave);
   EXPECT_EQ(tipShown(), QString());
+}
+
+// Column 0 keeps its width from the mode, and grows to hold the widest marked number of a long table.
+TEST_F(MainWindowTest, ColumnZeroHoldsTheWidestMarkedNumber) {
+  startAndScan();
+  program->settings().columnWidthMode = 0;
+  main().activationRefresh();
+  EXPECT_EQ(grid().verticalHeader()->width(), kFixedColumnWidths[0]);
+  main().table().fill(std::vector<SongRow>(100'000), FillMarks::None);
+  main().activationRefresh();
+  EXPECT_GE(grid().verticalHeader()->width(), grid().verticalHeader()->fontMetrics().horizontalAdvance("V 100000"));
+}
+
+// A cell of a megabyte: the grid draws, measures and tips its beginning only, the table keeps it whole,
+// and an edit of the shown beginning keeps the rest behind it.
+TEST_F(MainWindowTest, AHugeCellShowsItsBeginningAndKeepsItsWholeText) {
+  startAndScan();
+  program->settings().columnWidthMode = 2;
+  const std::string tail(1'000'000, 'x');
+  main().table().setCell(kTitleColumn, 1, std::string(kShownCellLength, 'W') + tail);
+  main().activationRefresh();
+  grid().viewport()->repaint();
+  const QString shown(static_cast<qsizetype>(kShownCellLength), QLatin1Char('W'));
+  EXPECT_EQ(cell(kTitleColumn, 1), shown);
+  EXPECT_LT(grid().horizontalHeader()->sectionSize(kTitleColumn - 1),
+            2 * grid().fontMetrics().horizontalAdvance(shown));
+
+  grid().horizontalHeader()->resizeSection(kTitleColumn - 1, 50);
+  QTest::mouseMove(grid().viewport(), grid().visualRect(grid().model()->index(0, kTitleColumn - 1)).center());
+  const auto* tip = main().findChild<QLabel*>(QStringLiteral("CellTip"));
+  ASSERT_TRUE(tip && tip->isVisible());
+  EXPECT_EQ(tip->text(), shown);
+
+  activateMain();
+  typeIntoCell(grid(), kTitleColumn, 1, q("Сказка"));
+  commitOpenEditor(grid());
+  const std::string_view edited = main().table().cell(kTitleColumn, 1);
+  EXPECT_EQ(edited.substr(0, 20), utf8ToCp1251("Сказка") + "xxxxxxxxxxxxxx");
+  EXPECT_EQ(edited.size(), utf8ToCp1251("Сказка").size() + tail.size());
 }
 
 TEST_F(MainWindowTest, HintSwitchSwallowsToolTips) {
@@ -954,6 +1154,9 @@ TEST_F(MainWindowTest, ExcelImportReplacesTheTableWithTheSheetsHeadersUntilTheRe
 TEST(RussianTranslations, QtsOwnTextsAreRussian) {
   ASSERT_TRUE(installRussianTranslations(*QCoreApplication::instance()));
   EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), q("Отмена"));
+  // The file chooser's type column, which Qt's catalogue leaves in English.
+  const test::TempFolder folder;
+  EXPECT_EQ(QFileIconProvider().type(QFileInfo(QString::fromStdString(folder.path().string()))), q("Папка"));
 }
 
 // Not a check: run with --gtest_also_run_disabled_tests and MELVORIN_SCREENSHOT=file.png to picture

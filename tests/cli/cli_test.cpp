@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -76,16 +77,29 @@ TEST_F(CliTest, RewriteHeadersWritesTheListsTextsIntoDollarCopies) {
 
   const CliRun marked = runCli({"rewrite-headers", list.string(), "--marked"});
   EXPECT_EQ(marked.status, kExitOk) << marked.err;
-  EXPECT_EQ(marked.out, "wrote 1 \"$\" file(s)\n");
+  EXPECT_EQ(marked.err, "Записано копий с «$» в начале имени: 1\n");
   EXPECT_FALSE(fs::exists(root_ / "songs" / "$a.kar"));
   EXPECT_EQ(extractTexts(test::readBytes(root_ / "songs" / "$b.kar")).title, "Marked title");
 
   const CliRun all = runCli({"rewrite-headers", list.string()});
-  EXPECT_EQ(all.out, "wrote 2 \"$\" file(s)\n");
+  EXPECT_EQ(all.err, "Записано копий с «$» в начале имени: 2\n");
   EXPECT_EQ(extractTexts(test::readBytes(root_ / "songs" / "$a.kar")),
             (ExtractedTexts{"New title", "New author", "", ""}));
   EXPECT_EQ(test::readBytes(root_ / "songs" / "a.kar"), song) << "the source stays as it was";
   EXPECT_EQ(runCli({"rewrite-headers", (root_ / "absent.mlv").string()}).status, kExitFailure);
+
+  fs::remove(root_ / "songs" / "$a.kar");
+  fs::create_directory(root_ / "songs" / "$a.kar");  // no copy can take its place
+  const CliRun blocked = runCli({"rewrite-headers", list.string()});
+  EXPECT_EQ(blocked.status, kExitFailure);
+  EXPECT_TRUE(blocked.err.starts_with("Записано копий с «$» в начале имени: 1\nЗаголовки не изменены: 1 файла(ов).\n" +
+                                      folder + "a.kar: "))
+      << "the other file is still written\n"
+      << blocked.err;
+  EXPECT_EQ(std::count(blocked.err.begin(), blocked.err.end(), '\n'), 3) << "a line per failed file";
+  const CliRun quiet = runCli({"rewrite-headers", list.string(), "-q"});
+  EXPECT_TRUE(quiet.err.starts_with(folder + "a.kar: ")) << quiet.err;
+  EXPECT_EQ(std::count(quiet.err.begin(), quiet.err.end(), '\n'), 1) << "only the failed file";
 }
 
 TEST_F(CliTest, DatesAndTimesAreDayMonthYearAndHoursMinutesSeconds) {
@@ -133,6 +147,18 @@ TEST_F(CliTest, ScanStoppedByAnUnreadableFileKeepsTheRowsBeforeItAndFails) {
   EXPECT_EQ(runCli({"show", list.string()}).out.substr(0, 8), "1\ta.kar\t");
 }
 
+// Writes the files of a tree out and drops them from the page cache, so that reading them waits on the disk.
+void evictFromPageCache(const fs::path& root) {
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
+    if (!entry.is_regular_file()) continue;
+    const int fd = ::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) continue;
+    ::fdatasync(fd);
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    ::close(fd);
+  }
+}
+
 TEST_F(CliTest, ScansWithManyReadersWriteTheListOfTheSequentialScanByteForByte) {
   struct Case {
     const char* title;
@@ -147,17 +173,23 @@ TEST_F(CliTest, ScansWithManyReadersWriteTheListOfTheSequentialScanByteForByte) 
     SCOPED_TRACE(c.title);
     const test::TempFolder tree;
     test::makeGeneratedTree(tree.path().string(), c.recipe);
+    // No number: the default readers, which grow while the reads wait on the disk.
     const auto scanned = [&](const std::string& jobs) {
       const fs::path list = root_ / ("jobs " + jobs + ".mlv");
-      const CliRun scan = runCli({"scan", tree.path().string(), "-o", list.string(), "--jobs", jobs});
+      std::vector<std::string> arguments{"scan", tree.path().string(), "-o", list.string()};
+      if (!jobs.empty()) arguments.insert(arguments.end(), {"--jobs", jobs});
+      const CliRun scan = runCli(arguments);
       EXPECT_EQ(scan.status, c.status) << jobs << " " << scan.err;
       return std::pair{test::readBytes(list), scan.err};
     };
     const auto sequential = scanned("1");
     EXPECT_GT(sequential.first.size(), 1000u);
-    for (const char* jobs : {"2", "8", "32"}) {
+    for (const char* jobs : {"2", "8", "32", ""}) {
       EXPECT_EQ(scanned(jobs), sequential) << jobs;
     }
+    // With the files out of the page cache the reads wait on the disk, and the default readers grow.
+    evictFromPageCache(tree.path());
+    EXPECT_EQ(scanned(""), sequential) << "from the disk";
   }
 }
 
@@ -258,7 +290,7 @@ TEST_F(CliTest, HelpListsEveryCommandAndEachCommandHasItsOwn) {
 
   const CliRun scanHelp = runCli({"scan", "--help"});
   EXPECT_EQ(scanHelp.status, kExitOk);
-  EXPECT_NE(scanHelp.out.find("Usage: melvorin-cli scan"), std::string::npos) << scanHelp.out;
+  EXPECT_NE(scanHelp.out.find("Использование: melvorin-cli scan"), std::string::npos) << scanHelp.out;
   EXPECT_NE(scanHelp.out.find("--many-files"), std::string::npos) << scanHelp.out;
   EXPECT_NE(runCli({"show", "-h"}).out.find("LIST.mlv"), std::string::npos);
 
@@ -280,13 +312,15 @@ TEST(CliManual, EveryCommandOfTheTableHasItsSectionWithItsArgumentsAndOptions) {
   MELVORIN_CLI_COMMANDS(MELVORIN_CLI_EXPECT_SECTION)
 #undef MELVORIN_CLI_EXPECT_SECTION
   // Hyphens escaped, as roff wants them; required options bare, the others in brackets.
-  EXPECT_NE(page.find(".SS \"scan \\fIDIR\\fP \\-o \\fILIST.mlv\\fP [\\-\\-many\\-files] [\\-\\-jobs \\fIN\\fP]\"\n"),
+  EXPECT_NE(
+      page.find(".SS \"scan \\fIDIR\\fP \\-o \\fILIST.mlv\\fP [\\-\\-many\\-files] [\\-\\-jobs \\fIN\\fP] [\\-q]\"\n"),
+      std::string::npos)
+      << page;
+  EXPECT_NE(page.find(".SS \"update \\fILIST.mlv\\fP [\\fIDIR\\fP] \\-o"), std::string::npos) << page;
+  EXPECT_NE(page.find(".TP\n\\fB\\-o\\fP, \\fB\\-\\-output\\fP \\fILIST.mlv\\fP\nФайл списка для записи"),
             std::string::npos)
       << page;
-  EXPECT_NE(page.find(".TP\n\\fB\\-o\\fP, \\fB\\-\\-output\\fP \\fILIST.mlv\\fP\nThe list file to write"),
-            std::string::npos)
-      << page;
-  EXPECT_EQ(page.find("Exit status"), std::string::npos) << "the tool's footer repeated in a command's section";
+  EXPECT_EQ(page.find("Коды выхода"), std::string::npos) << "the tool's footer repeated in a command's section";
 }
 
 TEST(CliDispatch, AFailureOfACommandIsOneLineAndStatusOne) {
@@ -299,7 +333,7 @@ TEST(CliDispatch, AFailureOfACommandIsOneLineAndStatusOne) {
   };
   for (const auto& c : cases) {
     std::ostringstream out, err;
-    const int status = runAction([&c](std::ostream&, std::ostream&) -> int { throw c.failure; }, out, err);
+    const int status = runAction([&c](const CommandStreams&) -> int { throw c.failure; }, {out, err, err});
     EXPECT_EQ(status, kExitFailure);
     EXPECT_EQ(err.str(), c.line);
     EXPECT_EQ(out.str(), "");

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "cli/cli.h"
 #include "model/song_table.h"
 #include "store/list_file.h"
 #include "support/cli_run.h"
+#include "support/fifo_watchdog.h"
 #include "support/temp_folder.h"
 
 namespace melvorin::cli {
@@ -71,11 +74,37 @@ TEST_F(DuplicatesCommandTest, CopiesTheDifferentFilesAndReportsTheOnesNotCopied)
 
   const CliRun again = runCli(copy);
   EXPECT_EQ(again.status, kExitFailure);
-  EXPECT_EQ(again.err, "Не скопировано файлов: 1\n");
+  const std::string notCopied =
+      (root_ / "songs" / "c3.kar").string() + ": " + (out / "c3.kar").string() + ": File exists\n";
+  EXPECT_EQ(again.err, "Не скопировано файлов: 1\n" + notCopied)
+      << "each file not copied on a line of its own, with its reason";
+  const CliRun quiet = runCli({"duplicates", list_, "--columns", "name,title,words,composer,maker,size", "--level",
+                               "100", "--copy-to", out.string(), "--quiet"});
+  EXPECT_EQ(quiet.err, notCopied) << "the count is a report, the files are errors";
 
   const CliRun noParent = runCli({"duplicates", list_, "--copy-to", (root_ / "none" / "new").string()});
   EXPECT_EQ(noParent.status, kExitFailure);
   EXPECT_EQ(std::count(noParent.err.begin(), noParent.err.end(), '\n'), 1) << noParent.err;
+}
+
+TEST_F(DuplicatesCommandTest, AFifoNamedLikeASongFailsItsCopyWithoutWaiting) {
+  const std::string fifo = (root_ / "songs" / "fifo.kar").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  SongRow row;
+  row.cells = RowCells({"1", "fifo.kar", (root_ / "songs").string() + "/", "Unique", "", "", "", "0"});
+  SongTable table;
+  table.fill({row}, FillMarks::None);
+  const std::string list = (root_ / "fifo.mlv").string();
+  ASSERT_FALSE(writeListFile(list, table));
+  CliRun run;
+  {
+    const test::FifoWatchdog watchdog({fifo}, std::chrono::seconds(5));
+    run = runCli({"duplicates", list, "--level", "100", "--copy-to", (root_ / "out").string()});
+    EXPECT_FALSE(watchdog.fired()) << "the copy waited for the FIFO";
+  }
+  EXPECT_EQ(run.status, kExitFailure);
+  EXPECT_NE(run.err.find("Не скопировано файлов: 1"), std::string::npos) << run.err;
+  EXPECT_FALSE(fs::exists(root_ / "out" / "fifo.kar"));
 }
 
 TEST_F(DuplicatesCommandTest, BadArgumentsAndHelp) {

@@ -47,8 +47,7 @@ TEST_F(RewriteHeadersCommandTest, HostileFilesReadBackTheListsTexts) {
   }
   const test::CliRun result = test::runCli({"rewrite-headers", listOf(names, texts).string()});
   EXPECT_EQ(result.status, kExitOk) << result.err;
-  EXPECT_EQ(result.out, "wrote " + std::to_string(files.size()) + " \"$\" file(s)\n");
-  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.err, "Записано копий с «$» в начале имени: " + std::to_string(files.size()) + "\n");
   for (std::size_t i = 0; i < files.size(); ++i) {
     const fs::path copy = songs() / ("$" + names[i]);
     EXPECT_EQ(extractTexts(test::readBytes(copy)), texts) << files[i].name;
@@ -66,12 +65,10 @@ TEST_F(RewriteHeadersCommandTest, NamesTheFilesLeftUnchangedAndTheRowsThatFailed
   const test::CliRun result = test::runCli(
       {"rewrite-headers", listOf({"song.kar", "notes.kar", "pipe.kar"}, {"Title", "Words", "", ""}).string()});
   EXPECT_EQ(result.status, kExitFailure);
-  EXPECT_EQ(result.out, "wrote 1 \"$\" file(s)\n") << "only real rewrites count";
-  EXPECT_EQ(result.err, "melvorin-cli: " + (songs() / "notes.kar").string() +
-                            ": заголовок не изменён, копия без изменений: не файл MIDI\n"
-                            "melvorin-cli: " +
-                            (songs() / "pipe.kar").string() +
-                            ": копия не записана: " + (songs() / "pipe.kar").string() + ": не обычный файл\n");
+  EXPECT_EQ(result.err, "Записано копий с «$» в начале имени: 1\nЗаголовки не изменены: 2 файла(ов).\n" +
+                            (songs() / "notes.kar").string() + ": не файл MIDI; копия записана без изменений\n" +
+                            (songs() / "pipe.kar").string() + ": не обычный файл (канал, устройство или папка)\n")
+      << "only real rewrites count";
   EXPECT_EQ(test::readBytes(songs() / "$notes.kar"), "no MIDI here");
 }
 

@@ -89,6 +89,28 @@ TEST(DuplicateScores, EqualThePlainComparisonLoopsOnRandomTables) {
   }
 }
 
+// Runs of one letter and texts repeating a short piece contain each other in every way: the texts that
+// end at a place are many, and each must still count once per text.
+TEST(DuplicateScores, EqualThePlainComparisonLoopsOnLongRuns) {
+  std::mt19937 engine(424242);
+  const std::vector<std::string> pieces = {"A", "AB", "ABA", "B"};
+  for (int round = 0; round < 12; ++round) {
+    std::vector<SongRow> songRows(static_cast<std::size_t>(std::uniform_int_distribution<int>(2, 40)(engine)));
+    for (SongRow& row : songRows)
+      for (const int column : kDuplicateColumns) {
+        const std::string& piece = pieces[engine() % pieces.size()];
+        std::string text = engine() % 3 == 0 ? "B" : "";
+        for (int n = std::uniform_int_distribution<int>(0, round < 6 ? 400 : 60)(engine); n > 0; --n) text += piece;
+        row.cells.set(static_cast<std::size_t>(column), text);
+      }
+    SongTable table;
+    table.fill(std::move(songRows), FillMarks::None);
+    SeededRandomSource random(static_cast<unsigned>(round));
+    const std::vector<DuplicateRowTexts> texts = prepareDuplicateTexts(table, allColumns(), random);
+    ASSERT_EQ(duplicateScores(texts), test::plainDuplicateScores(texts)) << "round " << round;
+  }
+}
+
 TEST(DuplicateScores, CasesOfTheSearch) {
   // One row: nothing to compare with.
   EXPECT_EQ(scoresOf(tableOf({{"song.kar", "Help", "", "", "", "100"}}), allColumns()), (std::vector<std::int64_t>{0}));
@@ -169,16 +191,18 @@ TEST(DuplicateSearch, CopiesTheDifferentRowsAndCountsTheCopiesThatFail) {
   SeededRandomSource random(3);
   RecordingSink sink;
   std::vector<double> progress;
-  const DuplicateSearchContext context{table, random, systemFileSystem(), sink,
-                                       [&](int done, int total) { progress.push_back(double(done) / total); }};
+  const DuplicateSearchContext context{table, random, systemFileSystem(), sink, [&](const BatchWork& work) {
+                                         work([&](int done, int total) { progress.push_back(double(done) / total); });
+                                       }};
   DuplicateSearchOptions options;
   options.destination = (folder.path() / "out").string();
 
   options.level = 100;  // only rows that match nothing: c.kar, whose name is taken
   CopyReport report = runDuplicateSearch(context, options);
   EXPECT_EQ(report.copied, 0);
-  EXPECT_EQ(report.failed, 1);
-  EXPECT_EQ(sink.messages, std::vector<std::string>{"Не скопировано файлов: 1"});
+  ASSERT_EQ(report.failed.size(), 1u);
+  EXPECT_EQ(report.failed[0].path, (folder.path() / "music" / "c.kar").string());
+  EXPECT_EQ(sink.messages, std::vector<std::string>{cp1251ToUtf8(failedFilesText(notCopiedMessage(1), report.failed))});
   EXPECT_EQ(test::readBytes(folder.path() / "out" / "c.kar"), "old C");
   EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
   EXPECT_EQ(progress.back(), 1.0) << "the progress ends full";
@@ -188,6 +212,16 @@ TEST(DuplicateSearch, CopiesTheDifferentRowsAndCountsTheCopiesThatFail) {
   EXPECT_EQ(report.copied, 2);
   EXPECT_EQ(test::readBytes(folder.path() / "out" / "a.kar"), "a.kar");
   EXPECT_EQ(test::readBytes(folder.path() / "out" / "b.kar"), "b.kar");
+
+  table.removeRows({false, false, true});  // every row left matches another
+  sink.messages.clear();
+  options.level = 100;
+  options.destination = (folder.path() / "none").string();
+  report = runDuplicateSearch(context, options);
+  EXPECT_EQ(report.copied, 0);
+  EXPECT_TRUE(report.failed.empty());
+  EXPECT_EQ(sink.messages, std::vector<std::string>{"Различающихся файлов не найдено."});
+  EXPECT_FALSE(std::filesystem::exists(options.destination));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The file-operation windows, driven through their controls on the offscreen platform.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -7,9 +8,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTimer>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <thread>
 
 #include "app/fake_user_dialogs.h"
 #include "dialogs/dialog_test_helpers.h"
@@ -21,9 +28,13 @@
 #include "file_ops/hostile_karaoke_files.h"
 #include "file_ops/midi_copy_check.h"
 #include "file_ops/rename_chooser_dialog.h"
+#include "file_ops/rename_preview_dialog.h"
 #include "file_ops/smart_rename_dialog.h"
 #include "scan/extractor.h"
 #include "scan/midi_head_builder.h"
+#include "support/delegating_file_system.h"
+#include "support/fifo_watchdog.h"
+#include "widgets/live_run.h"
 #include "widgets/radio_group.h"
 
 inline void PrintTo(const QString& text, std::ostream* out) { *out << text.toStdString(); }
@@ -35,11 +46,12 @@ QString q(const char* utf8) { return QString::fromUtf8(utf8); }
 
 class FileOpsWindowTest : public FileOpsTest {
  protected:
-  FileOpServices services() {
+  FileOpServices services() { return services(files); }
+  FileOpServices services(FileSystem& disk) {
     return FileOpServices{table,
                           state,
                           settings,
-                          files,
+                          disk,
                           dialogs,
                           clock,
                           [this] { ++mainWindowShown; },
@@ -49,8 +61,13 @@ class FileOpsWindowTest : public FileOpsTest {
                             try {
                               command();
                             } catch (const Failure& failure) {
-                              dialogs.message(failure.text());
+                              dialogs.message(failureMessage(failure));  // as the main window's command entry
                             }
+                          },
+                          [this](const BatchWork& work) { runWithProgressBar(bar, work); },
+                          nullptr,
+                          [this](RenamePlan plan, std::function<void(const RenamePlan&)> run) {
+                            preview.showPlan(std::move(plan), std::move(run));
                           }};
   }
   template <class Control>
@@ -64,8 +81,11 @@ class FileOpsWindowTest : public FileOpsTest {
   }
 
   ProgramSettings settings = defaultSettings("/home/u");
+  RenamePreviewDialog preview{table};
   FakeUserDialogs dialogs;
   FakeClock clock;
+  // The main window's bar, which the batches drive as the program's windows do.
+  QProgressBar bar;
   int mainWindowShown = 0;
   std::string information;
   std::vector<std::string> scanned;
@@ -103,6 +123,14 @@ TEST_F(FileOpsWindowTest, SmartRenameRenamesAndReports) {
   choose(dialog, "RadioGroup1", 1);
   EXPECT_EQ(settings.smartRenameCondition, 1);
   click(dialog, "Button1");
+  ASSERT_TRUE(preview.isVisible());
+  EXPECT_EQ(preview.findChild<QTableView*>("StringGrid1")->model()->rowCount(), 1);
+  click(preview, "Button2");
+  EXPECT_EQ(cell(kFileNameColumn, 1), "help.kar") << "Отмена puts nothing into the table";
+  EXPECT_TRUE(std::filesystem::exists(songs() / "help.kar"));
+  EXPECT_TRUE(dialog.isVisible()) << "back where the user was";
+  click(dialog, "Button1");
+  click(preview, "Button1");
   EXPECT_TRUE(std::filesystem::exists(songs() / "Beatles -- help.kar"));
   EXPECT_EQ(information, utf8ToCp1251("Переименовано 1 файла(ов)"));
   EXPECT_FALSE(dialog.isVisible());
@@ -125,13 +153,64 @@ TEST_F(FileOpsWindowTest, HeaderRewriteHonoursMarksAndRefusesAListTable) {
 
   state.openedFromListFile = false;
   choose(dialog, "RadioGroup1", 1);
+  becomeActive(dialog);  // the click on "Начать" that activates the dialog
+  EXPECT_EQ(child<RadioGroup>(dialog, "RadioGroup1")->index(), 1) << "the choice the user sees stays";
   click(dialog, "Button1");
   EXPECT_FALSE(std::filesystem::exists(songs() / "$a.kar"));
   EXPECT_EQ(extractTexts(readBytes(songs() / "$b.kar")).title, "B title");
   EXPECT_FALSE(dialog.isVisible());
 
+  EXPECT_EQ(information, headerRewriteDoneLabel(1, 0));
+
   becomeActive(dialog);
-  EXPECT_EQ(child<RadioGroup>(dialog, "RadioGroup1")->index(), 0) << "back to all files";
+  EXPECT_EQ(child<RadioGroup>(dialog, "RadioGroup1")->index(), 0) << "opened again: back to all files";
+}
+
+// The real disk, where the header rewrite of one file waits until the window has shown the bar between
+// its ends: a batch that held up the event loop would never let it go on.
+class WaitingForTheBar final : public DelegatingFileSystem {
+ public:
+  std::string waitingPath;
+  std::atomic<bool> barMoved = false;
+  std::atomic<bool> waitedInVain = false;
+
+  void replaceFileJoining(const std::string& path, mode_t permissions, std::string_view prefix,
+                          const ReadOnlyFile& rest, std::uint64_t restFrom) override {
+    if (path == waitingPath) {
+      const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+      while (!barMoved && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      waitedInVain = !barMoved;
+    }
+    if (path.ends_with("$d.kar")) throw Failure::system(EIO, path);
+    DelegatingFileSystem::replaceFileJoining(path, permissions, prefix, rest, restFrom);
+  }
+};
+
+TEST_F(FileOpsWindowTest, HeaderRewriteMovesTheBarWhileItWorksAndListsTheFailedFiles) {
+  const std::string song = MidiHeadBuilder().trackName("Old").build();
+  for (const char* name : {"a.kar", "b.kar", "c.kar", "d.kar"}) addSong(name, {"New"}, song);
+  fillTable();
+  WaitingForTheBar disk;
+  disk.waitingPath = (songs() / "$c.kar").string();
+  TForm7 dialog(services(disk));
+  becomeActive(dialog);
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (bar.value() > bar.minimum() && bar.value() < bar.maximum()) disk.barMoved = true;
+  });
+  watch.start(5);
+
+  click(dialog, "Button1");
+  EXPECT_TRUE(disk.barMoved) << "the window's events ran during the batch";
+  EXPECT_FALSE(disk.waitedInVain);
+  EXPECT_EQ(bar.value(), bar.maximum());
+  EXPECT_EQ(extractTexts(readBytes(songs() / "$c.kar")).title, "New");
+  EXPECT_EQ(information, headerRewriteDoneLabel(3, 0));
+  const std::string dollarD = (songs() / "$d.kar").string();
+  EXPECT_EQ(dialogs.messages, std::vector<std::string>{failedFilesText(
+                                  headerRewriteFailuresHeading(1),
+                                  {{(songs() / "d.kar").string(), dollarD + ": " + systemErrorText(EIO)}})});
 }
 
 TEST_F(FileOpsWindowTest, HeaderRewriteWritesHostileFilesAndNamesThoseLeftUnchanged) {
@@ -145,8 +224,9 @@ TEST_F(FileOpsWindowTest, HeaderRewriteWritesHostileFilesAndNamesThoseLeftUnchan
   becomeActive(dialog);
   click(dialog, "Button1");
   EXPECT_EQ(dialogs.messages,
-            std::vector<std::string>{utf8ToCp1251("Заголовки не изменены: 1 файла(ов).\n" +
-                                                  (songs() / "notes.kar").string() + ": не файл MIDI")});
+            std::vector<std::string>{failedFilesText(
+                headerRewriteFailuresHeading(1),
+                {{(songs() / "notes.kar").string(), utf8ToCp1251("не файл MIDI; копия записана без изменений")}})});
   for (std::size_t i = 0; i < hostile.size(); ++i) {
     const std::string name = "song" + std::to_string(i) + ".kar";
     EXPECT_EQ(extractTexts(readBytes(songs() / ("$" + name))),
@@ -206,10 +286,35 @@ TEST_F(FileOpsWindowTest, CopyDialogMarkedSelectionAndAnEmptyWord) {
   dialogs.messages.clear();
   becomeActive(dialog);
   child<QLineEdit>(dialog, "Edit1")->setText(q("help"));
-  child<QLineEdit>(dialog, "Edit2")->setText(QString::fromStdString((folder.path() / "no" / "such").string()));
+  const std::string destination = (folder.path() / "no" / "such").string();
+  child<QLineEdit>(dialog, "Edit2")->setText(QString::fromStdString(destination));
   click(dialog, "Button2");
-  ASSERT_EQ(dialogs.messages.size(), 1u) << "the folder that cannot be made is told";
+  EXPECT_EQ(dialogs.messages, std::vector<std::string>{destination + ": " + systemErrorText(ENOENT)})
+      << "the folder that cannot be made is named with the reason";
   EXPECT_TRUE(dialog.isVisible()) << "and the dialog stays open";
+}
+
+TEST_F(FileOpsWindowTest, CopyDialogFailsAFifoWithoutWaitingForIt) {
+  addSong("help.kar", {"Beatles"});
+  std::filesystem::create_directories(songs());
+  const std::string fifo = (songs() / "fifo.kar").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  addRowFor(fifo, {"Beatles"});
+  fillTable();
+  settings.copyTargetFolder = utf8ToCp1251(folder.path().string());
+  TForm15 dialog(services());
+  becomeActive(dialog);
+  typeText(child<QLineEdit>(dialog, "Edit1"), q("Beatles"));
+  {
+    const FifoWatchdog watchdog({fifo}, std::chrono::seconds(5));
+    click(dialog, "Button2");
+    EXPECT_FALSE(watchdog.fired()) << "the copy waited for the FIFO";
+  }
+  EXPECT_TRUE(std::filesystem::exists(folder.path() / "Beatles" / "help.kar"));
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / "Beatles" / "fifo.kar"));
+  const FailedFiles failed = {{fifo, Failure::notRegularFile("").text()}};
+  EXPECT_EQ(dialogs.messages,
+            std::vector<std::string>{failedFilesText(utf8ToCp1251("Не удалось скопировать 1 файла(ов):"), failed)});
 }
 
 class ComplexRenameWindowTest : public FileOpsWindowTest {
@@ -289,11 +394,56 @@ TEST_F(ComplexRenameWindowTest, RenamesFromTheTickedPartsInTheirOrder) {
   parts(dialog)->setCurrentRow(1);
   click(dialog, "Button1");  // the title first
   EXPECT_EQ(child<QComboBox>(dialog, "ComboBox2")->currentText(), q("Тире с пробелами \" -- \""));
+  settings.renamePreview = false;
   click(dialog, "Button3");
+  EXPECT_FALSE(preview.isVisible()) << "the setting turns the preview off";
   EXPECT_TRUE(std::filesystem::exists(songs() / "Beatles - Help -- 01.kar.kar"));
   EXPECT_EQ(cell(kFileNameColumn, 1), "Beatles - Help -- 01.kar.kar");
   EXPECT_FALSE(dialog.isVisible());
   EXPECT_EQ(mainWindowShown, 1);
+}
+
+// The preview lists the batch the complex rename would run, the conflicts first with the counts above;
+// "Отмена" changes nothing, and "Переименовать" runs what was listed.
+TEST_F(ComplexRenameWindowTest, PreviewShowsTheBatchAndRunsExactlyIt) {
+  addSong("a.kar", {"Taken"});
+  addSong("b.kar", {"Free"});
+  addSong("c.kar", {""});
+  fillTable();
+  writeBytes(songs() / "Taken.kar", "somebody else's file");
+  const auto before = snapshot();
+  TForm6 dialog(services());
+  becomeActive(dialog);
+  item(dialog, "3-я колонка Вашей таблицы")->setCheckState(Qt::Checked);
+  click(dialog, "Button3");
+  ASSERT_TRUE(preview.isVisible());
+  EXPECT_TRUE(preview.isModal()) << "the table cannot change under the plan";
+  const QAbstractItemModel& listed = *preview.findChild<QTableView*>("StringGrid1")->model();
+  ASSERT_EQ(listed.rowCount(), 3);
+  const auto text = [&listed](int row, int column) { return listed.index(row, column).data().toString(); };
+  EXPECT_EQ(text(0, 0), q("a.kar"));
+  EXPECT_EQ(text(0, 1), q("Taken.kar"));
+  EXPECT_EQ(text(0, 2), q("имя занято"));
+  EXPECT_EQ(text(1, 0), q("c.kar"));
+  EXPECT_EQ(text(1, 2), q("имя недопустимо"));
+  EXPECT_EQ(text(2, 1), q("Free.kar"));
+  EXPECT_EQ(text(2, 2), q("будет переименован"));
+  const QString counts = preview.findChild<QLabel*>("Label1")->text();
+  EXPECT_TRUE(counts.contains(q("Будет переименован: 1"))) << counts.toStdString();
+  EXPECT_TRUE(counts.contains(q("Имя занято: 1")));
+
+  click(preview, "Button2");
+  EXPECT_EQ(snapshot(), before);
+  EXPECT_EQ(cell(kFileNameColumn, 2), "b.kar");
+  EXPECT_FALSE(state.renameReport);
+  EXPECT_TRUE(dialog.isVisible());
+
+  click(dialog, "Button3");
+  writeBytes(songs() / "Free.kar", "came while the preview was open");
+  click(preview, "Button1");
+  EXPECT_EQ(readBytes(songs() / "Free.kar"), "came while the preview was open") << "never replaced";
+  EXPECT_EQ(dialogs.messages.size(), 1u) << "every file that kept its name, told once";
+  EXPECT_FALSE(dialog.isVisible());
 }
 
 }  // namespace

@@ -200,15 +200,14 @@ TEST_F(RewriteHeadersTest, WritesDollarCopiesAndNamesTheFilesLeftUnchanged) {
   table.setCell(kTitleColumn, 1, "Changed");
   const HeaderRewriteResult all = rewrite();
   EXPECT_EQ(all.rewritten, 2);
-  ASSERT_EQ(all.unchanged.size(), 1u);
-  EXPECT_EQ(all.unchanged[0].path, (songs() / "plain.kar").string());
   EXPECT_THAT(all.failed, IsEmpty());
   EXPECT_EQ(extractTexts(readBytes(songs() / "$a.kar")).title, "Changed") << "the earlier copy replaced";
   EXPECT_EQ(readBytes(songs() / "$plain.kar"), "no MIDI here");
   EXPECT_EQ(readBytes(songs() / "a.kar"), song);
   EXPECT_FALSE(std::filesystem::exists(songs() / "$gone.kar"));
-  EXPECT_EQ(headerRewriteReport(all), utf8ToCp1251("Заголовки не изменены: 1 файла(ов).\n" +
-                                                   (songs() / "plain.kar").string() + ": не файл MIDI"));
+  EXPECT_EQ(
+      all.unchanged,
+      (FailedFiles{{(songs() / "plain.kar").string(), utf8ToCp1251("не файл MIDI; копия записана без изменений")}}));
 }
 
 TEST_F(RewriteHeadersTest, ReplacesOnlyCopiesOfTheSameSource) {
@@ -226,6 +225,11 @@ TEST_F(RewriteHeadersTest, ReplacesOnlyCopiesOfTheSameSource) {
   table.setCell(kWordsAuthorColumn, 1, "");
   EXPECT_EQ(rewrite().rewritten, 1);
 
+  // Texts that a scan took from tag lines look like tags in the copy, and still go on the next run.
+  table.setCell(kWordsAuthorColumn, 1, "@KMIDI KARAOKE FILE");
+  table.setCell(kMadeByColumn, 1, "@TPerformer");
+  EXPECT_EQ(rewrite().rewritten, 1);
+  table.setCell(kMadeByColumn, 1, "");
   table.setCell(kWordsAuthorColumn, 1, "Words");
   const HeaderRewriteResult again = rewrite();
   EXPECT_EQ(again.rewritten, 1);
@@ -282,16 +286,22 @@ TEST_F(RewriteHeadersTest, ABigSparseFileIsCopiedWithoutFillingItsHoles) {
   EXPECT_EQ(last, "END");
 }
 
-TEST_F(RewriteHeadersTest, AFailedWriteStopsTheRunAndKeepsEarlierCopies) {
+TEST_F(RewriteHeadersTest, AFailedWriteIsNotedAndTheOthersGoOn) {
   addSong("a.kar", {"A"}, plainSong().build());
   addSong("b.kar", {"B"}, plainSong().build());
   addSong("c.kar", {"C"}, plainSong().build());
   fillTable();
   files.failing.insert((songs() / "$b.kar").string());
-  EXPECT_THROW(rewrite(), Failure);
+  std::vector<std::pair<int, int>> progress;
+  const HeaderRewriteResult result =
+      rewriteHeaders(table, files, false, [&](int done, int total) { progress.emplace_back(done, total); });
+  EXPECT_EQ(result.rewritten, 2);
+  EXPECT_EQ(result.failed,
+            (FailedFiles{{(songs() / "b.kar").string(), (songs() / "$b.kar").string() + ": " + systemErrorText(EIO)}}));
   EXPECT_TRUE(std::filesystem::exists(songs() / "$a.kar"));
   EXPECT_FALSE(std::filesystem::exists(songs() / "$b.kar"));
-  EXPECT_FALSE(std::filesystem::exists(songs() / "$c.kar"));
+  EXPECT_TRUE(std::filesystem::exists(songs() / "$c.kar"));
+  EXPECT_EQ(progress.back(), std::pair(3, 3)) << "the progress counts the rows and ends full";
 }
 
 }  // namespace

@@ -83,9 +83,11 @@ inline std::vector<HostileFile> hostileFiles() {
       {"running status going on after a meta event",
        MidiHeadBuilder()
            .raw("\x00\x90\x3C\x40"s)
+           .raw("\x00\xFF\x51\x03\x07\xA1\x20"s)
+           .raw("\x10\x3C\x00"s)
            .trackName("Old title")
            .text("Old author")
-           .raw("\x10\xFF\x05\x02la\x10\x3C\x00\x10\x3E\x40"s)
+           .raw("\x10\xFF\x05\x02la\x10\x3E\x40\x10\x3E\x00"s)
            .build(),
        {"track_name Old title", "text Old author"}},
       {"RIFF wrapper", riffWrapped(withTrackCount(plainSong().build())), kPlainSongTexts},
@@ -128,7 +130,19 @@ inline std::vector<HostileFile> hostileFiles() {
            .raw(notesAndLyrics())
            .build(),
        {"track_name Old title", "instrument_name Piano", "marker Verse", "unknown_meta_15 Other"}},
-      {"a fourth text after the track name", plainSong().text("Fourth").build(), kPlainSongTexts},
+      {"a fourth text after the track name, beyond the scan's runs",
+       MidiHeadBuilder()
+           .trackName("Old title")
+           .text("Old author")
+           .text("Old composer")
+           .text("Old maker")
+           .text("Fourth")
+           .raw(notesAndLyrics())
+           .build(),
+       kPlainSongTexts},
+      {"a lyric at the track name's tick",
+       MidiHeadBuilder().trackName("Old title").metaEvent(0x05, "La").text("Old author").raw(notesAndLyrics()).build(),
+       {"track_name Old title"}},
       {"an old title of 128 bytes",
        MidiHeadBuilder().trackName(std::string(128, 'T')).text("Old author").raw(notesAndLyrics()).build(),
        {"track_name " + std::string(128, 'T'), "text Old author"}},

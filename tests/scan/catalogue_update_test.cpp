@@ -140,7 +140,7 @@ TEST_P(CatalogueUpdateEditsTest, KeepsEditsRenewsChangedFilesAddsNewOnesAndDeals
 
   ASSERT_TRUE(result.applied());
   const bool keep = GetParam().keepMissing;
-  EXPECT_EQ(result.counts, (UpdateCounts{keep ? 2 : 1, 2, 2, keep ? 0 : 1}));
+  EXPECT_EQ(result.counts, (UpdateCounts{keep ? 2 : 1, 2, 2, keep ? 0 : 1, 2})) << "the hand row and x.kar are outside";
   if (keep) {
     EXPECT_THAT(column(table_, kFileNameColumn),
                 ElementsAre("x.kar", "d.kar", "c.kar", "b.kar", "a.kar", "", "new.kar", "e.kar"));
@@ -204,6 +204,30 @@ TEST_F(CatalogueUpdateTest, RowsFromAListFileAreFoundByTheirFolderAndNameTexts) 
   EXPECT_THAT(marks(table_), ElementsAre(true, false, false));
 }
 
+// A folder and files named in Windows-1251 bytes ("Рус", "Песня"), as copied from Windows.
+TEST_F(CatalogueUpdateTest, RowsFromAListFileFindTheirFilesByWindows1251Bytes) {
+  const std::string russian = "\xD0\xF3\xF1";
+  addFile(russian + "/\xCF\xE5\xF1\xED\xFF.kar", nextSong_++);
+  test::writeBytes(path(russian + "/\xCF\xE5\xF1\xED\xFF.txt"), "notes");
+  scan();
+  const std::string list = folder_.file("list.mlv");
+  ASSERT_FALSE(writeListFile(list, table_));
+  ListFileRead read = readListFile(list);
+  ASSERT_FALSE(read.error);
+  table_.fill(std::move(read.rows), FillMarks::None);
+  // A row by hand for a file that the walk passes over: it is there, so it stays.
+  SongRow notes;
+  notes.cells = RowCells{"", "\xCF\xE5\xF1\xED\xFF.txt", utf8ToCp1251(root()) + "/" + russian + "/"};
+  table_.appendRows({notes});
+
+  const CatalogueUpdate result =
+      updateCatalogue(table_, path(russian), {WalkLimits{}, false, kDefaultReaders}, texts_, {}, files_);
+
+  EXPECT_EQ(result.counts, (UpdateCounts{2, 0, 0, 0, 4})) << "the four rows of the folder above stay outside";
+  EXPECT_TRUE(files_.read().empty()) << "the song is known by its texts";
+  EXPECT_EQ(table_.rowCount(), 6);
+}
+
 TEST_F(CatalogueUpdateTest, AFileThatCannotBeReadStopsTheUpdateWithTheTableAsItWas) {
   scan();
   table_.setCell(kTitleColumn, 1, "Edited");
@@ -256,11 +280,15 @@ TEST(CommonFolder, IsTheDeepestWholeFolderOfEveryRowThatNamesAFile) {
     SongTable table;
     table.fill(std::move(rows), FillMarks::None);
     EXPECT_EQ(commonFolder(table), c.common) << ::testing::PrintToString(c.folders);
+    // The update offers it, or while it is none the last scanned folder.
+    EXPECT_EQ(updateFolderOffer(table, utf8ToCp1251("/дом")), c.common.empty() ? "/дом" : c.common);
   }
 }
 
 TEST(UpdateReport, SaysWhatBecameOfTheRows) {
   EXPECT_EQ(cp1251ToUtf8(updateReport({5, 1, 2, 3})), "Обновлено: оставлено 5, обновлено 1, добавлено 2, удалено 3.");
+  EXPECT_EQ(cp1251ToUtf8(updateReport({5, 1, 2, 3, 4})),
+            "Обновлено: оставлено 5, обновлено 1, добавлено 2, удалено 3, вне папки: 4.");
 }
 
 }  // namespace

@@ -55,19 +55,23 @@ ProgramSettings changedSettings() {
   s.songbookMargin = 25;
   s.songbookCaption = utf8ToCp1251("Книга песен");
   s.songbookOtherHeading = "";
+  s.renamePreview = false;
   s.playerOnDoubleClick = true;
   s.playerVolume = 35;
   s.playerSoundFont = "/sf/GM.sf2";
   return s;
 }
 
-// The song book's fields close the record: five radio indexes, the font size, the margin and two texts.
+// The fields after the song book's: the rename preview flag, then the player's (a flag, the volume and
+// the sound font) close the record.
+constexpr std::size_t kPreviewSize = 1;
+std::size_t playerTailSize(const ProgramSettings& s) { return 1 + 4 + (4 + s.playerSoundFont.size()); }
+std::size_t afterSongbookSize(const ProgramSettings& s) { return kPreviewSize + playerTailSize(s); }
+
+// The song book's fields before them: five radio indexes, the font size, the margin and two texts.
 std::size_t songbookTailSize(const ProgramSettings& s) {
   return 5 + 4 + 4 + (4 + s.songbookCaption.size()) + (4 + s.songbookOtherHeading.size());
 }
-
-// The player's fields come after them: a flag, the volume and the sound font.
-std::size_t playerTailSize(const ProgramSettings& s) { return 1 + 4 + (4 + s.playerSoundFont.size()); }
 
 std::int32_t int32At(const std::string& bytes, std::size_t offset) {
   std::int32_t value;
@@ -86,9 +90,8 @@ TEST(SettingsFile, DefaultsAtTheirOffsets) {
   const std::size_t ownText = defaults.complexRenameOwnText.size();
   const std::size_t extraLine = defaults.excelExtraLine.size();
   const std::size_t songbook = songbookTailSize(defaults);
-  const std::size_t player = playerTailSize(defaults);
   ASSERT_EQ(bytes.size(), 106 + (4 + ownText) + (4 + extraLine) + 4 + 8 + 8 + 4 + 4 + (4 + kHome.size() + 1) +
-                              (4 + kHome.size() + 6) + 1 + songbook + player);
+                              (4 + kHome.size() + 6) + 1 + songbook + afterSongbookSize(defaults));
   EXPECT_EQ(std::string_view(bytes).substr(0, 9), std::string_view("\xFA\0\0\0\0\0\0\0\0", 9));
   const std::vector<std::pair<std::size_t, unsigned char>> singleBytes = {
       {9, 0},  {12, 1}, {21, 0},   {22, 1}, {24, 1}, {25, 0}, {32, 0}, {35, 1},
@@ -101,13 +104,13 @@ TEST(SettingsFile, DefaultsAtTheirOffsets) {
   EXPECT_EQ(int32At(bytes, 66), 0);
   EXPECT_EQ(static_cast<std::size_t>(int32At(bytes, 106)), ownText);
   EXPECT_EQ(bytes.substr(110, ownText), defaults.complexRenameOwnText);
-  const std::size_t end = bytes.size() - songbook - player;
+  const std::size_t end = bytes.size() - songbook - afterSongbookSize(defaults);
   EXPECT_EQ(bytes.substr(end - 1 - kHome.size() - 6, kHome.size() + 6), kHome + utf8ToCp1251("/Новое"));
   EXPECT_EQ(bytes[end - 1], '\0') << "updateKeepMissing";
-  EXPECT_EQ(bytes.substr(end, songbook), std::string("\0\0\0\1\0\x0A\0\0\0\x0F\0\0\0\x08\0\0\0", 17) +
-                                             utf8ToCp1251("Песенник") + std::string("\x06\0\0\0", 4) +
-                                             utf8ToCp1251("Разное"));
-  EXPECT_EQ(bytes.substr(end + songbook), std::string("\0\x50\0\0\0\0\0\0\0", 9)) << "the player's fields";
+  EXPECT_EQ(bytes.substr(end, songbook + kPreviewSize), std::string("\0\0\0\1\0\x0A\0\0\0\x0F\0\0\0\x08\0\0\0", 17) +
+                                                            utf8ToCp1251("Песенник") + std::string("\x06\0\0\0", 4) +
+                                                            utf8ToCp1251("Разное") + "\x01");
+  EXPECT_EQ(bytes.substr(end + songbook + kPreviewSize), std::string("\0\x50\0\0\0\0\0\0\0", 9)) << "the player's";
 }
 
 // A record whose neighbouring fields differ, so that two fields swapped in the layout change the bytes.
@@ -170,6 +173,7 @@ ProgramSettings goldenSettings() {
   s.songbookMargin = 0x0F0E0D0C;
   s.songbookCaption = "cap";
   s.songbookOtherHeading = "misc";
+  s.renamePreview = false;
   s.playerOnDoubleClick = true;
   s.playerVolume = 0x13121110;
   s.playerSoundFont = "f";
@@ -215,6 +219,7 @@ const std::string kGoldenBytes =
     "cap"
     "\x04\x00\x00\x00"  // songbookOtherHeading
     "misc"
+    "\x00"              // renamePreview
     "\x01"              // playerOnDoubleClick
     "\x10\x11\x12\x13"  // playerVolume
     "\x01\x00\x00\x00"  // playerSoundFont
@@ -239,9 +244,11 @@ TEST(SettingsFile, EveryShortenedFileEndsEarlyAndKeepsWhatWasRead) {
   const std::string full = encodeSettings(changed);
   // Where an older version of the program ended its files, a file is whole.
   const std::size_t beforePlayer = full.size() - playerTailSize(changed);
-  const std::size_t beforeSongbook = beforePlayer - songbookTailSize(changed);
+  const std::size_t beforePreview = beforePlayer - kPreviewSize;
+  const std::size_t beforeSongbook = beforePreview - songbookTailSize(changed);
   for (std::size_t length = 0; length < full.size(); ++length) {
-    if (length == beforePlayer || length == beforeSongbook || length + 1 == beforeSongbook) continue;
+    if (length == beforePlayer || length == beforePreview || length == beforeSongbook || length + 1 == beforeSongbook)
+      continue;
     ProgramSettings read = defaultSettings(kHome);
     ASSERT_EQ(decodeSettings(std::string_view(full).substr(0, length), read), SettingsDecodeResult::EndedEarly)
         << length;
@@ -258,19 +265,37 @@ TEST(SettingsFile, EveryShortenedFileEndsEarlyAndKeepsWhatWasRead) {
 
 TEST(SettingsFile, AFileOfAnOlderVersionLoadsWholeWithTheLaterFieldsAtTheirValues) {
   const std::size_t songbook = songbookTailSize(goldenSettings());
-  const std::size_t player = playerTailSize(goldenSettings());
-  // Written before the player existed: it ends after the song book; before the song book, after the
-  // update option; before the update option, after the duplicate-search folder.
-  const std::string beforePlayer = kGoldenBytes.substr(0, kGoldenBytes.size() - player);
-  const std::string beforeSongbook = beforePlayer.substr(0, beforePlayer.size() - songbook);
+  // Written before the player existed: it ends after the rename preview flag; before the rename preview
+  // existed, after the song book's fields; before the song book existed, after the update option; before
+  // the update option existed, after the duplicate-search folder.
+  const ProgramSettings defaults = defaultSettings(kHome);
+  const std::string beforePlayer = kGoldenBytes.substr(0, kGoldenBytes.size() - playerTailSize(goldenSettings()));
+  const auto withoutPlayer = [&defaults] {
+    ProgramSettings older = goldenSettings();
+    older.playerOnDoubleClick = defaults.playerOnDoubleClick;
+    older.playerVolume = defaults.playerVolume;
+    older.playerSoundFont = defaults.playerSoundFont;
+    return older;
+  };
+  ProgramSettings readOlder = defaults;
+  ASSERT_EQ(decodeSettings(beforePlayer, readOlder), SettingsDecodeResult::Ok);
+  EXPECT_EQ(readOlder, withoutPlayer());
+  const std::string beforePreview = beforePlayer.substr(0, beforePlayer.size() - kPreviewSize);
+  const std::string beforeSongbook = beforePreview.substr(0, beforePreview.size() - songbook);
   const std::string beforeUpdate = beforeSongbook.substr(0, beforeSongbook.size() - 1);
   for (const bool current : {false, true}) {
     ProgramSettings read = defaultSettings(kHome);
+    read.renamePreview = current;
+    ASSERT_EQ(decodeSettings(beforePreview, read), SettingsDecodeResult::Ok);
+    ProgramSettings expected = withoutPlayer();
+    expected.renamePreview = current;
+    EXPECT_EQ(read, expected);
+
+    read = defaultSettings(kHome);
     read.updateKeepMissing = current;
     ASSERT_EQ(decodeSettings(beforeUpdate, read), SettingsDecodeResult::Ok);
-    ProgramSettings expected = goldenSettings();
     expected.updateKeepMissing = current;
-    const ProgramSettings defaults = defaultSettings(kHome);
+    expected.renamePreview = defaults.renamePreview;
     expected.songbookOrder = defaults.songbookOrder;
     expected.songbookAlphabets = defaults.songbookAlphabets;
     expected.songbookNumbers = defaults.songbookNumbers;
@@ -280,26 +305,10 @@ TEST(SettingsFile, AFileOfAnOlderVersionLoadsWholeWithTheLaterFieldsAtTheirValue
     expected.songbookMargin = defaults.songbookMargin;
     expected.songbookCaption = defaults.songbookCaption;
     expected.songbookOtherHeading = defaults.songbookOtherHeading;
-    expected.playerOnDoubleClick = defaults.playerOnDoubleClick;
-    expected.playerVolume = defaults.playerVolume;
-    expected.playerSoundFont = defaults.playerSoundFont;
     EXPECT_EQ(read, expected);
     read = defaultSettings(kHome);
     ASSERT_EQ(decodeSettings(beforeSongbook, read), SettingsDecodeResult::Ok);
     expected.updateKeepMissing = true;
-    EXPECT_EQ(read, expected);
-    read = defaultSettings(kHome);
-    ASSERT_EQ(decodeSettings(beforePlayer, read), SettingsDecodeResult::Ok);
-    const ProgramSettings golden = goldenSettings();
-    expected.songbookOrder = golden.songbookOrder;
-    expected.songbookAlphabets = golden.songbookAlphabets;
-    expected.songbookNumbers = golden.songbookNumbers;
-    expected.songbookColumns = golden.songbookColumns;
-    expected.songbookPaper = golden.songbookPaper;
-    expected.songbookFontSize = golden.songbookFontSize;
-    expected.songbookMargin = golden.songbookMargin;
-    expected.songbookCaption = golden.songbookCaption;
-    expected.songbookOtherHeading = golden.songbookOtherHeading;
     EXPECT_EQ(read, expected);
   }
 }
@@ -315,7 +324,7 @@ TEST(SettingsFile, AWrongSignatureAppliesNothing) {
 TEST(SettingsFile, OutOfRangeIndexesTakeTheLastItemOrNoItem) {
   const std::string good = encodeSettings(defaultSettings(kHome));
   const std::size_t songbookOffset =
-      good.size() - playerTailSize(defaultSettings(kHome)) - songbookTailSize(defaultSettings(kHome));
+      good.size() - afterSongbookSize(defaultSettings(kHome)) - songbookTailSize(defaultSettings(kHome));
   const std::size_t smartRenameOffset = songbookOffset - 1 - (4 + kHome.size() + 1) - (4 + kHome.size() + 6) - 4 - 4;
 
   struct Case {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -51,10 +52,10 @@ TEST_F(SettingsStoreTest, AFileOfAnOlderVersionLoadsWithoutAMessage) {
   ProgramSettings older = defaultSettings(kHome);
   older.manyFilesScan = true;
   const std::string bytes = encodeSettings(older);
-  // The update option, the song book's fields (five indexes, two sizes and two texts) and the player's
-  // (a flag, the volume and a text) came later.
+  // The update option, the song book's fields (five indexes, two sizes and two texts), the rename preview
+  // flag and the player's fields (a flag, the volume and a text) came later.
   const std::size_t later = 1 + 5 + 4 + 4 + (4 + older.songbookCaption.size()) +
-                            (4 + older.songbookOtherHeading.size()) + 1 + 4 + (4 + older.playerSoundFont.size());
+                            (4 + older.songbookOtherHeading.size()) + 1 + 1 + 4 + (4 + older.playerSoundFont.size());
   writeBytes(path(), bytes.substr(0, bytes.size() - later));
   EXPECT_EQ(makeStore().load(settings), SettingsLoadOutcome::Loaded);
   EXPECT_TRUE(sink.messages.empty());
@@ -155,6 +156,15 @@ TEST_F(SettingsStoreTest, SaveCreatesMissingConfigurationFolders) {
   ASSERT_TRUE(store.save(settings));
   EXPECT_EQ(readBytes(nested), encodeSettings(settings));
   EXPECT_TRUE(sink.messages.empty());
+}
+
+TEST_F(SettingsStoreTest, ALinkedFileStaysALinkAndItsTargetIsSaved) {
+  writeBytes(folder.file("dotfiles/prop.dat"), "old settings");
+  ASSERT_EQ(::symlink("dotfiles/prop.dat", path().c_str()), 0);
+  ASSERT_TRUE(makeStore().save(settings));
+  EXPECT_TRUE(std::filesystem::is_symlink(path()));
+  EXPECT_EQ(readBytes(folder.file("dotfiles/prop.dat")), encodeSettings(settings));
+  EXPECT_EQ(folder.names(), (std::vector<std::string>{"dotfiles", "prop.dat"}));
 }
 
 TEST_F(SettingsStoreTest, AFailedSaveShowsTheMessageAndKeepsTheOldFile) {

@@ -20,8 +20,10 @@
 #include "app/start_wizard.h"
 #include "platform/cp1251.h"
 #include "platform/failure.h"
+#include "platform/private_temporary_folder.h"
 #include "support/delegating_file_system.h"
 #include "support/fake_desktop_launcher.h"
+#include "support/pdf_words.h"
 #include "support/temp_folder.h"
 #include "text/desktop_word_processor.h"
 #include "text/qt_rich_text.h"
@@ -37,20 +39,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Prints into a PDF file.
+// Prints into a PDF file; while `installed` is false there is no printer.
 class PdfPrinter final : public PagePrinter {
  public:
   explicit PdfPrinter(std::string path) : path_(std::move(path)) {}
-  void checkReady() const override {}
+  void checkReady() const override {
+    if (!installed) throw Failure::conversion("no printer");
+  }
   void print(const QTextDocument& document) override {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdString(path_));
-    document.print(&printer);
+    test::printToPdf(document, path_);
     ++printed;
   }
   void print(const QPageSize&, const std::function<bool(QPagedPaintDevice&)>&) override { ADD_FAILURE(); }
   int printed = 0;
+  bool installed = true;
 
  private:
   std::string path_;
@@ -237,7 +239,7 @@ TEST_F(TextViewTest, SaveModeWritesTheSaveRenderingAsRtfAndOpenReadsItBack) {
   EXPECT_EQ(viewText(), QString::fromUtf8("1    /m/Песня\t      \n"));
 }
 
-TEST_F(TextViewTest, AFailedSaveShowsTheSystemsTextAndKeepsTheView) {
+TEST_F(TextViewTest, AFailedSaveNamesTheFileGivesTheSystemsTextAndKeepsTheView) {
   openTable();
   run(main(), "N26");
   activate(view());
@@ -247,7 +249,7 @@ TEST_F(TextViewTest, AFailedSaveShowsTheSystemsTextAndKeepsTheView) {
     dialogs.saveAnswers.push_back(saved);
     run(view(), command);
   }
-  EXPECT_EQ(dialogs.messages, std::vector<std::string>(2, systemErrorText(ENOSPC)));
+  EXPECT_EQ(dialogs.messages, std::vector<std::string>(2, saved + ": " + systemErrorText(ENOSPC)));
   EXPECT_EQ(viewText(), kViewOfOneRow);
   EXPECT_FALSE(fs::exists(saved));
 }
@@ -287,6 +289,31 @@ TEST_F(TextViewTest, PrintRendersTheTableAfreshIntoThePrinter) {
   EXPECT_EQ(text->find("Караоке файлы"), std::string::npos) << "the print has no view heading";
 }
 
+// As in the view and the RTF file, the lines into which a long row wraps start past its number.
+TEST_F(TextViewTest, APrintedRowThatWrapsHangsPastItsNumber) {
+  std::string words;
+  for (int word = 1; word <= 40; ++word) words += "word" + std::to_string(word) + " ";
+  const std::string list = files.file("long.mlv");
+  test::writeBytes(list, "Melvorin file..\r\n2\r\n10\r\n1\r\na.kar\r\n/m/\r\n" + words +
+                             "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\nRussia\r\n");
+  dialogs.openAnswers.push_back(list);
+  run(main(), "N8");
+  activate(main());
+  run(main(), "N51");
+  ASSERT_EQ(printer.printed, 1);
+  const auto printed = test::pdfWords(files.file("printed.pdf"));
+  if (!printed) GTEST_SKIP() << "pdftotext is not installed";
+  const auto number = std::find_if(printed->begin(), printed->end(),
+                                   [](const test::PdfWord& word) { return word.text == QStringLiteral("1."); });
+  ASSERT_NE(number, printed->end());
+  // The first word of the second line of the row.
+  const auto wrapped = std::find_if(number, printed->end(), [&number](const test::PdfWord& word) {
+    return word.top > number->bottom && word.text.startsWith(QStringLiteral("word"));
+  });
+  ASSERT_NE(wrapped, printed->end());
+  EXPECT_GT(wrapped->left, number->right) << wrapped->text.toStdString();
+}
+
 TEST_F(TextViewTest, WordCommandsOfTheMainWindowRenderTheTableAndOfTheViewTakeItsText) {
   openTable();
   run(main(), "Word1");
@@ -318,6 +345,27 @@ TEST_F(TextViewTest, WordCommandsOfTheMainWindowRenderTheTableAndOfTheViewTakeIt
   run(view(), "FileSaveInWord");
   EXPECT_TRUE(fs::exists(viewDocx));
   EXPECT_TRUE(dialogs.messages.empty());
+}
+
+std::size_t temporaryFileCount() {
+  const std::string& folder = PrivateTemporaryFolder::ofThisRun().path();
+  return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+}
+
+TEST_F(TextViewTest, WordDocumentsGoToTheProgramsOwnFolderAndNoneWhenThereIsNoPrinter) {
+  openTable();
+  run(main(), "Word1");
+  ASSERT_EQ(wordProcessor.shown.size(), 1u);
+  EXPECT_EQ(fs::path(wordProcessor.shown[0]).parent_path(), PrivateTemporaryFolder::ofThisRun().path());
+  EXPECT_EQ(fs::status(PrivateTemporaryFolder::ofThisRun().path()).permissions() & fs::perms::all,
+            fs::perms::owner_all);
+
+  printer.installed = false;
+  const std::size_t before = temporaryFileCount();
+  run(main(), "N28");
+  EXPECT_TRUE(wordProcessor.printed.empty());
+  EXPECT_EQ(dialogs.messages, std::vector<std::string>{"no printer"});
+  EXPECT_EQ(temporaryFileCount(), before);
 }
 
 // A stand-in for LibreOffice first on the PATH: it notes its arguments and ends with `status`.
