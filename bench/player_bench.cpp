@@ -18,26 +18,25 @@ std::string variableLength(std::uint32_t value) {
   return groups;
 }
 
-// About 1 MB of MIDI: 16 tracks of notes, controllers and words, with tempo changes.
-std::string bigSong() {
+// About 1 MB of MIDI in 16 tracks. `heavy`: an eighth of the events each a tempo change and a word, far
+// more than songs have; otherwise as a karaoke file is made: notes and controllers, a word every
+// hundred events, a tempo change every two thousand.
+std::string bigSong(bool heavy) {
   std::mt19937 random(25);
   std::string file("MThd\0\0\0\x06\0\x01\0\x10\x01\xE0", 14);
   for (int track = 0; track < 16; ++track) {
     std::string body;
     for (int i = 0; i < 16000; ++i) {
       body += variableLength(random() % 60);
-      switch (random() % 8) {
-        case 0:
-          body += std::string("\xFF\x51\x03\x07\xA1\x20", 6);
-          break;
-        case 1:
-          body += std::string("\xFF\x05\x03", 3) + "la ";
-          break;
-        case 2:
-          body += std::string(1, static_cast<char>(0xB0 | track)) + "\x07\x64";
-          break;
-        default:
-          body += std::string(1, static_cast<char>(0x90 | track)) + static_cast<char>(40 + random() % 40) + "\x50";
+      const unsigned kind = heavy ? random() % 8 : random() % 2000;
+      if (kind == 0) {
+        body += std::string("\xFF\x51\x03\x07\xA1\x20", 6);
+      } else if (kind == 1 || (!heavy && kind < 20)) {
+        body += std::string("\xFF\x05\x03", 3) + "la ";
+      } else if (kind == 2 || (!heavy && kind < 120)) {
+        body += std::string(1, static_cast<char>(0xB0 | track)) + "\x07\x64";
+      } else {
+        body += std::string(1, static_cast<char>(0x90 | track)) + static_cast<char>(40 + random() % 40) + "\x50";
       }
     }
     body += std::string("\0\xFF\x2F\0", 4);
@@ -51,11 +50,12 @@ std::string bigSong() {
 }
 
 void BM_TimelineOfABigFile(benchmark::State& state) {
-  const std::string song = bigSong();
+  const std::string song = bigSong(state.range(0) != 0);
   for (auto _ : state) benchmark::DoNotOptimize(buildTimeline(song));
   state.counters["bytes"] = static_cast<double>(song.size());
+  state.SetLabel(state.range(0) ? "a tempo and a word every eight events" : "as songs are made");
 }
-BENCHMARK(BM_TimelineOfABigFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TimelineOfABigFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 std::string fixture(const char* name) { return std::string(MELVORIN_FIXTURES_DIR) + "/" + name; }
 

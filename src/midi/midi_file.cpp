@@ -113,19 +113,35 @@ std::optional<MidiLayout> readMidiLayout(std::string_view bytes, std::uint64_t f
   return layout;
 }
 
+TrackEventReader::TrackEventReader(std::string_view bytes, const MidiChunk& track)
+    : bytes_(bytes),
+      at_(track.dataAt),
+      end_(static_cast<std::size_t>(std::min<std::uint64_t>(track.end, bytes.size()))) {}
+
+bool TrackEventReader::next(MidiEvent& event) {
+  ByteReader in(bytes_, at_, end_);
+  if (in.atEnd()) return false;
+  event = MidiEvent{};
+  event.begin = in.at();
+  const auto delta = in.variableLength();
+  if (!delta) {
+    at_ = end_;
+    return false;
+  }
+  event.delta = *delta;
+  event.statusAt = in.at();
+  if (!readEventBody(in, event, runningStatus_)) {
+    at_ = end_;
+    return false;
+  }
+  event.end = at_ = in.at();
+  return true;
+}
+
 std::vector<MidiEvent> readTrackEvents(std::string_view bytes, const MidiChunk& track, std::size_t until) {
   std::vector<MidiEvent> events;
-  ByteReader in(bytes, track.dataAt, static_cast<std::size_t>(std::min<std::uint64_t>(track.end, bytes.size())));
-  std::uint8_t runningStatus = 0;
-  while (!in.atEnd()) {
-    MidiEvent event;
-    event.begin = in.at();
-    const auto delta = in.variableLength();
-    if (!delta) break;
-    event.delta = *delta;
-    event.statusAt = in.at();
-    if (!readEventBody(in, event, runningStatus)) break;
-    event.end = in.at();
+  TrackEventReader reader(bytes, track);
+  for (MidiEvent event; reader.next(event);) {
     events.push_back(event);
     if (event.begin >= until) break;
   }

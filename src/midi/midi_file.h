@@ -56,6 +56,21 @@ struct MidiEvent {
 std::vector<MidiEvent> readTrackEvents(std::string_view bytes, const MidiChunk& track,
                                        std::size_t until = std::string_view::npos);
 
+// The events of a track chunk one after the other, as readTrackEvents lists them, without holding them:
+// for readers of whole songs.
+class TrackEventReader {
+ public:
+  TrackEventReader(std::string_view bytes, const MidiChunk& track);
+  // The next event; false at the track's end and from the first event that makes no sense on.
+  bool next(MidiEvent& event);
+
+ private:
+  std::string_view bytes_;
+  std::size_t at_;
+  std::size_t end_;
+  std::uint8_t runningStatus_ = 0;
+};
+
 // A variable-length quantity (at most 0x0FFFFFFF) in its shortest form.
 std::string variableLength(std::uint32_t value);
 

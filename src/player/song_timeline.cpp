@@ -16,11 +16,11 @@ constexpr int kText = 0x01;
 constexpr int kLyric = 0x05;
 constexpr int kTempo = 0x51;
 
-// An event of a track at its absolute tick.
+// An event of a track at its absolute tick: the few meta events the timeline keeps.
 struct TickedEvent {
   std::uint64_t tick = 0;
   int track = 0;
-  const MidiEvent* event = nullptr;
+  MidiEvent event;
 };
 
 // Items that stand track after track, each track's in time order, put in time order; items at one time
@@ -41,10 +41,11 @@ void mergeTracks(std::vector<Item>& items, std::vector<std::size_t> bounds, Earl
 
 bool tickEarlier(const TickedEvent& a, const TickedEvent& b) { return a.tick < b.tick; }
 
-// A track's events as the reader gives them, with the absolute tick of each.
-struct TrackEvents {
-  std::vector<MidiEvent> events;
-  std::vector<std::uint64_t> ticks;
+// What the first reading of a track keeps: how many of its events the song takes, and its last tick.
+struct TrackSummary {
+  const MidiChunk* chunk = nullptr;
+  std::size_t events = 0;
+  std::uint64_t lastTick = 0;
 };
 
 std::uint16_t bigEndian16(std::string_view bytes, std::size_t at) {
@@ -188,39 +189,31 @@ SongTimeline buildTimeline(std::string_view bytes) {
   song.format = bigEndian16(bytes, header.dataAt);
   const std::uint16_t division = bigEndian16(bytes, header.dataAt + 4);
 
-  // Every track's events with their ticks; a format-2 file's tracks are songs one after another, which
-  // players rarely take: they are read like format 1.
-  std::vector<TrackEvents> tracks;
+  // The tracks are read twice, so that no event need be held: first for the tempo map, the track names
+  // and the texts, then for the channel messages at their times. A format-2 file's tracks are songs one
+  // after another, which players rarely take: they are read like format 1.
+  std::vector<TrackSummary> tracks;
   std::vector<std::string_view> trackNames;
-  std::size_t total = 0;
-  for (const MidiChunk& chunk : layout->chunks) {
-    if (!chunk.isTrack(bytes) || total >= kMaxSongEvents) continue;
-    ++song.tracks;
-    TrackEvents& track = tracks.emplace_back();
-    track.events = readTrackEvents(bytes, chunk);
-    if (track.events.size() > kMaxSongEvents - total) track.events.resize(kMaxSongEvents - total);
-    total += track.events.size();
-    track.ticks.reserve(track.events.size());
-    std::uint64_t tick = 0;
-    trackNames.emplace_back();
-    for (const MidiEvent& event : track.events) {
-      tick += event.delta;
-      track.ticks.push_back(tick);
-      if (event.metaType == kTrackName && trackNames.back().empty()) trackNames.back() = metaText(bytes, event);
-    }
-  }
-  // The meta events that matter here are few; they are copied out with their ticks.
   std::vector<TickedEvent> tempoEvents;
   std::vector<TickedEvent> texts;
   std::vector<std::size_t> tempoBounds{0};
   std::vector<std::size_t> textBounds{0};
-  for (int t = 0; t < song.tracks; ++t) {
-    const TrackEvents& track = tracks[static_cast<std::size_t>(t)];
-    for (std::size_t i = 0; i < track.events.size(); ++i) {
-      const MidiEvent& event = track.events[i];
-      if (event.metaType == kTempo && event.end - event.dataAt >= 3) tempoEvents.push_back({track.ticks[i], t, &event});
-      if (event.metaType == kText || event.metaType == kLyric) texts.push_back({track.ticks[i], t, &event});
+  std::size_t total = 0;
+  for (const MidiChunk& chunk : layout->chunks) {
+    if (!chunk.isTrack(bytes) || total >= kMaxSongEvents) continue;
+    const int track = song.tracks++;
+    TrackSummary& summary = tracks.emplace_back();
+    summary.chunk = &chunk;
+    trackNames.emplace_back();
+    TrackEventReader reader(bytes, chunk);
+    std::uint64_t tick = 0;
+    for (MidiEvent event; total < kMaxSongEvents && reader.next(event); ++total, ++summary.events) {
+      tick += event.delta;
+      if (event.metaType == kTrackName && trackNames.back().empty()) trackNames.back() = metaText(bytes, event);
+      if (event.metaType == kTempo && event.end - event.dataAt >= 3) tempoEvents.push_back({tick, track, event});
+      if (event.metaType == kText || event.metaType == kLyric) texts.push_back({tick, track, event});
     }
+    summary.lastTick = tick;
     tempoBounds.push_back(tempoEvents.size());
     textBounds.push_back(texts.size());
   }
@@ -230,7 +223,7 @@ SongTimeline buildTimeline(std::string_view bytes) {
   song.tempos.push_back({});
   TickClock clock(division, song.tempos);
   for (const TickedEvent& e : tempoEvents) {
-    const std::string_view data = e.event->data(bytes);
+    const std::string_view data = e.event.data(bytes);
     const std::uint32_t tempo = static_cast<std::uint8_t>(data[0]) << 16 | static_cast<std::uint8_t>(data[1]) << 8 |
                                 static_cast<std::uint8_t>(data[2]);
     if (tempo == 0) continue;
@@ -250,15 +243,15 @@ SongTimeline buildTimeline(std::string_view bytes) {
   for (int t = 0; t < static_cast<int>(trackNames.size()) && wordsTrack < 0; ++t)
     if (trackNames[static_cast<std::size_t>(t)] == "Words") wordsTrack = t;
   const auto words = [&](const TickedEvent& e, LyricsSource source) {
-    if (e.event->metaType != kText && e.event->metaType != kLyric) return false;
-    const std::string_view text = metaText(bytes, *e.event);
+    if (e.event.metaType != kText && e.event.metaType != kLyric) return false;
+    const std::string_view text = metaText(bytes, e.event);
     switch (source) {
       case LyricsSource::SoftKaraoke:
-        return e.event->metaType == kText && e.track == wordsTrack && !isTag(text);
+        return e.event.metaType == kText && e.track == wordsTrack && !isTag(text);
       case LyricsSource::LyricEvents:
-        return e.event->metaType == kLyric;
+        return e.event.metaType == kLyric;
       case LyricsSource::TextEvents:
-        return e.event->metaType == kText && !isTag(text);
+        return e.event.metaType == kText && !isTag(text);
       case LyricsSource::None:
         break;
     }
@@ -273,28 +266,31 @@ SongTimeline buildTimeline(std::string_view bytes) {
   mergeTracks(texts, textBounds, tickEarlier);
   std::erase_if(texts, [&](const TickedEvent& e) { return !words(e, song.lyricsSource); });
   const bool allUtf8 = std::all_of(texts.begin(), texts.end(),
-                                   [&](const TickedEvent& e) { return isValidUtf8(metaText(bytes, *e.event)); });
+                                   [&](const TickedEvent& e) { return isValidUtf8(metaText(bytes, e.event)); });
   const TextDecoder decode(allUtf8);
   LyricsCollector lyrics(song.lyrics, decode);
   TempoCursor textTempo(clock);
-  for (const TickedEvent& e : texts) lyrics.add(textTempo.seconds(e.tick), metaText(bytes, *e.event));
+  for (const TickedEvent& e : texts) lyrics.add(textTempo.seconds(e.tick), metaText(bytes, e.event));
   if (song.lyrics.empty()) song.lyricsSource = LyricsSource::None;
 
   // The channel messages track by track, each track in time already; then the tracks merged pairwise,
   // keeping the order of the tracks for messages at one time.
   song.sound.reserve(total);
   std::vector<std::size_t> bounds{0};
-  for (const TrackEvents& track : tracks) {
+  for (const TrackSummary& track : tracks) {
     TempoCursor tempo(clock);
-    for (std::size_t i = 0; i < track.events.size(); ++i) {
-      const MidiEvent& event = track.events[i];
+    TrackEventReader reader(bytes, *track.chunk);
+    std::uint64_t tick = 0;
+    MidiEvent event;
+    for (std::size_t i = 0; i < track.events && reader.next(event); ++i) {
+      tick += event.delta;
       if (event.metaType >= 0 || event.status < 0x80 || event.status >= 0xF0) continue;
       const std::string_view data = bytes.substr(event.dataAt, event.end - event.dataAt);
-      song.sound.push_back({tempo.seconds(track.ticks[i]), event.status,
+      song.sound.push_back({tempo.seconds(tick), event.status,
                             data.empty() ? std::uint8_t{0} : static_cast<std::uint8_t>(data[0]),
                             data.size() < 2 ? std::uint8_t{0} : static_cast<std::uint8_t>(data[1])});
     }
-    if (!track.ticks.empty()) song.length = std::max(song.length, clock.seconds(track.ticks.back()));
+    song.length = std::max(song.length, clock.seconds(track.lastTick));
     bounds.push_back(song.sound.size());
   }
   mergeTracks(song.sound, bounds, [](const SoundEvent& a, const SoundEvent& b) { return a.time < b.time; });
