@@ -33,7 +33,7 @@ TEST(HelpTopics, TopicsAndSubTopicsGiveTheirQuestionCaptionAndAnswer) {
        "Ответ:", "Таблица сверяется с файлами на диске", true},
       {2, 10, "Вопрос: Главное меню (основные функции программы) > Файл > Песенник...",
        "Ответ:", "Из таблицы получается песенник", true},
-      {2, 25, "Вопрос: Главное меню (основные функции программы) > Помощь > По программе",
+      {2, 26, "Вопрос: Главное меню (основные функции программы) > Помощь > По программе",
        "Ответ:", "Ну а помощь Вы смотрите сейчас!! :-)", true},
       {3, 3, "Вопрос: Рекомендации > От автора", "Ответ:", "Спасибо", true},
   };
@@ -46,7 +46,7 @@ TEST(HelpTopics, TopicsAndSubTopicsGiveTheirQuestionCaptionAndAnswer) {
   }
   const std::vector<HelpTopic>& topics = helpTopics();
   ASSERT_EQ(topics.size(), 5u);
-  EXPECT_EQ(topics[2].subTopics.size(), 26u);
+  EXPECT_EQ(topics[2].subTopics.size(), 27u);
   EXPECT_EQ(topics[3].subTopics.size(), 4u);
   EXPECT_EQ(topics[4].subTopics.size(), 4u);
   for (const HelpTopic& topic : topics) {

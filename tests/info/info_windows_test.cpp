@@ -133,7 +133,7 @@ TEST_F(HelpWindowTest, TopicsSwitchTheSubTopicsAndTheAnswer) {
     const char* question;
   };
   const Step steps[] = {
-      {2, true, 26, "Вопрос: Главное меню (основные функции программы)...."},
+      {2, true, 27, "Вопрос: Главное меню (основные функции программы)...."},
       {3, true, 4, "Вопрос: Рекомендации...."},
       {1, false, 0, "Вопрос: Как это все работает?"},
   };
@@ -168,7 +168,7 @@ TEST_F(HelpWindowTest, CutOffItemsShowTheirFullTextOverThem) {
       if (tip->isWindow() && tip->isVisible()) return std::make_pair(tip->text(), tip->pos());
     return std::make_pair(QString(), QPoint());
   };
-  const int wide = 18;  // "Настройки > Общие настройки (кроме экспорта в MS Excel)"
+  const int wide = 19;  // "Настройки > Общие настройки (кроме экспорта в MS Excel)"
   const auto [text, position] = tipFor(wide);
   EXPECT_EQ(text, q("Настройки > Общие настройки (кроме экспорта в MS Excel)"));
   QListWidget& list = subTopics();
