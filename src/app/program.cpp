@@ -21,19 +21,21 @@ namespace melvorin {
 
 Program::Program(std::string settingsPath, UserDialogs& dialogs, const std::string& homeFolder,
                  const OutputDevices& devices)
-    : settings_(defaultSettings(homeFolder)), settingsStore_(std::move(settingsPath), clock_, dialogs) {
+    : files_(devices.files ? *devices.files : systemFileSystem()),
+      settings_(defaultSettings(homeFolder)),
+      settingsStore_(std::move(settingsPath), clock_, dialogs, files_) {
   PagePrinter& printer = devices.printer ? *devices.printer : printer_;
   toolTips_.install();
-  mainWindow_ = std::make_unique<TForm4>(TForm4::Services{settings_, settingsStore_, dialogs, dateTimeTexts_,
-                                                          devices.launcher ? *devices.launcher : desktopLauncher()});
+  mainWindow_ =
+      std::make_unique<TForm4>(TForm4::Services{settings_, settingsStore_, dialogs, dateTimeTexts_,
+                                                devices.launcher ? *devices.launcher : desktopLauncher(), files_});
   wizard_ = std::make_unique<TForm1>(settingsStore_, settings_, mainWindow_.get());
   scanSettings_ = std::make_unique<TForm3>(settings_, mainWindow_.get());
   textFormat_ = std::make_unique<TForm9>(settings_, mainWindow_.get());
   TForm4& main = *mainWindow_;
   textView_ = std::make_unique<TForm8>(
       TForm8::Services{main.table(), main.tableState(), settings_, *textFormat_, dialogs, printer,
-                       devices.wordProcessor ? *devices.wordProcessor : wordProcessor_, clock_,
-                       devices.files ? *devices.files : systemFileSystem()},
+                       devices.wordProcessor ? *devices.wordProcessor : wordProcessor_, clock_, files_},
       mainWindow_.get());
   generalSettings_ =
       std::make_unique<TForm10>(settings_, *textFormat_, *scanSettings_, dialogs, homeFolder, mainWindow_.get());
@@ -46,7 +48,7 @@ Program::Program(std::string settingsPath, UserDialogs& dialogs, const std::stri
       TForm19::Services{mainWindow_->table(), mainWindow_->tableState(), dialogs, mainWindow_->findHost()},
       mainWindow_.get());
   duplicateSearch_ = std::make_unique<TForm16>(
-      TForm16::Services{mainWindow_->table(), settings_, dialogs, systemFileSystem(), random_,
+      TForm16::Services{mainWindow_->table(), settings_, dialogs, files_, random_,
                         [&main](const std::function<void()>& command) { main.runCommand(command); }},
       mainWindow_.get());
   mainWindow_->attach({.wizard = wizard_.get(),

@@ -61,7 +61,8 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
     const std::vector<CLI::App*> started = app.get_subcommands();
     const std::string help =
         started.empty() ? "melvorin-cli --help" : "melvorin-cli " + started.front()->get_name() + " --help";
-    err << "melvorin-cli: " << error.what() << " (see " << help << ")\n";
+    // The message quotes the arguments, which may hold anything.
+    err << "melvorin-cli: " << terminalLine(error.what(), false) << " (see " << help << ")\n";
     return kExitUsage;
   }
 

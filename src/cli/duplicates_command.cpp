@@ -58,7 +58,7 @@ DuplicateSearchOptions searchOptions(const DuplicatesArguments& arguments) {
 
 int runDuplicates(const DuplicatesArguments& arguments, std::ostream& out, std::ostream& err) {
   SongTable table;
-  if (!readListTable(arguments.list, table, err)) return kExitFailure;
+  readListTable(arguments.list, table);
   SeededRandomSource random(arguments.seed ? *arguments.seed : std::random_device{}());
   const DuplicateSearchOptions options = searchOptions(arguments);
 

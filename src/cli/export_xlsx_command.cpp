@@ -1,13 +1,14 @@
 #include <CLI/CLI.hpp>
-#include <ctime>
 #include <memory>
 #include <ostream>
 
 #include "cli/cli.h"
 #include "cli/commands.h"
 #include "cli/list_table.h"
+#include "excel/excel_commands.h"
 #include "excel/excel_export.h"
 #include "model/column_widths.h"
+#include "platform/clock.h"
 #include "platform/file_system.h"
 #include "store/export_lists.h"
 #include "store/program_settings.h"
@@ -30,33 +31,24 @@ std::array<int, kColumnCount> widestByCharacters(const SongTable& table) {
   return layoutColumns(table, ColumnWidthMode::Fixed, {}, {}, CharAdvanceMeasure(one), 1).widestTextLengths;
 }
 
-std::string stampOfNow(int kind) {
-  static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  const std::time_t now = std::time(nullptr);
-  std::tm parts{};
-  localtime_r(&now, &parts);
-  return exportStamp(kind, parts, months[parts.tm_mon]);
-}
-
 int runExport(const ExportArguments& parsed, std::ostream& err) {
   ProgramSettings settings = defaultSettings("");
   const bool fromFile = !parsed.settings.empty();
   if (fromFile) {
     const FileBytes bytes = systemFileSystem().readFile(parsed.settings);
     if (decodeSettings(bytes.view(), settings) != SettingsDecodeResult::Ok) {
-      err << "melvorin-cli: export-xlsx: '" << parsed.settings << "' is not a whole settings file\n";
+      err << "melvorin-cli: export-xlsx: '" << terminalPath(parsed.settings) << "' is not a whole settings file\n";
       return kExitFailure;
     }
   }
   SongTable table;
-  if (!readListTable(parsed.list, table, err)) return kExitFailure;
+  readListTable(parsed.list, table);
   const ExportInputs inputs{table,
                             settings,
                             widestByCharacters(table),
                             exportListText(exportList1Items(), settings.excelList1Index, "Коллекция", fromFile),
                             exportListText(exportList2Items(), settings.excelList2Index, "Made in Earth", fromFile),
-                            stampOfNow(settings.excelDateTimeKind)};
+                            exportStampOfNow(settings.excelDateTimeKind, SystemClock())};
   if (!exportXlsx(inputs, parsed.output)) {
     err << "melvorin-cli: export-xlsx: the list has no rows; nothing written\n";
     return kExitFailure;

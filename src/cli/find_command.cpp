@@ -23,7 +23,7 @@ struct FindArguments {
 
 int runFind(const FindArguments& parsed, std::ostream& out, std::ostream& err) {
   SongTable table;
-  if (!readListTable(parsed.list, table, err)) return kExitFailure;
+  readListTable(parsed.list, table);
   TableSearch search;
   search.setMode(FindMode::FindAndMark);
   search.setCaseSensitive(parsed.caseSensitive);
@@ -31,7 +31,7 @@ int runFind(const FindArguments& parsed, std::ostream& out, std::ostream& err) {
   search.setText(utf8ToCp1251(parsed.text));
   TableState state;
   const int count = search.markAll(table, state);
-  if (!writeListTable(parsed.output, table, err)) return kExitFailure;
+  writeListTable(parsed.output, table);
   out << terminalText(markAllMessage(count)) << "\n";
   return kExitOk;
 }

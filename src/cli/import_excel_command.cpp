@@ -23,7 +23,7 @@ int runImport(const ImportArguments& parsed, std::ostream& err) {
   ImportedTable imported = importTable(readWorkbook(parsed.workbook), CellTextForms{dateTimeTexts});
   SongTable table;
   table.fill(std::move(imported.rows), FillMarks::None);
-  if (!writeListTable(parsed.output, table, err)) return kExitFailure;
+  writeListTable(parsed.output, table);
   err << terminalText(importedRowsText(table.rowCount())) << "\n";
   return kExitOk;
 }

@@ -21,7 +21,7 @@ struct RewriteHeadersArguments {
 // The texts of the list are what the user asks for here, so a table from a list file is written.
 int runRewriteHeaders(const RewriteHeadersArguments& arguments, std::ostream& out, std::ostream& err) {
   SongTable table;
-  if (!readListTable(arguments.listPath, table, err)) return kExitFailure;
+  readListTable(arguments.listPath, table);
   const int written = rewriteHeaders(table, systemFileSystem(), arguments.markedOnly);
   out << "wrote " << written << " \"$\" file(s)\n";
   return kExitOk;

@@ -5,6 +5,7 @@
 #include "cli/cli.h"
 #include "cli/commands.h"
 #include "cli/list_table.h"
+#include "cli/walk_stop_line.h"
 #include "model/song_table.h"
 #include "platform/cp1251.h"
 #include "platform/date_time_texts.h"
@@ -28,7 +29,7 @@ constexpr int kMaxJobs = 256;
 
 int runScan(const ScanArguments& parsed, std::ostream& err) {
   if (!systemFileSystem().isFolder(parsed.folder)) {
-    err << "melvorin-cli: scan: '" << parsed.folder << "' is not a folder\n";
+    err << "melvorin-cli: scan: '" << terminalPath(parsed.folder) << "' is not a folder\n";
     return kExitFailure;
   }
 
@@ -36,15 +37,13 @@ int runScan(const ScanArguments& parsed, std::ostream& err) {
   // Rows carry absolute folders, so that the list stays useful wherever it is opened.
   WalkResult result = walk(absolutePath(parsed.folder), WalkLimits::forManyFilesOption(parsed.manyFiles), dateTimeTexts,
                            {}, systemFileSystem(), parsed.jobs);
-  if (result.tooManyFolders) err << terminalText(tooManyFoldersMessage()) << "\n";
-  if (result.readFailed)
-    err << terminalText(scanReadFailureLabel()) << " " << result.failedPath << ": " << result.failureText << "\n";
+  printWalkStop(result.stop, err);
 
   SongTable table;
   table.fill(std::move(result.rows), FillMarks::None);
-  if (!writeListTable(parsed.output, table, err)) return kExitFailure;
+  writeListTable(parsed.output, table);
   err << terminalText(processedFilesStatus(table.rowCount())) << "\n";
-  return result.readFailed ? kExitFailure : kExitOk;
+  return stoppedBy(result.stop, WalkStop::Reason::ReadFailed) ? kExitFailure : kExitOk;
 }
 
 }  // namespace

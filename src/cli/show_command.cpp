@@ -4,6 +4,7 @@
 
 #include "cli/cli.h"
 #include "cli/commands.h"
+#include "platform/file_system.h"
 #include "store/list_file.h"
 
 namespace melvorin::cli {
@@ -11,7 +12,7 @@ namespace melvorin::cli {
 namespace {
 
 // Rows go out as they are read, so that a big list is never held in memory.
-int runShow(const std::string& listPath, std::ostream& out, std::ostream& err) {
+int runShow(const std::string& listPath, std::ostream& out) {
   std::string line;
   const auto printRow = [&out, &line](const ListFileCells& cells) {
     line.clear();
@@ -22,10 +23,7 @@ int runShow(const std::string& listPath, std::ostream& out, std::ostream& err) {
     line += '\n';
     out << line;
   };
-  if (const auto error = readListFile(listPath, printRow)) {
-    err << errorLine(*error);
-    return kExitFailure;
-  }
+  readListFile(listPath, printRow, systemFileSystem());
   return kExitOk;
 }
 
@@ -41,7 +39,7 @@ CommandAction showCommand(CLI::App& command) {
       "message, and nothing is printed.");
   auto listPath = std::make_shared<std::string>();
   command.add_option("LIST.mlv", *listPath, "the list file to read")->required();
-  return [listPath](std::ostream& out, std::ostream& err) { return runShow(*listPath, out, err); };
+  return [listPath](std::ostream& out, std::ostream& /*err*/) { return runShow(*listPath, out); };
 }
 
 }  // namespace melvorin::cli

@@ -25,11 +25,12 @@ struct SortArguments {
 
 int runSort(const SortArguments& parsed, std::ostream& err) {
   SongTable table;
-  if (!readListTable(parsed.list, table, err)) return kExitFailure;
+  readListTable(parsed.list, table);
   TableState state;
   const auto key = std::find(kKeyNames.begin(), kKeyNames.end(), parsed.key) - kKeyNames.begin();
   sortTable(table, state, static_cast<SortKey>(key));
-  return writeListTable(parsed.output, table, err) ? kExitOk : kExitFailure;
+  writeListTable(parsed.output, table);
+  return kExitOk;
 }
 
 }  // namespace

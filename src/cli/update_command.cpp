@@ -5,11 +5,11 @@
 #include "cli/cli.h"
 #include "cli/commands.h"
 #include "cli/list_table.h"
+#include "cli/walk_stop_line.h"
 #include "model/song_table.h"
 #include "platform/date_time_texts.h"
 #include "platform/file_system.h"
 #include "scan/catalogue_update.h"
-#include "scan/scan_messages.h"
 
 namespace melvorin::cli {
 
@@ -25,28 +25,27 @@ struct UpdateArguments {
 
 int runUpdate(const UpdateArguments& parsed, std::ostream& out, std::ostream& err) {
   SongTable table;
-  if (!readListTable(parsed.list, table, err)) return kExitFailure;
+  readListTable(parsed.list, table);
   const std::string folder = parsed.folder.empty() ? commonFolder(table) : absolutePath(parsed.folder);
   if (folder.empty()) {
     err << "melvorin-cli: update: the list's rows name no folder; give DIR\n";
     return kExitFailure;
   }
   if (!systemFileSystem().isFolder(folder)) {
-    err << "melvorin-cli: update: '" << folder << "' is not a folder\n";
+    err << "melvorin-cli: update: '" << terminalPath(folder) << "' is not a folder\n";
     return kExitFailure;
   }
 
   const NumericDateTimeTexts dateTimeTexts;
-  const CatalogueUpdate update = updateCatalogue(
-      table, folder, {WalkLimits::forManyFilesOption(parsed.manyFiles), parsed.keepMissing}, dateTimeTexts);
-  if (update.tooManyFolders) err << terminalText(tooManyFoldersMessage()) << "\n";
-  if (update.readFailed)
-    err << terminalText(scanReadFailureLabel()) << " " << update.failedPath << ": " << update.failureText << "\n";
+  const CatalogueUpdate update =
+      updateCatalogue(table, folder, {WalkLimits::forManyFilesOption(parsed.manyFiles), parsed.keepMissing},
+                      dateTimeTexts, {}, systemFileSystem());
+  printWalkStop(update.stop, err);
   if (!update.applied()) {
     err << "melvorin-cli: update: the walk stopped before its end; nothing written\n";
     return kExitFailure;
   }
-  if (!writeListTable(parsed.output, table, err)) return kExitFailure;
+  writeListTable(parsed.output, table);
   out << terminalText(updateReport(update.counts)) << "\n";
   return kExitOk;
 }

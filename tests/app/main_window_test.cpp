@@ -28,7 +28,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/excel_commands.h"
 #include "app/fake_user_dialogs.h"
 #include "app/program.h"
 #include "app/qt_date_time_texts.h"
@@ -36,6 +35,7 @@
 #include "app/russian_translations.h"
 #include "app/start_wizard.h"
 #include "duplicates/duplicate_search_dialog.h"
+#include "excel/excel_commands.h"
 #include "excel/excel_export.h"
 #include "excel/workbook_reader.h"
 #include "file_ops/copy_dialog.h"
@@ -45,6 +45,7 @@
 #include "info/karaoke_popup.h"
 #include "platform/cp1251.h"
 #include "platform/failure.h"
+#include "platform/file_system.h"
 #include "store/list_file.h"
 #include "store/settings_dialog.h"
 #include "support/fake_desktop_launcher.h"
@@ -632,9 +633,8 @@ TEST_F(MainWindowTest, CloseQueryTakesTheTextOfTheOpenEditor) {
   ASSERT_TRUE(program->question().isVisible());
   button(program->question(), "Button1")->click();  // "Да": saved to the known list
   EXPECT_EQ(ended.count(), 1);
-  const ListFileRead read = readListFile(list);
-  ASSERT_FALSE(read.error);
-  EXPECT_EQ(read.rows.at(0).cells[kFileNameColumn], utf8ToCp1251("новое.kar"));
+  const std::vector<SongRow> rows = readListFile(list, systemFileSystem());
+  EXPECT_EQ(rows.at(0).cells[kFileNameColumn], utf8ToCp1251("новое.kar"));
 }
 
 TEST_F(MainWindowTest, AFailureStopsTheCommandShowsItsTextAndTheProgramGoesOn) {

@@ -4,6 +4,7 @@
 
 #include "cli/cli.h"
 #include "model/song_table.h"
+#include "platform/file_system.h"
 #include "store/list_file.h"
 #include "support/cli_run.h"
 #include "support/temp_folder.h"
@@ -33,7 +34,7 @@ class DuplicatesCommandTest : public ::testing::Test {
     }
     SongTable table;
     table.fill(std::move(rows), FillMarks::None);
-    EXPECT_FALSE(writeListFile(list_, table));
+    writeListFile(list_, table, systemFileSystem());
   }
 
   test::TempFolder folder_;
