@@ -159,11 +159,7 @@ void TForm4::runCommand(const std::function<void()>& command) {
   // The error label tells of the last command only.
   errorLabel_->clear();
   commitOpenEditor(*grid_);
-  try {
-    command();
-  } catch (const Failure& failure) {
-    dialogs_.message(failure.text());
-  }
+  runTellingFailure(command, dialogs_);
 }
 
 void TForm4::activationRefresh() {

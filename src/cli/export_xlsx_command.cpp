@@ -43,12 +43,13 @@ int runExport(const ExportArguments& parsed, std::ostream& err) {
   }
   SongTable table;
   readListTable(parsed.list, table);
-  const ExportInputs inputs{table,
-                            settings,
-                            widestByCharacters(table),
-                            exportListText(exportList1Items(), settings.excelList1Index, "Коллекция", fromFile),
-                            exportListText(exportList2Items(), settings.excelList2Index, "Made in Earth", fromFile),
-                            exportStampOfNow(settings.excelDateTimeKind, SystemClock())};
+  const ExportInputs inputs{
+      table,
+      settings,
+      widestByCharacters(table),
+      exportListText(exportList1Items(), settings.excelList1Index, kExportList1BuiltInText, fromFile),
+      exportListText(exportList2Items(), settings.excelList2Index, kExportList2BuiltInText, fromFile),
+      exportStampOfNow(settings.excelDateTimeKind, SystemClock())};
   if (!exportXlsx(inputs, parsed.output)) {
     err << "melvorin-cli: export-xlsx: the list has no rows; nothing written\n";
     return kExitFailure;

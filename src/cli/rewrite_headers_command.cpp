@@ -19,7 +19,7 @@ struct RewriteHeadersArguments {
 };
 
 // The texts of the list are what the user asks for here, so a table from a list file is written.
-int runRewriteHeaders(const RewriteHeadersArguments& arguments, std::ostream& out, std::ostream& err) {
+int runRewriteHeaders(const RewriteHeadersArguments& arguments, std::ostream& out) {
   SongTable table;
   readListTable(arguments.listPath, table);
   const int written = rewriteHeaders(table, systemFileSystem(), arguments.markedOnly);
@@ -34,7 +34,7 @@ CommandAction rewriteHeadersCommand(CLI::App& command) {
   auto arguments = std::make_shared<RewriteHeadersArguments>();
   command.add_option("LIST.mlv", arguments->listPath, "the list file whose rows name the files")->required();
   command.add_flag("--marked", arguments->markedOnly, "only the marked rows");
-  return [arguments](std::ostream& out, std::ostream& err) { return runRewriteHeaders(*arguments, out, err); };
+  return [arguments](std::ostream& out, std::ostream& /*err*/) { return runRewriteHeaders(*arguments, out); };
 }
 
 }  // namespace melvorin::cli

@@ -10,12 +10,12 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSlider>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "duplicates/duplicate_search_explanation.h"
-#include "platform/failure.h"
 #include "platform/user_dialogs.h"
 #include "store/program_settings.h"
 #include "widgets/dialog_widgets.h"
@@ -169,16 +169,13 @@ void TForm16::Button2Click() {
   progress_->setValue(0);
   progress_->show();
   const DuplicateSearchOptions chosen = options();
-  try {
+  {
+    // Also when the destination folder could not be made: the search stops there, copies made before stay.
+    const auto hideProgress = qScopeGuard([this] { progress_->hide(); });
     runDuplicateSearch({services_.table, services_.random, services_.files, services_.dialogs,
                         [this](int done, int total) { showProgress(done, total); }},
                        chosen);
-  } catch (const Failure&) {
-    // The destination folder could not be made: the search stops here, copies made before stay.
-    progress_->hide();
-    throw;
   }
-  progress_->hide();
   if (rescan_->isChecked()) emit scanRequested(chosen.destination);
   hide();
 }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/cp1251.h"
+#include "platform/message_sink.h"
 
 namespace melvorin {
 
@@ -15,6 +16,14 @@ Failure Failure::system(int error, std::string nativePath) {
 }
 
 Failure Failure::conversion(std::string textCp1251) { return Failure(0, {}, std::move(textCp1251)); }
+
+void runTellingFailure(const std::function<void()>& command, MessageSink& messages) {
+  try {
+    command();
+  } catch (const Failure& failure) {
+    messages.message(failure.text());
+  }
+}
 
 std::string systemErrorText(int error) { return utf8ToCp1251(std::generic_category().message(error)); }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -32,5 +33,12 @@ class Failure : public std::runtime_error {
 
 // The system's text for an errno, Windows-1251.
 std::string systemErrorText(int error);
+
+class MessageSink;
+
+// Runs one command of the program: a Failure that the command does not handle itself ends it, and its
+// text goes to `messages`. Every window runs its commands through this, the program's one catch;
+// melvorin-cli has its own at dispatch.
+void runTellingFailure(const std::function<void()>& command, MessageSink& messages);
 
 }  // namespace melvorin

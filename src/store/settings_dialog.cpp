@@ -215,11 +215,11 @@ QWidget* TForm10::makeExcelTab() {
 
   auto* useList1 = addCheckBox("CheckBox10", "Выбор из списка №1", s.excelUseList1, page);
   list1_ = new SettingsComboBox("ComboBox1", uiList(exportList1Items()), s.excelList1Index, page);
-  list1_->setEditText(ui("Коллекция"));
+  list1_->setEditText(ui(kExportList1BuiltInText));
   addDependent(useList1, list1_);
   auto* useList2 = addCheckBox("CheckBox11", "Выбор из списка №2", s.excelUseList2, page);
   list2_ = new SettingsComboBox("ComboBox2", uiList(exportList2Items()), s.excelList2Index, page);
-  list2_->setEditText(ui("Made in Earth"));
+  list2_->setEditText(ui(kExportList2BuiltInText));
   addDependent(useList2, list2_);
   auto* addLine = addCheckBox("CheckBox12", "Добавить следующую строку", s.excelAddLine, page);
   extraLine_ = new QLineEdit(page);
