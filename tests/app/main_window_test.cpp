@@ -39,6 +39,7 @@
 #include "excel/excel_export.h"
 #include "excel/workbook_reader.h"
 #include "file_ops/copy_dialog.h"
+#include "file_ops/failing_file_system.h"
 #include "file_ops/rename_chooser_dialog.h"
 #include "info/about_window.h"
 #include "info/help_window.h"
@@ -520,6 +521,29 @@ TEST_F(MainWindowTest, ADuplicateDestinationThatCannotBeMadeIsToldThroughTheComm
   EXPECT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(errorLabel.text(), QString());
   EXPECT_TRUE(search.isVisible());
+}
+
+TEST_F(MainWindowTest, TheWindowsCommandsReachTheDiskThroughTheGivenFileSystem) {
+  test::FailingFileSystem disk;
+  program = std::make_unique<Program>(settingsPath(), dialogs, "/home/test",
+                                      OutputDevices{.launcher = &launcher, .files = &disk});
+  program->show();
+  activateMain();
+  program->wizard().hide();
+  makeKaraokeTree(songs.path());
+  dialogs.folderAnswers.push_back(songs.path().string());
+  run("N4");
+  ASSERT_EQ(grid().model()->rowCount(), 3);
+
+  const std::string list = (songs.path() / "songs.mlv").string();
+  disk.failing.insert(list);
+  dialogs.saveAnswers.push_back(list);
+  run("N29");
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_NE(dialogs.messages[0].find(fileNameToCp1251(list)), std::string::npos);
+  EXPECT_FALSE(fs::exists(list));
+  EXPECT_TRUE(main().tableState().modified) << "the close still asks to save";
+  EXPECT_TRUE(main().tableState().knownListPath.empty());
 }
 
 TEST_F(MainWindowTest, SaveAndOpenThroughTheCommands) {

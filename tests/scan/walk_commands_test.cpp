@@ -1,16 +1,34 @@
 // The commands that walk a folder into the table: the new scan and the list update.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
+
 #include "app/fake_user_dialogs.h"
 #include "platform/cp1251.h"
+#include "scan/catalogue_update.h"
 #include "scan/new_scan_command.h"
+#include "scan/scan_messages.h"
 #include "scan/update_list_command.h"
+#include "support/delegating_file_system.h"
 #include "support/temp_folder.h"
 
 namespace melvorin {
 namespace {
 
 std::string cp(const char* utf8) { return utf8ToCp1251(utf8); }
+
+// The real disk, with the head of one file name failing to read.
+class FailingHeads final : public test::DelegatingFileSystem {
+ public:
+  std::string failing;
+  FileHead readFileHead(int folderFd, const char* name, std::span<char> buffer) override {
+    if (name != failing) return DelegatingFileSystem::readFileHead(folderFd, name, buffer);
+    FileHead head;
+    head.error = EIO;
+    return head;
+  }
+};
 
 SongTable tableOf(int rows) {
   std::vector<SongRow> filled(static_cast<std::size_t>(rows));
@@ -39,7 +57,8 @@ struct ScanFixture {
   FakeUserDialogs dialogs;
   NumericDateTimeTexts texts;
   RecordingProgress progress;
-  NewScanContext context() { return {table, state, settings, dialogs, texts, systemFileSystem(), progress}; }
+  FailingHeads files;
+  NewScanContext context() { return {table, state, settings, dialogs, texts, files, progress}; }
 };
 
 TEST(NewScanCommand, AsksFirstOnlyForAShownModifiedTableAfterAScan) {
@@ -117,6 +136,82 @@ TEST(NewScanCommand, ChosenPathThatIsNoFolderWalksNothing) {
   runNewScan(f.context());
   EXPECT_EQ(f.table.rowCount(), 2);
   EXPECT_EQ(f.progress.shown, 0);
+}
+
+TEST(NewScanCommand, AFileThatCannotBeReadStopsTheWalkAndShowsTheErrorLabel) {
+  test::TempFolder folder;
+  for (const char* name : {"a.kar", "b.kar", "c.kar"}) test::writeBytes(folder.path() / name, "MThd");
+  ScanFixture f;
+  f.files.failing = "b.kar";
+  f.dialogs.folderAnswers.push_back(folder.path().string());
+  runNewScan(f.context());
+  EXPECT_EQ(f.table.rowCount(), 1) << "the rows before the file that stopped the walk";
+  EXPECT_EQ(f.progress.readErrors, 1);
+  EXPECT_TRUE(f.dialogs.messages.empty());
+}
+
+TEST(NewScanCommand, TooManyFoldersIsToldInAMessage) {
+  ScanFixture f;
+  showWalkStop(f.context(), WalkStop{WalkStop::Reason::TooManyFolders, {}, 0});
+  showWalkStop(f.context(), WalkStop{WalkStop::Reason::DotDotLimit, {}, 0});
+  EXPECT_EQ(f.dialogs.messages, std::vector<std::string>{tooManyFoldersMessage()});
+  EXPECT_EQ(f.progress.readErrors, 0);
+}
+
+class ListUpdateCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* name : {"a.kar", "b.kar"}) test::writeBytes(folder.path() / name, "MThd");
+    f.dialogs.folderAnswers.push_back(folder.path().string());
+    runNewScan(f.context());
+    ASSERT_EQ(f.table.rowCount(), 2);
+    f.table.setCell(kTitleColumn, 1, "Edited");
+    f.state.modified = false;
+    f.state.knownListPath = "/list.mlv";
+    f.state.openedFromListFile = true;
+  }
+
+  test::TempFolder folder;
+  ScanFixture f;
+};
+
+TEST_F(ListUpdateCommandTest, BringsTheRowsUpToDateKeepsTheEditsAndReportsInTheState) {
+  std::filesystem::remove(folder.path() / "b.kar");
+  test::writeBytes(folder.path() / "c.kar", "MThd");
+  f.dialogs.folderAnswers.push_back(folder.path().string());
+
+  runListUpdate(f.context());
+
+  ASSERT_EQ(f.table.rowCount(), 2);
+  EXPECT_EQ(f.table.cell(kFileNameColumn, 1), "a.kar");
+  EXPECT_EQ(f.table.cell(kTitleColumn, 1), "Edited");
+  EXPECT_EQ(f.table.cell(kFileNameColumn, 2), "c.kar");
+  EXPECT_TRUE(f.state.modified);
+  EXPECT_EQ(f.state.updateReport, updateReport({1, 0, 1, 1}));
+  EXPECT_EQ(f.state.knownListPath, "/list.mlv") << "the list stays the list it was";
+  EXPECT_TRUE(f.state.openedFromListFile);
+  EXPECT_EQ(f.dialogs.folderStarts.back(), folder.path().string());
+}
+
+TEST_F(ListUpdateCommandTest, AWalkThatStopsLeavesTableAndStateAsTheyWere) {
+  test::writeBytes(folder.path() / "c.kar", "MThd");
+  f.files.failing = "c.kar";
+  f.dialogs.folderAnswers.push_back(folder.path().string());
+
+  runListUpdate(f.context());
+
+  EXPECT_EQ(f.table.rowCount(), 2);
+  EXPECT_EQ(f.progress.readErrors, 1);
+  EXPECT_FALSE(f.state.modified);
+  EXPECT_TRUE(f.state.updateReport.empty());
+}
+
+TEST_F(ListUpdateCommandTest, ACancelledChoiceChangesNothing) {
+  const int shownBefore = f.progress.shown;
+  runListUpdate(f.context());
+  EXPECT_EQ(f.table.rowCount(), 2);
+  EXPECT_FALSE(f.state.modified);
+  EXPECT_EQ(f.progress.shown, shownBefore);
 }
 
 }  // namespace
