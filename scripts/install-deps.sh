@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the benchmarks need; does nothing when all are present.
+# Installs the Debian packages the build, the tests, the benchmarks and the fuzz build need; does nothing
+# when all are present.
 set -euo pipefail
 packages=(
   cmake g++ make pkg-config clang-format git
@@ -10,6 +11,7 @@ packages=(
   xvfb xauth x11-utils fonts-dejavu-core poppler-utils
   librsvg2-bin desktop-file-utils shared-mime-info libglib2.0-bin dpkg-dev
   xdg-utils
+  clang libclang-rt-14-dev
 )
 missing=()
 for package in "${packages[@]}"; do

@@ -21,7 +21,7 @@ struct FindArguments {
   std::string output;
 };
 
-int runFind(const FindArguments& parsed, std::ostream& out, std::ostream& err) {
+int runFind(const FindArguments& parsed, std::ostream& out) {
   SongTable table;
   readListTable(parsed.list, table);
   TableSearch search;
@@ -48,7 +48,7 @@ CommandAction findCommand(CLI::App& command) {
   command.add_option("-o,--output", parsed->output, "the list file to write (replaced when it exists)")
       ->required()
       ->type_name("OUT.mlv");
-  return [parsed](std::ostream& out, std::ostream& err) { return runFind(*parsed, out, err); };
+  return [parsed](std::ostream& out, std::ostream& /*err*/) { return runFind(*parsed, out); };
 }
 
 }  // namespace melvorin::cli

@@ -23,7 +23,7 @@ struct SortArguments {
   std::string output;
 };
 
-int runSort(const SortArguments& parsed, std::ostream& err) {
+int runSort(const SortArguments& parsed) {
   SongTable table;
   readListTable(parsed.list, table);
   TableState state;
@@ -49,7 +49,7 @@ CommandAction sortCommand(CLI::App& command) {
   command.add_option("-o,--output", parsed->output, "the list file to write (replaced when it exists)")
       ->required()
       ->type_name("OUT.mlv");
-  return [parsed](std::ostream& /*out*/, std::ostream& err) { return runSort(*parsed, err); };
+  return [parsed](std::ostream& /*out*/, std::ostream& /*err*/) { return runSort(*parsed); };
 }
 
 }  // namespace melvorin::cli
