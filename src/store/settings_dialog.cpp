@@ -17,12 +17,11 @@
 
 #include "platform/cp1251.h"
 #include "platform/user_dialogs.h"
-#include "scan/scan_settings_dialog.h"
 #include "store/export_lists.h"
 #include "store/settings_combo_box.h"
-#include "text/text_format_dialog.h"
 #include "widgets/dialog_widgets.h"
 #include "widgets/qt_text.h"
+#include "widgets/settings_sub_dialog.h"
 
 namespace melvorin {
 
@@ -73,8 +72,8 @@ QPushButton* button(const char* name, const char* caption, QWidget* parent) {
 
 }  // namespace
 
-TForm10::TForm10(ProgramSettings& settings, TForm9& textFormat, TForm3& scanSettings, UserDialogs& dialogs,
-                 std::string homeFolder, QWidget* parent)
+TForm10::TForm10(ProgramSettings& settings, SettingsSubDialog& textFormat, SettingsSubDialog& scanSettings,
+                 UserDialogs& dialogs, std::string homeFolder, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       settings_(settings),
       textFormat_(textFormat),
@@ -289,6 +288,7 @@ void TForm10::showSettings(bool clearUnchosenLists) {
 void TForm10::showLoadedSettings() {
   showSettings(true);
   textFormat_.showLoadedSettings();
+  // The scan options have no text that a load could empty.
   scanSettings_.showSettings();
 }
 
