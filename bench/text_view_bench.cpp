@@ -26,6 +26,7 @@ class NoPrinter final : public PagePrinter {
  public:
   void checkReady() const override {}
   void print(const QTextDocument&) override {}
+  void print(const QPageSize&, const std::function<bool(QPagedPaintDevice&)>&) override {}
 };
 
 class NoWordProcessor final : public WordProcessor {

@@ -39,6 +39,7 @@
 #include "scan/scan_messages.h"
 #include "scan/scan_settings_dialog.h"
 #include "scan/update_list_command.h"
+#include "songbook/songbook_dialog.h"
 #include "store/list_commands.h"
 #include "store/settings_dialog.h"
 #include "store/settings_store.h"
@@ -135,6 +136,9 @@ void TForm4::attach(const LaterWindows& windows) {
     connect(windows_.duplicateSearch, &TForm16::scanRequested, this,
             [this](const std::string& folder) { runCommand([this, folder] { scanFolder(folder); }); });
   }
+  if (windows_.songbook)
+    connect(actions_.songbook, &QAction::triggered, this,
+            [this] { runCommand([this] { bringToFront(*windows_.songbook); }); });
   if (windows_.wizard)
     connect(windows_.wizard, &TForm1::commandChosen, this, [this](int choice) {
       QAction* const commands[] = {actions_.newScan, actions_.openList, actions_.importExcel};

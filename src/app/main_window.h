@@ -47,6 +47,7 @@ class TForm12;
 class TForm14;
 class TForm15;
 class TForm16;
+class SongbookDialog;
 class TForm18;
 class TForm19;
 class TForm3;
@@ -85,6 +86,7 @@ class TForm4 : public QMainWindow, private ScanProgressView, private FindHost {
     TForm10* generalSettings = nullptr;
     TForm12* question = nullptr;
     TForm16* duplicateSearch = nullptr;
+    SongbookDialog* songbook = nullptr;
     TForm5* about = nullptr;
     THelp* help = nullptr;
     TForm19* find = nullptr;
@@ -247,6 +249,7 @@ class TForm4 : public QMainWindow, private ScanProgressView, private FindHost {
     QAction* findNext = nullptr;         // N53
     QAction* findAndMarkNext = nullptr;  // N55
     QAction* duplicateSearch = nullptr;  // N49
+    QAction* songbook = nullptr;         // Songbook
     QAction* renameButton = nullptr;     // ToolButton10
     QAction* markAllButton = nullptr;    // ToolButton25
     QAction* playFile = nullptr;         // N35

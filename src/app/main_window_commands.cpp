@@ -121,6 +121,7 @@ void TForm4::createCommands() {
   connectCommand(addMenuItem(*file, "N28", "П&ечать из Ms Word (текст)", {}, withTable), [](TForm4* window) {
     if (TForm8* view = window->windows_.textView) view->printTableFromWord();
   });
+  actions_.songbook = addMenuItem(*file, "Songbook", "Пе&сенник...", QKeySequence(Qt::CTRL | Qt::Key_B));
   file->addSeparator();
   QMenu* exportMenu = addSubmenu(*file, "Excel1", "&Экспорт в", withTable)->menu();
   QAction* exportExcel = addMenuItem(*exportMenu, "Excel3", "Ms &Excel", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_E));

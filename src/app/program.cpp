@@ -13,6 +13,7 @@
 #include "platform/file_system.h"
 #include "scan/scan_settings_dialog.h"
 #include "search/find_dialog.h"
+#include "songbook/songbook_dialog.h"
 #include "store/settings_dialog.h"
 #include "text/text_format_dialog.h"
 #include "text/text_view_window.h"
@@ -51,12 +52,16 @@ Program::Program(std::string settingsPath, UserDialogs& dialogs, const std::stri
       TForm16::Services{mainWindow_->table(), settings_, dialogs, files_, random_,
                         [&main](const std::function<void()>& command) { main.runCommand(command); }},
       mainWindow_.get());
+  songbook_ = std::make_unique<SongbookDialog>(
+      SongbookDialog::Services{main.table(), settings_, dialogs, files_, printer, clock_, dateTimeTexts_},
+      mainWindow_.get());
   mainWindow_->attach({.wizard = wizard_.get(),
                        .scanSettings = scanSettings_.get(),
                        .textView = textView_.get(),
                        .generalSettings = generalSettings_.get(),
                        .question = question_.get(),
                        .duplicateSearch = duplicateSearch_.get(),
+                       .songbook = songbook_.get(),
                        .about = about_.get(),
                        .help = help_.get(),
                        .find = find_.get()});
@@ -76,6 +81,7 @@ Program::~Program() {
   qApp->removeEventFilter(&toolTips_);
   // The dialogs are children of the main window: they go first, so that it does not delete them again.
   find_.reset();
+  songbook_.reset();
   duplicateSearch_.reset();
   karaokePopup_.reset();
   help_.reset();

@@ -31,6 +31,7 @@ class FileSystem;
 class PagePrinter;
 class WordProcessor;
 class TSplashForm;
+class SongbookDialog;
 class UserDialogs;
 
 // Where printed pages, Word documents and played files go, and the file system every command reads and
@@ -65,6 +66,7 @@ class Program {
   TSplashForm& splash() { return *splash_; }
   TForm19& find() { return *find_; }
   TForm16& duplicateSearch() { return *duplicateSearch_; }
+  SongbookDialog& songbook() { return *songbook_; }
   ProgramSettings& settings() { return settings_; }
   ToolTipSwitch& toolTips() { return toolTips_; }
 
@@ -92,6 +94,7 @@ class Program {
   std::unique_ptr<THelp> help_;
   std::unique_ptr<TForm22> karaokePopup_;
   std::unique_ptr<TForm19> find_;
+  std::unique_ptr<SongbookDialog> songbook_;
 };
 
 }  // namespace melvorin

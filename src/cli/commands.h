@@ -43,6 +43,7 @@ using CommandAction = std::function<int(std::ostream& out, std::ostream& err)>;
   COMMAND("sort", sortCommand) \
   COMMAND("find", findCommand) \
   COMMAND("duplicates", duplicatesCommand) \
+  COMMAND("songbook", songbookCommand) \
   /* each line above ends with a backslash, so that a new command is one new line */
 
 #define MELVORIN_CLI_DECLARE_COMMAND(name, function) CommandAction function(CLI::App& command);

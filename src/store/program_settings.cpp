@@ -10,6 +10,8 @@ ProgramSettings defaultSettings(const std::string& homeFolder) {
   settings.complexRenameOwnText = utf8ToCp1251("Напишите, что хотите!!!");
   settings.copyTargetFolder = homeFolder + "/";
   settings.duplicatesTargetFolder = homeFolder + utf8ToCp1251("/Новое");
+  settings.songbookCaption = utf8ToCp1251("Песенник");
+  settings.songbookOtherHeading = utf8ToCp1251("Разное");
   return settings;
 }
 

@@ -65,6 +65,18 @@ struct ProgramSettings {
   std::string copyTargetFolder;
   std::string duplicatesTargetFolder;
 
+  // Song book dialog: radio-group indexes for the order (performer, title), the alphabets (Latin first,
+  // Cyrillic first), the numbers (row, file name), the columns (1, 2, 3) and the paper (A4, A5, Letter).
+  std::uint8_t songbookOrder = 0;
+  std::uint8_t songbookAlphabets = 0;
+  std::uint8_t songbookNumbers = 0;
+  std::uint8_t songbookColumns = 1;
+  std::uint8_t songbookPaper = 0;
+  std::int32_t songbookFontSize = 10;  // points
+  std::int32_t songbookMargin = 15;    // millimetres
+  std::string songbookCaption;
+  std::string songbookOtherHeading;
+
   std::array<std::int32_t, 10> storedColumnWidths{};
   std::string lastScanFolder;
   double lastShutdownTime = 0;  // OLE automation date: days since 30.12.1899, local time

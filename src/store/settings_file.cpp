@@ -19,6 +19,11 @@ constexpr int kExcelList1Texts = 31;
 constexpr int kExcelList2Texts = 9;
 constexpr int kComplexRenameWords = 30;
 constexpr int kComplexRenameSeparators = 8;
+constexpr int kSongbookOrders = 2;
+constexpr int kSongbookAlphabets = 2;
+constexpr int kSongbookNumbers = 2;
+constexpr int kSongbookColumns = 3;
+constexpr int kSongbookPapers = 3;
 
 constexpr std::uint8_t kReservedByte1 = 1;
 constexpr std::uint8_t kReservedByte2 = 255;
@@ -180,6 +185,16 @@ void transferFields(Codec& io, Settings& s) {
   // Fields added since: each is optional, and the ones after a missing one keep their values.
   if (!io.moreFields()) return;
   io.flag(s.updateKeepMissing);
+  if (!io.moreFields()) return;
+  io.radio(s.songbookOrder, kSongbookOrders);
+  io.radio(s.songbookAlphabets, kSongbookAlphabets);
+  io.radio(s.songbookNumbers, kSongbookNumbers);
+  io.radio(s.songbookColumns, kSongbookColumns);
+  io.radio(s.songbookPaper, kSongbookPapers);
+  io.integer(s.songbookFontSize);
+  io.integer(s.songbookMargin);
+  io.text(s.songbookCaption);
+  io.text(s.songbookOtherHeading);
 }
 
 }  // namespace

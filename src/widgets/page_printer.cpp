@@ -1,5 +1,6 @@
 #include "widgets/page_printer.h"
 
+#include <QPageLayout>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QTextDocument>
@@ -20,6 +21,16 @@ void DefaultPrinter::print(const QTextDocument& document) {
   printer.setDocName(QString());
   document.print(&printer);
   if (printer.printerState() == QPrinter::Error) throw Failure::conversion(utf8ToCp1251("Принтер не принял документ."));
+}
+
+void DefaultPrinter::print(const QPageSize& size, const std::function<bool(QPagedPaintDevice&)>& paint) {
+  checkReady();
+  QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
+  printer.setDocName(QString());
+  printer.setFullPage(true);
+  printer.setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF()));
+  if (!paint(printer) || printer.printerState() == QPrinter::Error)
+    throw Failure::conversion(utf8ToCp1251("Принтер не принял документ."));
 }
 
 }  // namespace melvorin

@@ -29,7 +29,9 @@ TEST(HelpTopics, TopicsAndSubTopicsGiveTheirQuestionCaptionAndAnswer) {
        "Уточните свой вопрос в списке справа", true},
       {2, 0, "Вопрос: Главное меню (основные функции программы) > Как построено описание",
        "Ответ:", "Описание построено следующим образом:\r\nCначала", true},
-      {2, 22, "Вопрос: Главное меню (основные функции программы) > Помощь > По программе",
+      {2, 9, "Вопрос: Главное меню (основные функции программы) > Файл > Песенник...",
+       "Ответ:", "Из таблицы получается песенник", true},
+      {2, 23, "Вопрос: Главное меню (основные функции программы) > Помощь > По программе",
        "Ответ:", "Ну а помощь Вы смотрите сейчас!! :-)", true},
       {3, 3, "Вопрос: Рекомендации > От автора", "Ответ:", "Спасибо", true},
   };
@@ -42,7 +44,7 @@ TEST(HelpTopics, TopicsAndSubTopicsGiveTheirQuestionCaptionAndAnswer) {
   }
   const std::vector<HelpTopic>& topics = helpTopics();
   ASSERT_EQ(topics.size(), 5u);
-  EXPECT_EQ(topics[2].subTopics.size(), 23u);
+  EXPECT_EQ(topics[2].subTopics.size(), 24u);
   EXPECT_EQ(topics[3].subTopics.size(), 4u);
   EXPECT_EQ(topics[4].subTopics.size(), 4u);
   for (const HelpTopic& topic : topics) {

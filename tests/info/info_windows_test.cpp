@@ -49,6 +49,7 @@ class RecordingPrinter final : public PagePrinter {
     if (failure) throw *failure;
     printed.reset(document.clone());
   }
+  void print(const QPageSize&, const std::function<bool(QPagedPaintDevice&)>&) override { ADD_FAILURE(); }
 };
 
 void clickItem(QListWidget& list, int row) {
@@ -120,7 +121,7 @@ TEST_F(HelpWindowTest, TopicsSwitchTheSubTopicsAndTheAnswer) {
     const char* question;
   };
   const Step steps[] = {
-      {2, true, 23, "Вопрос: Главное меню (основные функции программы)...."},
+      {2, true, 24, "Вопрос: Главное меню (основные функции программы)...."},
       {3, true, 4, "Вопрос: Рекомендации...."},
       {1, false, 0, "Вопрос: Как это все работает?"},
   };
@@ -155,7 +156,7 @@ TEST_F(HelpWindowTest, CutOffItemsShowTheirFullTextOverThem) {
       if (tip->isWindow() && tip->isVisible()) return std::make_pair(tip->text(), tip->pos());
     return std::make_pair(QString(), QPoint());
   };
-  const int wide = 16;  // "Настройки > Общие настройки (кроме экспорта в MS Excel)"
+  const int wide = 17;  // "Настройки > Общие настройки (кроме экспорта в MS Excel)"
   const auto [text, position] = tipFor(wide);
   EXPECT_EQ(text, q("Настройки > Общие настройки (кроме экспорта в MS Excel)"));
   QListWidget& list = subTopics();

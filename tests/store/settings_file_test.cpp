@@ -48,7 +48,19 @@ ProgramSettings changedSettings() {
   s.lastScanFolder = "/music/";
   s.lastShutdownTime = 46000.5;
   s.runTimeTotal = 1.25;
+  s.songbookOrder = s.songbookAlphabets = s.songbookNumbers = 1;
+  s.songbookColumns = 2;
+  s.songbookPaper = 2;
+  s.songbookFontSize = 14;
+  s.songbookMargin = 25;
+  s.songbookCaption = utf8ToCp1251("Книга песен");
+  s.songbookOtherHeading = "";
   return s;
+}
+
+// The song book's fields close the record: five radio indexes, the font size, the margin and two texts.
+std::size_t songbookTailSize(const ProgramSettings& s) {
+  return 5 + 4 + 4 + (4 + s.songbookCaption.size()) + (4 + s.songbookOtherHeading.size());
 }
 
 std::int32_t int32At(const std::string& bytes, std::size_t offset) {
@@ -67,8 +79,9 @@ TEST(SettingsFile, DefaultsAtTheirOffsets) {
 
   const std::size_t ownText = defaults.complexRenameOwnText.size();
   const std::size_t extraLine = defaults.excelExtraLine.size();
+  const std::size_t songbook = songbookTailSize(defaults);
   ASSERT_EQ(bytes.size(), 106 + (4 + ownText) + (4 + extraLine) + 4 + 8 + 8 + 4 + 4 + (4 + kHome.size() + 1) +
-                              (4 + kHome.size() + 6) + 1);
+                              (4 + kHome.size() + 6) + 1 + songbook);
   EXPECT_EQ(std::string_view(bytes).substr(0, 9), std::string_view("\xFA\0\0\0\0\0\0\0\0", 9));
   const std::vector<std::pair<std::size_t, unsigned char>> singleBytes = {
       {9, 0},  {12, 1}, {21, 0},   {22, 1}, {24, 1}, {25, 0}, {32, 0}, {35, 1},
@@ -81,8 +94,11 @@ TEST(SettingsFile, DefaultsAtTheirOffsets) {
   EXPECT_EQ(int32At(bytes, 66), 0);
   EXPECT_EQ(static_cast<std::size_t>(int32At(bytes, 106)), ownText);
   EXPECT_EQ(bytes.substr(110, ownText), defaults.complexRenameOwnText);
-  EXPECT_EQ(bytes.substr(bytes.size() - 1 - kHome.size() - 6, kHome.size() + 6), kHome + utf8ToCp1251("/Новое"));
-  EXPECT_EQ(bytes.back(), '\0') << "updateKeepMissing";
+  const std::size_t end = bytes.size() - songbook;
+  EXPECT_EQ(bytes.substr(end - 1 - kHome.size() - 6, kHome.size() + 6), kHome + utf8ToCp1251("/Новое"));
+  EXPECT_EQ(bytes[end - 1], '\0') << "updateKeepMissing";
+  EXPECT_EQ(bytes.substr(end), std::string("\0\0\0\1\0\x0A\0\0\0\x0F\0\0\0\x08\0\0\0", 17) + utf8ToCp1251("Песенник") +
+                                   std::string("\x06\0\0\0", 4) + utf8ToCp1251("Разное"));
 }
 
 // A record whose neighbouring fields differ, so that two fields swapped in the layout change the bytes.
@@ -136,6 +152,15 @@ ProgramSettings goldenSettings() {
   s.copyTargetFolder = "/copies/";
   s.duplicatesTargetFolder = "/d";
   s.updateKeepMissing = true;
+  s.songbookOrder = 1;
+  s.songbookAlphabets = 0;
+  s.songbookNumbers = 1;
+  s.songbookColumns = 2;
+  s.songbookPaper = 1;
+  s.songbookFontSize = 0x0B0A0908;
+  s.songbookMargin = 0x0F0E0D0C;
+  s.songbookCaption = "cap";
+  s.songbookOtherHeading = "misc";
   return s;
 }
 
@@ -170,7 +195,14 @@ const std::string kGoldenBytes =
     "\x01\x00\x00\x01"          // smartRenameMatchCase, copyMatchCase, copyRepeatInFolderName, copyRescanAfter
     "\x08\x00\x00\x00/copies/"  // copyTargetFolder
     "\x02\x00\x00\x00/d"        // duplicatesTargetFolder
-    "\x01"s;                    // updateKeepMissing
+    "\x01"                      // updateKeepMissing
+    "\x01\x00\x01\x02\x01"      // songbookOrder, songbookAlphabets, songbookNumbers, songbookColumns, songbookPaper
+    "\x08\x09\x0A\x0B"          // songbookFontSize
+    "\x0C\x0D\x0E\x0F"          // songbookMargin
+    "\x03\x00\x00\x00"          // songbookCaption
+    "cap"
+    "\x04\x00\x00\x00"  // songbookOtherHeading
+    "misc"s;
 
 TEST(SettingsFile, GoldenRecordWritesAndReadsTheseBytes) {
   EXPECT_EQ(encodeSettings(goldenSettings()), kGoldenBytes);
@@ -189,8 +221,10 @@ TEST(SettingsFile, RoundTripsEveryField) {
 TEST(SettingsFile, EveryShortenedFileEndsEarlyAndKeepsWhatWasRead) {
   const ProgramSettings changed = changedSettings();
   const std::string full = encodeSettings(changed);
-  // The last byte is a later field, which a whole file may lack.
-  for (std::size_t length = 0; length + 1 < full.size(); ++length) {
+  // Where an older version of the program ended its files, a file is whole.
+  const std::size_t beforeSongbook = full.size() - songbookTailSize(changed);
+  for (std::size_t length = 0; length < full.size(); ++length) {
+    if (length == beforeSongbook || length + 1 == beforeSongbook) continue;
     ProgramSettings read = defaultSettings(kHome);
     ASSERT_EQ(decodeSettings(std::string_view(full).substr(0, length), read), SettingsDecodeResult::EndedEarly)
         << length;
@@ -206,14 +240,31 @@ TEST(SettingsFile, EveryShortenedFileEndsEarlyAndKeepsWhatWasRead) {
 }
 
 TEST(SettingsFile, AFileOfAnOlderVersionLoadsWholeWithTheLaterFieldsAtTheirValues) {
-  // Written before the update option existed: it ends after the duplicate-search folder.
-  const std::string older = kGoldenBytes.substr(0, kGoldenBytes.size() - 1);
-  ProgramSettings expected = goldenSettings();
+  const std::size_t songbook = songbookTailSize(goldenSettings());
+  // Written before the song book existed: it ends after the update option; before the update option
+  // existed, after the duplicate-search folder.
+  const std::string beforeSongbook = kGoldenBytes.substr(0, kGoldenBytes.size() - songbook);
+  const std::string beforeUpdate = beforeSongbook.substr(0, beforeSongbook.size() - 1);
   for (const bool current : {false, true}) {
     ProgramSettings read = defaultSettings(kHome);
     read.updateKeepMissing = current;
-    ASSERT_EQ(decodeSettings(older, read), SettingsDecodeResult::Ok);
+    ASSERT_EQ(decodeSettings(beforeUpdate, read), SettingsDecodeResult::Ok);
+    ProgramSettings expected = goldenSettings();
     expected.updateKeepMissing = current;
+    const ProgramSettings defaults = defaultSettings(kHome);
+    expected.songbookOrder = defaults.songbookOrder;
+    expected.songbookAlphabets = defaults.songbookAlphabets;
+    expected.songbookNumbers = defaults.songbookNumbers;
+    expected.songbookColumns = defaults.songbookColumns;
+    expected.songbookPaper = defaults.songbookPaper;
+    expected.songbookFontSize = defaults.songbookFontSize;
+    expected.songbookMargin = defaults.songbookMargin;
+    expected.songbookCaption = defaults.songbookCaption;
+    expected.songbookOtherHeading = defaults.songbookOtherHeading;
+    EXPECT_EQ(read, expected);
+    read = defaultSettings(kHome);
+    ASSERT_EQ(decodeSettings(beforeSongbook, read), SettingsDecodeResult::Ok);
+    expected.updateKeepMissing = true;
     EXPECT_EQ(read, expected);
   }
 }
@@ -228,7 +279,8 @@ TEST(SettingsFile, AWrongSignatureAppliesNothing) {
 
 TEST(SettingsFile, OutOfRangeIndexesTakeTheLastItemOrNoItem) {
   const std::string good = encodeSettings(defaultSettings(kHome));
-  const std::size_t smartRenameOffset = good.size() - 1 - (4 + kHome.size() + 1) - (4 + kHome.size() + 6) - 4 - 4;
+  const std::size_t songbookOffset = good.size() - songbookTailSize(defaultSettings(kHome));
+  const std::size_t smartRenameOffset = songbookOffset - 1 - (4 + kHome.size() + 1) - (4 + kHome.size() + 6) - 4 - 4;
 
   struct Case {
     std::size_t offset;
@@ -254,6 +306,9 @@ TEST(SettingsFile, OutOfRangeIndexesTakeTheLastItemOrNoItem) {
       {59, 4, 9, &ProgramSettings::excelList2Index, nullptr, -1},
       {smartRenameOffset, 4, 200, &ProgramSettings::smartRenameCondition, nullptr, 2},
       {smartRenameOffset, 4, -5, &ProgramSettings::smartRenameCondition, nullptr, -1},
+      {songbookOffset, 1, 9, nullptr, &ProgramSettings::songbookOrder, 1},
+      {songbookOffset + 3, 1, 200, nullptr, &ProgramSettings::songbookColumns, 2},
+      {songbookOffset + 4, 1, 3, nullptr, &ProgramSettings::songbookPaper, 2},
   };
   for (const Case& c : cases) {
     std::string bytes = good;

@@ -52,8 +52,10 @@ TEST_F(SettingsStoreTest, AFileOfAnOlderVersionLoadsWithoutAMessage) {
   ProgramSettings older = defaultSettings(kHome);
   older.manyFilesScan = true;
   const std::string bytes = encodeSettings(older);
-  // The update option, the last byte, came later.
-  writeBytes(path(), bytes.substr(0, bytes.size() - 1));
+  // The update option and the song book's fields (five indexes, two sizes and two texts) came later.
+  const std::size_t later =
+      1 + 5 + 4 + 4 + (4 + older.songbookCaption.size()) + (4 + older.songbookOtherHeading.size());
+  writeBytes(path(), bytes.substr(0, bytes.size() - later));
   EXPECT_EQ(makeStore().load(settings), SettingsLoadOutcome::Loaded);
   EXPECT_TRUE(sink.messages.empty());
   EXPECT_EQ(settings, older);

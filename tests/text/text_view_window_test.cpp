@@ -50,6 +50,7 @@ class PdfPrinter final : public PagePrinter {
     document.print(&printer);
     ++printed;
   }
+  void print(const QPageSize&, const std::function<bool(QPagedPaintDevice&)>&) override { ADD_FAILURE(); }
   int printed = 0;
 
  private:
