@@ -8,7 +8,8 @@ cd "$(dirname "$0")/.."
 seconds=${1:-600}
 shift || true
 targets=("$@")
-((${#targets[@]})) || targets=(extractor list_file settings_file text_file header_rewrite xlsx xls)
+# Every target fuzz/CMakeLists.txt declares, unless named.
+((${#targets[@]})) || mapfile -t targets < <(sed -n 's/^melvorin_fuzz(\([a-z_]*\) .*/\1/p' fuzz/CMakeLists.txt)
 
 scripts/install-deps.sh
 
