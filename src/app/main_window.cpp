@@ -26,6 +26,7 @@
 #include "app/activation_refresh.h"
 #include "app/cell_editor.h"
 #include "app/close_query.h"
+#include "app/grid_commands.h"
 #include "app/grid_key_watcher.h"
 #include "app/live_run.h"
 #include "app/question_dialog.h"
@@ -168,7 +169,7 @@ void TForm4::runCommand(const std::function<void()>& command) {
 
 void TForm4::activationRefresh() {
   if (windows_.wizard && !windows_.wizard->activationStep()) return;
-  if (settings_.gridHintCount > GridHint::kMaxPersistentShowings) gridHint_.disable();
+  gridHint_.followPersistentCount(settings_.gridHintCount);
   if (!firstActivationDone_) {
     firstActivationDone_ = true;
     // The opened list has been refreshed and shown already.
@@ -418,7 +419,7 @@ void TForm4::playCurrentFile() {
 }
 
 void TForm4::playFromToolButton() {
-  if (state_.tableShown && table_.rowCount() > 0) playCurrentFile();
+  if (toolButtonPlays(table_, state_)) playCurrentFile();
 }
 
 void TForm4::playAll() { playAllFiles(playbackContext()); }
@@ -466,8 +467,7 @@ void TForm4::toggleMarkOfRow(int tableRow) {
     markAll_->setChecked(false);
     markAllEnabled_ = true;
   }
-  if (tableRow < 1 || tableRow > table_.rowCount()) return;
-  table_.toggleMark(tableRow);
+  toggleRowMark(table_, tableRow);
 }
 
 void TForm4::toggleMarkAll() { markAll_->setChecked(!markAll_->isChecked()); }
@@ -484,7 +484,7 @@ void TForm4::invertMarks() {
 
 void TForm4::addRow() {
   const QModelIndex current = grid_->currentIndex();
-  table_.insertRowBefore(std::min(currentTableRow(), table_.rowCount() + 1));
+  addRowBefore(table_, currentTableRow());
   // The grid is reset around the new row; the current cell keeps its place, now on the new row.
   if (current.isValid()) grid_->setCurrentIndex(model_.index(current.row(), current.column()));
 }
@@ -510,10 +510,7 @@ void TForm4::sortBy(SortKey key) {
 }
 
 void TForm4::gridFocusedFromAnotherControl() {
-  // The refresh takes its row count from the store: rows added since the last write-back must not go.
-  table_.writeBack();
-  state_.modified = true;
-  removeSortIndicators();
+  gridRefocused(table_, state_);
   activationRefresh();
 }
 

@@ -169,7 +169,7 @@ class TForm4 : public QMainWindow, private ScanProgressView, private FindHost {
   void showAbout();
   void showHelp();
   void playCurrentFile();
-  // ToolButton17 (and N58 through it): plays only for a shown table with a current data row.
+  // ToolButton17 (and N58 through it).
   void playFromToolButton();
   void playAll();
   PlaybackContext playbackContext();

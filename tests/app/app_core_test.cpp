@@ -7,6 +7,7 @@
 #include "app/activation_refresh.h"
 #include "app/close_query.h"
 #include "app/fake_user_dialogs.h"
+#include "app/grid_commands.h"
 #include "app/grid_hint.h"
 #include "app/save_question.h"
 #include "platform/cp1251.h"
@@ -176,6 +177,54 @@ TEST(GridHint, GreetingKeepsTheHintOnAndSetsTheShowingCount) {
   hint.nextShowing(random, count);
   EXPECT_FALSE(hint.enabled());
   EXPECT_EQ(count, 2);
+}
+
+TEST(GridHint, StaysOffOnceThePersistentCountPassesFive) {
+  for (const std::int64_t count : {0, 5}) {
+    GridHint hint("hint");
+    hint.followPersistentCount(count);
+    EXPECT_TRUE(hint.enabled()) << count;
+  }
+  GridHint hint("hint");
+  hint.followPersistentCount(6);
+  EXPECT_FALSE(hint.enabled());
+}
+
+TEST(GridCommands, MarksRowsAndAddsThemOnlyWhereTheTableHasRoom) {
+  SongTable table = tableOf(2);
+  toggleRowMark(table, 2);
+  EXPECT_TRUE(table.isMarked(2));
+  toggleRowMark(table, 0);  // the header row
+  toggleRowMark(table, 3);  // beyond the rows
+  EXPECT_FALSE(table.isMarked(1));
+  EXPECT_EQ(table.rowCount(), 2);
+
+  addRowBefore(table, 1);
+  EXPECT_EQ(table.cell(kFileNameColumn, 2), "song1");
+  addRowBefore(table, 9);  // beyond the rows: after the last
+  ASSERT_EQ(table.rowCount(), 4);
+  EXPECT_EQ(table.cell(kFileNameColumn, 3), "song2");
+  EXPECT_EQ(table.cell(kFileNameColumn, 4), "");
+}
+
+TEST(GridCommands, TheRefocusedGridCountsAsAChangeAndDropsTheSortIndicators) {
+  SongTable table = tableOf(2);
+  table.setCell(kSizeColumn, 0, cp("Размер*"));
+  table.insertRowBefore(3);
+  TableState state;
+  state.modified = false;
+  gridRefocused(table, state);
+  EXPECT_TRUE(state.modified);
+  EXPECT_EQ(table.storedRowCount(), 3) << "the added row is written back before the refresh";
+  EXPECT_EQ(table.cell(kSizeColumn, 0), cp("Размер"));
+}
+
+TEST(GridCommands, ThePlayButtonPlaysInAShownTableWithRows) {
+  TableState state;
+  EXPECT_FALSE(toolButtonPlays(tableOf(2), state));
+  state.tableShown = true;
+  EXPECT_TRUE(toolButtonPlays(tableOf(2), state));
+  EXPECT_FALSE(toolButtonPlays(tableOf(0), state));
 }
 
 }  // namespace
