@@ -1,15 +1,17 @@
-// The Excel export of 45 002 rows with every formatting option on (plan, engine, .xlsx file), for each
-// border kind, and the import of that file; rows out of order in the block an import fills.
+// The Excel export with every formatting option on (plan, engine and .xlsx file, written as the
+// command writes it), for each border kind, on the catalogue of 45 002 rows and on a million rows; the
+// import of the 45 002-row workbook; rows out of order in the block an import fills.
+//
+// Memory of one case: /usr/bin/time -v bench_excel --benchmark_filter='BM_ExportXlsx/2/45002$'
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <map>
 #include <string>
 
-#include "excel/export_plan.h"
+#include "excel/excel_export.h"
 #include "excel/import_table.h"
 #include "excel/workbook_reader.h"
-#include "excel/worksheet.h"
-#include "excel/xlsx_writer.h"
 #include "platform/date_time_texts.h"
 #include "realistic_catalogue.h"
 #include "store/program_settings.h"
@@ -17,9 +19,11 @@
 namespace melvorin {
 namespace {
 
-const SongTable& catalogue() {
-  static const SongTable table = bench::realisticCatalogue();
-  return table;
+const SongTable& catalogue(int rows) {
+  static std::map<int, SongTable> tables;
+  auto found = tables.find(rows);
+  if (found == tables.end()) found = tables.emplace(rows, bench::realisticCatalogue(rows)).first;
+  return found->second;
 }
 
 ProgramSettings everyOption(int borderKind) {
@@ -33,26 +37,32 @@ ProgramSettings everyOption(int borderKind) {
 
 std::string benchFile() { return "/tmp/melvorin-bench-" + std::to_string(::getpid()) + ".xlsx"; }
 
-void exportFile(int borderKind, const std::string& path) {
+void exportFile(int borderKind, int rows, const std::string& path) {
   const ProgramSettings settings = everyOption(borderKind);
-  const ExportPlan plan = planExport({catalogue(), settings, {0, 30, 40, 40, 20, 20, 40, 6, 10, 8}, "a", "b", "c"});
-  Worksheet sheet;
-  sheet.applyAll(plan);
-  writeXlsx(sheet, path);
+  exportXlsx({catalogue(rows), settings, {0, 30, 40, 40, 20, 20, 40, 6, 10, 8}, "a", "b", "c"}, path,
+             systemFileSystem());
 }
 
-// Argument: the border kind, 0 "Вертикальные", 1 "Горизонтальные", 2 "Все".
+// Arguments: the border kind (0 "Вертикальные", 1 "Горизонтальные", 2 "Все") and the rows.
 void BM_ExportXlsx(benchmark::State& state) {
   const std::string path = benchFile();
-  catalogue();
-  for (auto _ : state) exportFile(static_cast<int>(state.range(0)), path);
+  const int rows = static_cast<int>(state.range(1));
+  catalogue(rows);
+  for (auto _ : state) exportFile(static_cast<int>(state.range(0)), rows, path);
   ::unlink(path.c_str());
 }
-BENCHMARK(BM_ExportXlsx)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_ExportXlsx)
+    ->Args({0, bench::kCatalogueRows})
+    ->Args({1, bench::kCatalogueRows})
+    ->Args({2, bench::kCatalogueRows})
+    ->Args({2, 1'000'000})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 void BM_ImportXlsx(benchmark::State& state) {
   const std::string path = benchFile();
-  exportFile(2, path);
+  exportFile(2, bench::kCatalogueRows, path);
   const NumericDateTimeTexts texts;
   for (auto _ : state) {
     ImportedTable imported = importTable(readWorkbook(path), CellTextForms{texts});

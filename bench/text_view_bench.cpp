@@ -3,6 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPdfWriter>
 #include <QTextDocument>
 #include <QTextEdit>
 
@@ -44,7 +47,7 @@ struct Loaded {
   NoPrinter printer;
   NoWordProcessor wordProcessor;
   SystemClock clock;
-  TForm8 view{{table, state, settings, textFormat, dialogs, printer, wordProcessor, clock, systemFileSystem()}};
+  TForm8 view{{table, state, settings, textFormat, dialogs, printer, wordProcessor, clock, systemFileSystem(), {}}};
 
   Loaded() {
     table.fill(bench::realisticRows(), FillMarks::None);
@@ -80,6 +83,21 @@ void BM_RenderPrintDocument(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RenderPrintDocument)->Unit(benchmark::kMillisecond);
+
+// What a print of the table costs on its thread: the document laid out into pages of a PDF.
+void BM_PrintToPdf(benchmark::State& state) {
+  Loaded& p = program();
+  const QString path = QDir::temp().filePath(QStringLiteral("melvorin-bench-print.pdf"));
+  for (auto _ : state) {
+    QTextDocument document;
+    document.setDefaultFont(viewFont());
+    loadDocument(document, p.view.renderTable(TextForm::Print));
+    QPdfWriter pdf(path);
+    document.print(&pdf);
+  }
+  QFile::remove(path);
+}
+BENCHMARK(BM_PrintToPdf)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 // The view's content as the save command writes it.
 void BM_DocumentOfTheView(benchmark::State& state) {

@@ -1,18 +1,17 @@
-// Any file handed to the import as an .xls workbook.
-#include <pthread.h>
-#include <sanitizer/common_interface_defs.h>
+// Any file handed to the import as an .xls workbook. The decoder is fuzzed in this process, apart from
+// the child process that the import reads it in, so that what it does wrong shows here.
+#include <string_view>
 
-#include "workbook_input.h"
-
-// The reader runs freexl in a child process, so that what freexl breaks costs that process only: the
-// finding this target looks for is a fault of the program's own process. libFuzzer's death callback
-// would save the input as a crash of the child all the same; the child drops it.
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  pthread_atfork(nullptr, nullptr, [] { __sanitizer_set_death_callback(nullptr); });
-  return 0;
-}
+#include "excel/biff_workbook.h"
+#include "excel/import_table.h"
+#include "platform/date_time_texts.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  melvorin::fuzz::importWorkbook(data, size, melvorin::readXls);
+  const std::optional<melvorin::ImportBlock> block =
+      melvorin::readBiffWorkbook(std::string_view(reinterpret_cast<const char*>(data), size));
+  if (block) {
+    const melvorin::NumericDateTimeTexts dateTime;
+    melvorin::importTable(*block, melvorin::CellTextForms{dateTime});
+  }
   return 0;
 }

@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config clang-format git
   qt6-base-dev qt6-translations-l10n libgl-dev
-  libxlsxwriter-dev libfreexl-dev libzip-dev libexpat1-dev zlib1g-dev
+  libzip-dev libexpat1-dev zlib1g-dev python3-openpyxl
   libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils fonts-dejavu-core poppler-utils

@@ -28,7 +28,6 @@
 #include "app/close_query.h"
 #include "app/grid_commands.h"
 #include "app/grid_key_watcher.h"
-#include "app/live_run.h"
 #include "app/question_dialog.h"
 #include "app/start_wizard.h"
 #include "duplicates/duplicate_search_dialog.h"
@@ -47,6 +46,7 @@
 #include "table_ops/playback.h"
 #include "text/text_view_window.h"
 #include "widgets/dialog_widgets.h"
+#include "widgets/live_run.h"
 #include "widgets/qt_text.h"
 #include "widgets/tip_window.h"
 
@@ -155,7 +155,13 @@ void TForm4::setStatusText(const std::string& cp1251Text) { statusPanel_->setTex
 
 bool TForm4::event(QEvent* event) {
   // A command's own dialogs switch the activation while it changes the table; it refreshes at its end.
-  if (!commandRunning_ && event->type() == QEvent::WindowActivate) activationRefresh();
+  if (event->type() == QEvent::WindowActivate) {
+    if (commandRunning_) {
+      activationSkipped_ = true;
+    } else {
+      activationRefresh();
+    }
+  }
   if (!commandRunning_ && event->type() == QEvent::WindowDeactivate) table_.writeBack();
   return QMainWindow::event(event);
 }
@@ -167,7 +173,24 @@ void TForm4::runCommand(const std::function<void()>& command) {
   runTellingFailure(command, dialogs_);
 }
 
+void TForm4::runBatch(const BatchWork& work) {
+  prepareProgress();
+  showProgress();
+  const auto restoreStatusBar = qScopeGuard([this] { finishProgress(); });
+  runBatch(work, *progressBar_);
+}
+
+void TForm4::runBatch(const BatchWork& work, QProgressBar& bar) {
+  {
+    // The work reads the table on its thread: no refresh may change the table meanwhile.
+    const QScopedValueRollback running(commandRunning_, true);
+    runWithProgressBar(bar, work);
+  }
+  if (activationSkipped_ && isActiveWindow()) activationRefresh();
+}
+
 void TForm4::activationRefresh() {
+  activationSkipped_ = false;
   if (windows_.wizard && !windows_.wizard->activationStep()) return;
   gridHint_.followPersistentCount(settings_.gridHintCount);
   if (!firstActivationDone_) {
@@ -268,6 +291,9 @@ void TForm4::questionAnswered(QuestionAnswer answer) {
     case FollowUp::NewScan:
       scanFolder(std::exchange(pendingScanFolder_, std::nullopt));
       break;
+    case FollowUp::OpenList:
+      openListWithoutQuestion();
+      break;
     case FollowUp::None:
       pendingScanFolder_.reset();
       break;
@@ -291,6 +317,8 @@ void TForm4::scanFolder(std::optional<std::string> folder) {
     return;
   }
   actions_.renameFromNames->setEnabled(true);
+  // What the label told of the table before is no longer so.
+  showInformation({});
   activationRefresh();
 }
 
@@ -342,6 +370,15 @@ void TForm4::showReadError() {
 }
 
 void TForm4::openList() {
+  // The close's rule: a shown, modified table is not given up without the question.
+  if (!closeQueryAllowsClose(table_, state_) && windows_.question) {
+    windows_.question->ask(QuestionMode::BeforeOpen);
+    return;
+  }
+  openListWithoutQuestion();
+}
+
+void TForm4::openListWithoutQuestion() {
   showOpenedList([this] { return melvorin::openList(listContext()); });
 }
 
@@ -353,6 +390,7 @@ bool TForm4::showOpenedList(Open&& open) {
     replaced = open();
   }
   if (!replaced) return false;
+  showInformation({});
   activationRefresh();
   grid_->setCurrentIndex(model_.index(0, 0));
   return true;
@@ -372,7 +410,7 @@ void TForm4::exportToExcel() {
                             general ? general->list1Text() : std::string(),
                             general ? general->list2Text() : std::string(),
                             exportStampOfNow(settings_.excelDateTimeKind, clock_)};
-  exportToSpreadsheet(inputs, launcher_);
+  exportToSpreadsheet(inputs, launcher_, files_);
 }
 
 void TForm4::importExcel() {

@@ -17,6 +17,7 @@
 #include "model/column_widths.h"
 #include "model/song_table.h"
 #include "model/table_state.h"
+#include "platform/batch_runner.h"
 #include "platform/clock.h"
 #include "scan/new_scan_command.h"
 #include "search/find_dialog.h"
@@ -113,6 +114,11 @@ class TForm4 : public QMainWindow, private ScanProgressView, private FindHost {
   // The one way in of every command: an open cell editor is committed first, so that the command sees
   // what was typed; a Failure that the command does not handle itself stops it, and its text is shown.
   void runCommand(const std::function<void()>& command);
+  // Runs a batch's long part on a thread of its own with the progress bar in place of the status bar;
+  // the windows stay drawn and movable, and no command starts before it ends.
+  void runBatch(const BatchWork& work);
+  // The same with another window's bar (the duplicate search's own).
+  void runBatch(const BatchWork& work, QProgressBar& bar);
   void activationRefresh();
   // Writes prop.dat, with the grid's widths while they are the user's own.
   void saveSettings();
@@ -151,7 +157,9 @@ class TForm4 : public QMainWindow, private ScanProgressView, private FindHost {
   void updateList();
   // The new scan of `folder` without the chooser, or with it when there is none.
   void scanFolder(std::optional<std::string> folder);
+  // Asks the save question first when the table holds changes.
   void openList();
+  void openListWithoutQuestion();
   // Replaces the table by the rows `open` reads and shows them; false when it read none.
   template <typename Open>
   bool showOpenedList(Open&& open);
@@ -288,6 +296,8 @@ class TForm4 : public QMainWindow, private ScanProgressView, private FindHost {
   bool markAllEnabled_ = true;
   bool closeConfirmed_ = false;
   bool commandRunning_ = false;
+  // The window became active while a command ran: the refresh it skipped comes when the command ends.
+  bool activationSkipped_ = false;
   // Progress steps of the walk not yet shown; the walk counts them on its own thread.
   std::atomic<int> progressSteps_ = 0;
   QPoint lastMousePosition_{-1, -1};

@@ -25,7 +25,8 @@ void TForm4::createFileOpWindows() {
                                 [this] { bringToFront(*this); },
                                 [this](const std::string& text) { showInformation(text); },
                                 [this](const std::string& folder) { scanFolder(folder); },
-                                [this](const std::function<void()>& command) { runCommand(command); }};
+                                [this](const std::function<void()>& command) { runCommand(command); },
+                                [this](const BatchWork& work) { runBatch(work); }};
   complexRename_ = new TForm6(services, this);
   smartRename_ = new TForm14(services, this);
   copyFiles_ = new TForm15(services, this);
@@ -46,7 +47,8 @@ void TForm4::createFileOpWindows() {
 }
 
 void TForm4::renameFromNames() {
-  const int renamed = runRenamePass({table_, state_, files_, dialogs_, settings_.renameErrorMessages});
+  const int renamed = runRenamePass({table_, state_, files_, dialogs_, settings_.renameErrorMessages,
+                                     [this](const BatchWork& work) { runBatch(work); }});
   showInformation(renamedFilesLabel(renamed));
 }
 

@@ -27,6 +27,7 @@ Program::Program(std::string settingsPath, UserDialogs& dialogs, const std::stri
       settingsStore_(std::move(settingsPath), clock_, dialogs, files_) {
   PagePrinter& printer = devices.printer ? *devices.printer : printer_;
   toolTips_.install();
+  windowsOnScreen_.install();
   mainWindow_ =
       std::make_unique<TForm4>(TForm4::Services{settings_, settingsStore_, dialogs, dateTimeTexts_,
                                                 devices.launcher ? *devices.launcher : desktopLauncher(), files_});
@@ -36,7 +37,8 @@ Program::Program(std::string settingsPath, UserDialogs& dialogs, const std::stri
   TForm4& main = *mainWindow_;
   textView_ = std::make_unique<TForm8>(
       TForm8::Services{main.table(), main.tableState(), settings_, *textFormat_, dialogs, printer,
-                       devices.wordProcessor ? *devices.wordProcessor : wordProcessor_, clock_, files_},
+                       devices.wordProcessor ? *devices.wordProcessor : wordProcessor_, clock_, files_,
+                       [&main](const BatchWork& work) { main.runBatch(work); }},
       mainWindow_.get());
   generalSettings_ =
       std::make_unique<TForm10>(settings_, *textFormat_, *scanSettings_, dialogs, homeFolder, mainWindow_.get());
@@ -50,7 +52,8 @@ Program::Program(std::string settingsPath, UserDialogs& dialogs, const std::stri
       mainWindow_.get());
   duplicateSearch_ = std::make_unique<TForm16>(
       TForm16::Services{mainWindow_->table(), settings_, dialogs, files_, random_,
-                        [&main](const std::function<void()>& command) { main.runCommand(command); }},
+                        [&main](const std::function<void()>& command) { main.runCommand(command); },
+                        [&main](const BatchWork& work, QProgressBar& bar) { main.runBatch(work, bar); }},
       mainWindow_.get());
   songbook_ = std::make_unique<SongbookDialog>(
       SongbookDialog::Services{main.table(), settings_, dialogs, files_, printer, clock_, dateTimeTexts_},
@@ -79,6 +82,7 @@ Program::Program(std::string settingsPath, UserDialogs& dialogs, const std::stri
 
 Program::~Program() {
   qApp->removeEventFilter(&toolTips_);
+  qApp->removeEventFilter(&windowsOnScreen_);
   // The dialogs are children of the main window: they go first, so that it does not delete them again.
   find_.reset();
   songbook_.reset();

@@ -11,6 +11,7 @@
 #include "text/desktop_word_processor.h"
 #include "widgets/page_printer.h"
 #include "widgets/tool_tip_switch.h"
+#include "widgets/windows_on_screen.h"
 #include "widgets/xdg_desktop_launcher.h"
 
 namespace melvorin {
@@ -77,6 +78,7 @@ class Program {
   ProgramSettings settings_;
   SettingsStore settingsStore_;
   ToolTipSwitch toolTips_;
+  WindowsOnScreen windowsOnScreen_;
   DefaultPrinter printer_;
   DesktopWordProcessor wordProcessor_{printer_, desktopLauncher()};
   std::unique_ptr<TForm4> mainWindow_;

@@ -2,8 +2,26 @@
 
 namespace melvorin {
 
+namespace {
+
+FollowUp proceedingOf(QuestionMode mode) {
+  switch (mode) {
+    case QuestionMode::Close:
+      return FollowUp::CloseProgram;
+    case QuestionMode::BeforeScan:
+      return FollowUp::NewScan;
+    case QuestionMode::BeforeOpen:
+      break;
+  }
+  return FollowUp::OpenList;
+}
+
+}  // namespace
+
+// "Нет" before an open leaves the flag: a cancelled choice of the file keeps the table and its changes,
+// which the close then asks about.
 QuestionOutcome answerQuestion(QuestionMode mode, QuestionAnswer answer) {
-  const FollowUp proceed = mode == QuestionMode::Close ? FollowUp::CloseProgram : FollowUp::NewScan;
+  const FollowUp proceed = proceedingOf(mode);
   switch (answer) {
     case QuestionAnswer::Yes:
       return {true, false, proceed};
@@ -16,7 +34,8 @@ QuestionOutcome answerQuestion(QuestionMode mode, QuestionAnswer answer) {
 }
 
 FollowUp followUpAfterSave(const QuestionOutcome& outcome, bool saved) {
-  if (outcome.saveList && !saved && outcome.followUp == FollowUp::CloseProgram) return FollowUp::None;
+  const bool replacesTable = outcome.followUp == FollowUp::CloseProgram || outcome.followUp == FollowUp::OpenList;
+  if (outcome.saveList && !saved && replacesTable) return FollowUp::None;
   return outcome.followUp;
 }
 

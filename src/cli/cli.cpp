@@ -7,7 +7,6 @@
 
 #include "cli/command_line.h"
 #include "cli/commands.h"
-#include "platform/cp1251.h"
 #include "platform/failure.h"
 
 namespace melvorin::cli {
@@ -16,9 +15,7 @@ namespace {
 
 constexpr const char* kVersionText = "melvorin-cli " MELVORIN_VERSION;
 
-std::string failureLine(const Failure& failure) {
-  return errorLine(failure.path().empty() ? failure.text() : fileNameToCp1251(failure.path()) + ": " + failure.text());
-}
+std::string failureLine(const Failure& failure) { return errorLine(failureMessage(failure)); }
 
 }  // namespace
 

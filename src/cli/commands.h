@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/failed_files.h"
+
 namespace CLI {
 class App;
 }
@@ -68,5 +70,8 @@ std::string terminalLine(std::string_view text, bool keepTabs);
 std::string terminalField(std::string_view textCp1251);
 // A path or file name (native bytes, whatever encoding) as a terminal shows it, cleaned as a field.
 std::string terminalPath(std::string_view nativePath);
+
+// The failed files of a batch for standard error: the heading, then one line per file and its reason.
+std::string failedFilesLines(std::string_view headingCp1251, const FailedFiles& files);
 
 }  // namespace melvorin::cli

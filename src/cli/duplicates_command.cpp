@@ -39,6 +39,9 @@ class StreamSink final : public MessageSink {
  public:
   explicit StreamSink(std::ostream& err) : err_(err) {}
   void message(std::string_view text) override { err_ << terminalText(text) << "\n"; }
+  void failedFiles(std::string_view heading, const FailedFiles& files) override {
+    err_ << failedFilesLines(heading, files);
+  }
 
  private:
   std::ostream& err_;
@@ -65,7 +68,7 @@ int runDuplicates(const DuplicatesArguments& arguments, std::ostream& out, std::
   if (!arguments.copyTo.empty()) {
     StreamSink sink(err);
     const CopyReport report = runDuplicateSearch({table, random, systemFileSystem(), sink, {}}, options);
-    return report.failed > 0 ? kExitFailure : kExitOk;
+    return report.failed.empty() ? kExitOk : kExitFailure;
   }
   const std::vector<std::int64_t> scores = duplicateScores(prepareDuplicateTexts(table, options.texts, random));
   if (arguments.scores) {

@@ -50,7 +50,7 @@ int runExport(const ExportArguments& parsed, std::ostream& err) {
       exportListText(exportList1Items(), settings.excelList1Index, kExportList1BuiltInText, fromFile),
       exportListText(exportList2Items(), settings.excelList2Index, kExportList2BuiltInText, fromFile),
       exportStampOfNow(settings.excelDateTimeKind, SystemClock())};
-  if (!exportXlsx(inputs, parsed.output)) {
+  if (!exportXlsx(inputs, parsed.output, systemFileSystem())) {
     err << "melvorin-cli: export-xlsx: the list has no rows; nothing written\n";
     return kExitFailure;
   }

@@ -6,7 +6,6 @@
 #include "cli/commands.h"
 #include "cli/list_table.h"
 #include "model/table_state.h"
-#include "platform/cp1251.h"
 #include "search/table_search.h"
 
 namespace melvorin::cli {
@@ -28,7 +27,7 @@ int runFind(const FindArguments& parsed, std::ostream& out) {
   search.setMode(FindMode::FindAndMark);
   search.setCaseSensitive(parsed.caseSensitive);
   search.setUnmark(parsed.unmark);
-  search.setText(utf8ToCp1251(parsed.text));
+  search.setTextFromUtf8(parsed.text);
   TableState state;
   const int count = search.markAll(table, state);
   writeListTable(parsed.output, table);

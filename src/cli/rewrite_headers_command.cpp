@@ -19,12 +19,14 @@ struct RewriteHeadersArguments {
 };
 
 // The texts of the list are what the user asks for here, so a table from a list file is written.
-int runRewriteHeaders(const RewriteHeadersArguments& arguments, std::ostream& out) {
+int runRewriteHeaders(const RewriteHeadersArguments& arguments, std::ostream& out, std::ostream& err) {
   SongTable table;
   readListTable(arguments.listPath, table);
-  const int written = rewriteHeaders(table, systemFileSystem(), arguments.markedOnly);
-  out << "wrote " << written << " \"$\" file(s)\n";
-  return kExitOk;
+  const HeaderRewriteResult result = rewriteHeaders(table, systemFileSystem(), arguments.markedOnly, {});
+  out << "wrote " << result.rewritten << " \"$\" file(s)\n";
+  if (result.failed.empty()) return kExitOk;
+  err << failedFilesLines(headerRewriteFailuresHeading(result.failed.size()), result.failed);
+  return kExitFailure;
 }
 
 }  // namespace
@@ -34,7 +36,7 @@ CommandAction rewriteHeadersCommand(CLI::App& command) {
   auto arguments = std::make_shared<RewriteHeadersArguments>();
   command.add_option("LIST.mlv", arguments->listPath, "the list file whose rows name the files")->required();
   command.add_flag("--marked", arguments->markedOnly, "only the marked rows");
-  return [arguments](std::ostream& out, std::ostream& /*err*/) { return runRewriteHeaders(*arguments, out); };
+  return [arguments](std::ostream& out, std::ostream& err) { return runRewriteHeaders(*arguments, out, err); };
 }
 
 }  // namespace melvorin::cli

@@ -6,6 +6,7 @@
 #include "duplicates/duplicate_scores.h"
 #include "duplicates/duplicate_texts.h"
 #include "file_ops/copy_row_files.h"
+#include "platform/batch_runner.h"
 
 namespace melvorin {
 
@@ -26,16 +27,17 @@ struct DuplicateSearchContext {
   RandomSource& random;
   FileSystem& files;
   MessageSink& messages;
-  // The first half follows the scoring, the second the copies.
-  WorkProgress progress;
+  // Runs the scoring and the copies; the first half of the progress follows the scoring, the second the
+  // copies.
+  BatchRunner runBatch;
 };
 
 // Scores every row, copies the files of the rows that count as different into the destination, and
-// reports the copies that failed ("Не скопировано файлов: N"). A destination folder that cannot be
-// created throws Failure.
+// reports the copies that failed ("Не скопировано файлов: N" and each file with its reason), or that no row was
+// different. A destination folder that cannot be created throws Failure.
 CopyReport runDuplicateSearch(const DuplicateSearchContext& context, const DuplicateSearchOptions& options);
 
 // "Не скопировано файлов: " and the count (Windows-1251).
-std::string notCopiedMessage(int count);
+std::string notCopiedMessage(std::size_t count);
 
 }  // namespace melvorin

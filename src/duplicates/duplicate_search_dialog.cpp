@@ -1,7 +1,6 @@
 #include "duplicates/duplicate_search_dialog.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -13,7 +12,6 @@
 #include <QScopeGuard>
 #include <QSlider>
 #include <QVBoxLayout>
-#include <algorithm>
 
 #include "duplicates/duplicate_search_explanation.h"
 #include "platform/user_dialogs.h"
@@ -158,23 +156,16 @@ void TForm16::Button1Click() {
   destination_->setText(fromCp1251(services_.settings.duplicatesTargetFolder));
 }
 
-void TForm16::showProgress(int done, int total) {
-  const int value = static_cast<int>(static_cast<long long>(kProgressUnits) * done / std::max(1, total));
-  if (value == progress_->value()) return;
-  progress_->setValue(value);
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
-
 void TForm16::Button2Click() {
-  progress_->setValue(0);
-  progress_->show();
   const DuplicateSearchOptions chosen = options();
   {
+    progress_->setValue(0);
+    progress_->show();
     // Also when the destination folder could not be made: the search stops there, copies made before stay.
-    const auto hideProgress = qScopeGuard([this] { progress_->hide(); });
-    runDuplicateSearch({services_.table, services_.random, services_.files, services_.dialogs,
-                        [this](int done, int total) { showProgress(done, total); }},
-                       chosen);
+    const auto hideBar = qScopeGuard([this] { progress_->hide(); });
+    BatchRunner runBatch;
+    if (services_.runBatch) runBatch = [this](const BatchWork& work) { services_.runBatch(work, *progress_); };
+    runDuplicateSearch({services_.table, services_.random, services_.files, services_.dialogs, runBatch}, chosen);
   }
   if (rescan_->isChecked()) emit scanRequested(chosen.destination);
   hide();

@@ -39,6 +39,8 @@ class TForm16 : public QDialog {
     // Runs the search the way the main window runs its own commands: a destination folder that cannot
     // be made stops it with a Failure, whose text is shown there.
     std::function<void(const std::function<void()>&)> runCommand;
+    // Runs the search's work with the given bar moving while the windows stay drawn.
+    std::function<void(const BatchWork&, QProgressBar&)> runBatch;
   };
 
   explicit TForm16(const Services& services, QWidget* parent = nullptr);
@@ -57,7 +59,6 @@ class TForm16 : public QDialog {
  private:
   void Button1Click();
   void Button2Click();
-  void showProgress(int done, int total);
 
   Services services_;
   std::array<QCheckBox*, kDuplicateColumnCount> columns_{};

@@ -12,12 +12,12 @@
 
 namespace melvorin {
 
-void exportToSpreadsheet(const ExportInputs& inputs, DesktopLauncher& launcher) {
+void exportToSpreadsheet(const ExportInputs& inputs, DesktopLauncher& launcher, FileSystem& files) {
   if (inputs.table.rowCount() == 0 || inputs.table.cell(kNumberColumn, 1).empty()) return;
   const std::string path = createTemporaryWorkbook();
   // Nobody but the spreadsheet application would ever look at the file: it goes when that cannot start.
   try {
-    exportXlsx(inputs, path);
+    exportXlsx(inputs, path, files);
     if (launcher.open(path) != LaunchResult::Started) throw Failure::conversion(noSpreadsheetApplicationMessage());
   } catch (...) {
     ::unlink(path.c_str());

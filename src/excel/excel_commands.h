@@ -11,6 +11,7 @@
 #include "model/table_state.h"
 #include "platform/clock.h"
 #include "platform/desktop_launcher.h"
+#include "platform/file_system.h"
 
 namespace melvorin {
 
@@ -20,7 +21,7 @@ inline constexpr const char* kExcelFilesFilter = "Файлы Excel (*.xls *.xlsx
 // The export shown: the workbook is written to a new temporary file, which the desktop's spreadsheet
 // application opens. Nothing at all for a table without rows. Throws Failure when the file cannot be
 // written or no application opens it; the temporary file is then removed.
-void exportToSpreadsheet(const ExportInputs& inputs, DesktopLauncher& launcher);
+void exportToSpreadsheet(const ExportInputs& inputs, DesktopLauncher& launcher, FileSystem& files);
 
 // The export's stamp of the clock's now by the kind of "Что будет добавлено", with the Russian month
 // abbreviations of the text view ("19.дек.2026"), whatever the locale: both front ends write it so.

@@ -14,14 +14,14 @@ constexpr int kA = 1, kB = 2, kG = 7, kH = 8, kJ = 10;
 // Appends the calls of one export; each helper is one kind of call of the spreadsheet.
 class PlanWriter {
  public:
-  explicit PlanWriter(std::vector<ExcelCall>& calls) : calls_(calls) {}
+  PlanWriter(const ExportPlan& plan, const ExcelCallSink& sink) : plan_(plan), sink_(sink) {}
 
   void call(ExcelCall::Kind kind, const CellRange& range, std::int64_t value = 0) {
-    calls_.push_back({kind, range, false, value, {}});
+    sink_(plan_, {kind, range, false, value, {}});
   }
-  void onColumns(ExcelCall::Kind kind, std::int64_t value) { calls_.push_back({kind, {}, true, value, {}}); }
+  void onColumns(ExcelCall::Kind kind, std::int64_t value) { sink_(plan_, {kind, {}, true, value, {}}); }
   void text(ExcelCall::Kind kind, const CellRange& range, std::string text) {
-    calls_.push_back({kind, range, false, 0, std::move(text)});
+    sink_(plan_, {kind, range, false, 0, std::move(text)});
   }
   void fill(const CellRange& range, int colorIndex) {
     call(ExcelCall::Kind::InteriorColorIndex, range, colorIndex);
@@ -31,7 +31,8 @@ class PlanWriter {
   void box(const CellRange& range) { call(ExcelCall::Kind::BorderAround, range); }
 
  private:
-  std::vector<ExcelCall>& calls_;
+  const ExportPlan& plan_;
+  const ExcelCallSink& sink_;
 };
 
 void planBorders(PlanWriter& plan, int kind, int last) {
@@ -101,7 +102,30 @@ std::string exportStamp(int kind, const std::tm& now, std::string_view monthAbbr
   }
 }
 
+std::string_view ExportPlan::blockText(int row, int column) const {
+  const int tableRow = row - 1;
+  const int tableColumn = column - 1;
+  if (table == nullptr || tableRow < (columnTitles ? 0 : 1) || tableRow > table->rowCount() ||
+      tableColumn < (rowNumbers ? 0 : 1) || tableColumn >= kColumnCount)
+    return {};
+  return table->cell(tableColumn, tableRow);
+}
+
+int exportRowLimit(const ProgramSettings& s) {
+  constexpr int kSheetRows = 1048576;
+  const bool belowTable = s.excelAddDateTime || s.excelUseList1 || s.excelUseList2 || s.excelAddLine;
+  // The header row, and the empty row, the heading row and the row of the texts.
+  return kSheetRows - 1 - (belowTable ? 3 : 0);
+}
+
 ExportPlan planExport(const ExportInputs& inputs) {
+  std::vector<ExcelCall> calls;
+  ExportPlan result = planExport(inputs, [&calls](const ExportPlan&, const ExcelCall& call) { calls.push_back(call); });
+  result.calls = std::move(calls);
+  return result;
+}
+
+ExportPlan planExport(const ExportInputs& inputs, const ExcelCallSink& sink) {
   ExportPlan result;
   const SongTable& table = inputs.table;
   if (table.rowCount() == 0 || table.cell(kNumberColumn, 1).empty()) return result;
@@ -110,12 +134,11 @@ ExportPlan planExport(const ExportInputs& inputs) {
   const int last = table.rowCount() + 1;
 
   result.blockRows = last;
-  result.block.resize(static_cast<std::size_t>(last) * ExportPlan::kBlockColumns);
-  for (int row = s.excelColumnTitles ? 0 : 1; row <= table.rowCount(); ++row)
-    for (int column = numbers ? 0 : 1; column < kColumnCount; ++column)
-      result.block[static_cast<std::size_t>(row * ExportPlan::kBlockColumns + column)] = table.cell(column, row);
+  result.table = &table;
+  result.rowNumbers = numbers;
+  result.columnTitles = s.excelColumnTitles;
 
-  PlanWriter plan(result.calls);
+  PlanWriter plan(result, sink);
   using Kind = ExcelCall::Kind;
   plan.call(Kind::AddWorkbook, {}, xl::kWorkbookWithOneWorksheet);
   plan.call(Kind::SetBlock, {1, kA, last, kJ});

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,21 +27,32 @@ struct ExportInputs {
 };
 
 // The export as a list: the block of texts written to A1 and, in order, every call that formats the
-// sheet. No call at all for a table without rows.
+// sheet. No call at all for a table without rows. The block is read from the table, which must outlive
+// the plan.
 struct ExportPlan {
   static constexpr int kBlockColumns = 10;
   // Rows of the block (the header row and the data rows): L.
   int blockRows = 0;
-  // blockRows * 10 texts, row by row.
-  std::vector<std::string> block;
   std::vector<ExcelCall> calls;
 
-  const std::string& blockText(int row, int column) const {
-    return block[static_cast<std::size_t>((row - 1) * kBlockColumns + column - 1)];
-  }
+  // The block's text at (row, column), both from 1.
+  std::string_view blockText(int row, int column) const;
+
+  const SongTable* table = nullptr;
+  bool rowNumbers = false;
+  bool columnTitles = false;
 };
 
 ExportPlan planExport(const ExportInputs& inputs);
+
+// The same plan, each call handed to `sink` as it is made instead of kept: a million rows with every
+// border make ten million calls.
+using ExcelCallSink = std::function<void(const ExportPlan&, const ExcelCall&)>;
+ExportPlan planExport(const ExportInputs& inputs, const ExcelCallSink& sink);
+
+// The most data rows a sheet of 1 048 576 rows holds under the header and the additional information
+// that these settings add below the table.
+int exportRowLimit(const ProgramSettings& settings);
 
 // The additional information's stamp of `now` (local time) by the kind of "Что будет добавлено":
 // 0 "dd.mmm.yyyy", 1 "hh.mm.ss", 2 "dd.mm.yyyy  hh.mm.ss"; empty for any other kind.

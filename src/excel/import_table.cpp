@@ -11,6 +11,7 @@
 namespace melvorin {
 
 ImportBlock::Row& ImportBlock::addRow(int row) {
+  if (!rows_.empty() && rows_.rbegin()->first == row) return rows_.rbegin()->second;
   if (rows_.empty() || rows_.rbegin()->first < row) return rows_.emplace_hint(rows_.end(), row, Row{})->second;
   // Out of order: only a damaged or hand-made file. A tree keeps even a sheet of a million rows in
   // descending order quick to read.

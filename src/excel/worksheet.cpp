@@ -2,51 +2,44 @@
 
 #include <algorithm>
 
-#include "excel/export_plan.h"
-
 namespace melvorin {
 
 namespace {
-std::size_t at2(int row, int column, int columns) {
-  return static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(column - 1);
+
+bool covers(const CellRange& range, int row, int column) {
+  return row >= range.firstRow && row <= range.lastRow && column >= range.firstColumn && column <= range.lastColumn;
 }
+
+bool isFormatChange(ExcelCall::Kind kind) {
+  using Kind = ExcelCall::Kind;
+  return kind == Kind::HorizontalAlignment || kind == Kind::InteriorColorIndex || kind == Kind::FontColor ||
+         kind == Kind::FontBold || kind == Kind::FontItalic;
+}
+
+void changeFormat(CellFormat& format, ExcelCall::Kind kind, std::int32_t value) {
+  using Kind = ExcelCall::Kind;
+  switch (kind) {
+    case Kind::HorizontalAlignment:
+      format.alignment = value;
+      break;
+    case Kind::InteriorColorIndex:
+      format.fill = static_cast<std::uint8_t>(std::clamp(value, 0, 56));
+      break;
+    case Kind::FontColor:
+      format.fontColor = value;
+      break;
+    case Kind::FontBold:
+      format.bold = value != 0;
+      break;
+    case Kind::FontItalic:
+      format.italic = value != 0;
+      break;
+    default:
+      break;
+  }
+}
+
 }  // namespace
-
-void Worksheet::ensure(int row, int column) {
-  if (column > columns_) {
-    std::vector<Cell> wider(static_cast<std::size_t>(rows_) * static_cast<std::size_t>(column),
-                            Cell{{}, defaultFormat_});
-    for (int r = 1; r <= rows_; ++r)
-      for (int c = 1; c <= columns_; ++c) wider[at2(r, c, column)] = std::move(cells_[at2(r, c, columns_)]);
-    cells_ = std::move(wider);
-    columns_ = column;
-  }
-  if (row > rows_) {
-    cells_.resize(static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_), Cell{{}, defaultFormat_});
-    rows_ = row;
-  }
-}
-
-Worksheet::Cell& Worksheet::at(int row, int column) { return cells_[at2(row, column, columns_)]; }
-
-const Worksheet::Cell& Worksheet::cell(int row, int column) const {
-  static const Cell empty;
-  if (row < 1 || column < 1 || row > rows_ || column > columns_) return empty;
-  return cells_[at2(row, column, columns_)];
-}
-
-template <typename Change>
-void Worksheet::forEachCell(const ExcelCall& call, Change&& change) {
-  if (call.allColumns) {
-    change(defaultFormat_);
-    for (Cell& each : cells_) change(each.format);
-    return;
-  }
-  const CellRange& r = call.range;
-  ensure(r.lastRow, r.lastColumn);
-  for (int row = r.firstRow; row <= r.lastRow; ++row)
-    for (int column = r.firstColumn; column <= r.lastColumn; ++column) change(at(row, column).format);
-}
 
 void Worksheet::applyAll(const ExportPlan& plan) {
   for (const ExcelCall& call : plan.calls) apply(call, plan);
@@ -55,140 +48,226 @@ void Worksheet::applyAll(const ExportPlan& plan) {
 void Worksheet::apply(const ExcelCall& call, const ExportPlan& plan) {
   using Kind = ExcelCall::Kind;
   const auto value = static_cast<std::int32_t>(call.value);
+  const CellRange& r = call.range;
   switch (call.kind) {
-    case Kind::SetBlock:
-      ensure(call.range.lastRow, call.range.lastColumn);
-      for (int row = 1; row <= plan.blockRows; ++row)
-        for (int column = 1; column <= ExportPlan::kBlockColumns; ++column)
-          at(row, column).text = plan.blockText(row, column);
-      break;
     case Kind::SetName:
       name_ = call.text;
-      break;
-    case Kind::HorizontalAlignment:
-      forEachCell(call, [value](CellFormat& f) { f.alignment = value; });
-      break;
-    case Kind::ColumnWidth:
+      return;
+    case Kind::ColumnWidth: {
+      const double width = std::clamp(static_cast<double>(call.value), 0.0, kMaxColumnWidth);
       if (call.allColumns) {
-        defaultWidth_ = static_cast<double>(call.value);
+        defaultWidth_ = width;
         widths_.clear();
-      } else {
-        if (widths_.size() <= static_cast<std::size_t>(call.range.lastColumn))
-          widths_.resize(static_cast<std::size_t>(call.range.lastColumn) + 1, -1);
-        for (int column = call.range.firstColumn; column <= call.range.lastColumn; ++column)
-          widths_[static_cast<std::size_t>(column)] = static_cast<double>(call.value);
+        return;
       }
-      break;
-    case Kind::InteriorColorIndex:
-      forEachCell(call, [value](CellFormat& f) { f.fill = static_cast<std::uint8_t>(std::clamp(value, 0, 56)); });
-      break;
-    case Kind::FontColor:
-      forEachCell(call, [value](CellFormat& f) { f.fontColor = value; });
-      break;
-    case Kind::FontBold:
-      forEachCell(call, [value](CellFormat& f) { f.bold = value != 0; });
-      break;
-    case Kind::FontItalic:
-      forEachCell(call, [value](CellFormat& f) { f.italic = value != 0; });
-      break;
+      if (widths_.size() <= static_cast<std::size_t>(r.lastColumn))
+        widths_.resize(static_cast<std::size_t>(r.lastColumn) + 1, -1);
+      for (int column = r.firstColumn; column <= r.lastColumn; ++column)
+        widths_[static_cast<std::size_t>(column)] = width;
+      return;
+    }
     case Kind::BorderAround:
-      box(call.range);
+      reach(r.lastRow, r.lastColumn);
+      box(r);
+      return;
+    case Kind::SetBlock:
+      block_.blockRows = plan.blockRows;
+      block_.table = plan.table;
+      block_.rowNumbers = plan.rowNumbers;
+      block_.columnTitles = plan.columnTitles;
       break;
     case Kind::Delete:
-      deleteShiftingLeft(call.range);
+      reach(r.lastRow, r.lastColumn);
+      drawPendingSides();
+      shiftBordersLeft(r);
       break;
     case Kind::SetCell:
-      ensure(call.range.firstRow, call.range.firstColumn);
-      at(call.range.firstRow, call.range.firstColumn).text = call.text;
       break;
     case Kind::AddWorkbook:
     case Kind::InteriorPattern:            // every fill is solid
     case Kind::InteriorPatternColorIndex:  // and has no pattern colour
     case Kind::Visible:
+      return;
+    default:
+      if (!isFormatChange(call.kind)) return;
+      if (call.allColumns) changeFormat(defaultFormat_, call.kind, value);
       break;
   }
+  if (!call.allColumns) reach(r.lastRow, r.lastColumn);
+  steps_.push_back({call.kind, r, call.allColumns, value, call.text});
+  stretchesResolved_ = false;
 }
 
-// A box drawn again over the same cells adds nothing.
+void Worksheet::reach(int row, int column) {
+  if (column > columns_) {
+    if (!borderBits_.empty()) {
+      std::vector<std::uint8_t> wider(static_cast<std::size_t>(rows_) * static_cast<std::size_t>(column), 0);
+      for (int r = 0; r < rows_; ++r)
+        std::copy_n(borderBits_.begin() + static_cast<std::ptrdiff_t>(r) * borderColumns_, borderColumns_,
+                    wider.begin() + static_cast<std::ptrdiff_t>(r) * column);
+      borderBits_ = std::move(wider);
+      borderColumns_ = column;
+      pendingLeft_.resize(static_cast<std::size_t>(column) + 1);
+      pendingRight_.resize(static_cast<std::size_t>(column) + 1);
+    }
+    columns_ = column;
+  }
+  rows_ = std::max(rows_, row);
+  if (!borderBits_.empty()) {
+    borderBits_.resize(static_cast<std::size_t>(rows_) * static_cast<std::size_t>(borderColumns_), 0);
+    for (auto* pending : {&pendingLeft_, &pendingRight_})
+      for (auto& counts : *pending)
+        if (counts.size() < static_cast<std::size_t>(rows_) + 2) counts.resize(static_cast<std::size_t>(rows_) + 2, 0);
+  }
+}
+
+void Worksheet::markSpan(int row, int fromColumn, int toColumn, std::uint8_t side) {
+  std::uint8_t* line =
+      borderBits_.data() + static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(borderColumns_);
+  for (int column = std::max(fromColumn, 1); column <= toColumn; ++column) line[column - 1] |= side;
+}
+
 void Worksheet::box(const CellRange& r) {
-  if (!boxes_.insert(r).second) return;
-  ensure(r.lastRow, r.lastColumn);
-  segments_.push_back({kTopSide, r.firstRow, r.firstColumn, r.lastColumn});
-  segments_.push_back({kBottomSide, r.lastRow, r.firstColumn, r.lastColumn});
-  segments_.push_back({kLeftSide, r.firstColumn, r.firstRow, r.lastRow});
-  segments_.push_back({kRightSide, r.lastColumn, r.firstRow, r.lastRow});
-  bordersResolved_ = false;
+  if (borderBits_.empty()) {
+    // The lines are kept only once a box is drawn: a sheet without borders needs none of this.
+    borderColumns_ = columns_;
+    borderBits_.assign(static_cast<std::size_t>(rows_) * static_cast<std::size_t>(columns_), 0);
+    pendingLeft_.assign(static_cast<std::size_t>(columns_) + 1, std::vector<std::int32_t>(rows_ + 2, 0));
+    pendingRight_ = pendingLeft_;
+  }
+  markSpan(r.firstRow, r.firstColumn, r.lastColumn, kTopSide);
+  markSpan(r.lastRow, r.firstColumn, r.lastColumn, kBottomSide);
+  auto& left = pendingLeft_[static_cast<std::size_t>(r.firstColumn)];
+  auto& right = pendingRight_[static_cast<std::size_t>(r.lastColumn)];
+  ++left[static_cast<std::size_t>(r.firstRow)];
+  --left[static_cast<std::size_t>(r.lastRow) + 1];
+  ++right[static_cast<std::size_t>(r.firstRow)];
+  --right[static_cast<std::size_t>(r.lastRow) + 1];
+  pending_ = true;
 }
 
-// The cells right of the range move left over it, with their formats and lines; the columns keep their
-// widths.
-void Worksheet::deleteShiftingLeft(const CellRange& r) {
-  ensure(r.lastRow, r.lastColumn);
+void Worksheet::drawPendingSides() const {
+  if (!pending_) return;
+  for (int column = 1; column <= borderColumns_; ++column) {
+    for (const auto& [pending, side] : {std::pair{&pendingLeft_, kLeftSide}, std::pair{&pendingRight_, kRightSide}}) {
+      auto& counts = (*pending)[static_cast<std::size_t>(column)];
+      std::int32_t open = 0;
+      for (int row = 1; row <= rows_; ++row) {
+        open += counts[static_cast<std::size_t>(row)];
+        if (open > 0)
+          borderBits_[static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(borderColumns_) +
+                      static_cast<std::size_t>(column - 1)] |= side;
+      }
+      std::fill(counts.begin(), counts.end(), 0);
+    }
+  }
+  pending_ = false;
+}
+
+// The cells right of the range move left over it, with their lines.
+void Worksheet::shiftBordersLeft(const CellRange& r) {
+  if (borderBits_.empty()) return;
   const int width = r.lastColumn - r.firstColumn + 1;
-  for (int row = r.firstRow; row <= r.lastRow; ++row) {
-    for (int column = r.firstColumn; column + width <= columns_; ++column)
-      at(row, column) = std::move(at(row, column + width));
-    for (int column = std::max(r.firstColumn, columns_ - width + 1); column <= columns_; ++column)
-      at(row, column) = Cell{{}, defaultFormat_};
+  for (int row = r.firstRow; row <= std::min(r.lastRow, rows_); ++row) {
+    std::uint8_t* line =
+        borderBits_.data() + static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(borderColumns_);
+    for (int column = r.firstColumn; column <= borderColumns_; ++column)
+      line[column - 1] = column + width <= borderColumns_ ? line[column + width - 1] : 0;
   }
-  std::vector<Segment> moved;
-  moved.reserve(segments_.size());
-  auto keep = [&moved](Segment s) {
-    if (s.from <= s.to) moved.push_back(s);
-  };
-  for (const Segment& s : segments_) {
-    if (s.side == kLeftSide || s.side == kRightSide) {
-      keep({s.side, s.line, s.from, std::min(s.to, r.firstRow - 1)});
-      keep({s.side, s.line, std::max(s.from, r.lastRow + 1), s.to});
-      if (s.line > r.lastColumn)
-        keep({s.side, s.line - width, std::max(s.from, r.firstRow), std::min(s.to, r.lastRow)});
-    } else if (s.line < r.firstRow || s.line > r.lastRow) {
-      keep(s);
-    } else {
-      keep({s.side, s.line, s.from, std::min(s.to, r.firstColumn - 1)});
-      keep({s.side, s.line, std::max(s.from, r.lastColumn + 1) - width, s.to - width});
-    }
-  }
-  segments_ = std::move(moved);
-  boxes_.clear();
-  bordersResolved_ = false;
 }
 
-// Runs of one side along one line are merged first, so that overlapping boxes mark each cell once.
-void Worksheet::resolveBorders() const {
-  if (bordersResolved_) return;
-  std::vector<Segment> sorted = segments_;
-  std::sort(sorted.begin(), sorted.end(), [](const Segment& a, const Segment& b) {
-    if (a.side != b.side) return a.side < b.side;
-    if (a.line != b.line) return a.line < b.line;
-    return a.from < b.from;
-  });
-  borderBits_.assign(static_cast<std::size_t>(rows_) * static_cast<std::size_t>(columns_), 0);
-  auto mark = [this](const Segment& s) {
-    const bool alongRow = s.side == kTopSide || s.side == kBottomSide;
-    for (int i = std::max(s.from, 1); i <= s.to; ++i) {
-      const int row = alongRow ? s.line : i;
-      const int column = alongRow ? i : s.line;
-      if (row >= 1 && row <= rows_ && column >= 1 && column <= columns_)
-        borderBits_[at2(row, column, columns_)] |= s.side;
+// A cell's format and text are those of the cell it was before every move that came after, as the
+// steps left it there.
+Worksheet::Stretch Worksheet::resolveStretch(int firstRow) const {
+  Stretch stretch{firstRow, std::vector<CellFormat>(static_cast<std::size_t>(columns_)),
+                  std::vector<TextSource>(static_cast<std::size_t>(columns_))};
+  std::vector<int> columnAt(steps_.size());
+  for (int column = 1; column <= columns_; ++column) {
+    int at = column;
+    for (std::size_t i = steps_.size(); i-- > 0;) {
+      const Step& step = steps_[i];
+      if (step.kind == ExcelCall::Kind::Delete && covers(step.range, firstRow, step.range.firstColumn) &&
+          at >= step.range.firstColumn)
+        at += step.range.lastColumn - step.range.firstColumn + 1;
+      columnAt[i] = at;
     }
-  };
-  for (std::size_t i = 0; i < sorted.size();) {
-    Segment run = sorted[i++];
-    while (i < sorted.size() && sorted[i].side == run.side && sorted[i].line == run.line &&
-           sorted[i].from <= run.to + 1) {
-      run.to = std::max(run.to, sorted[i].to);
-      ++i;
+    CellFormat& format = stretch.formats[static_cast<std::size_t>(column - 1)];
+    TextSource& text = stretch.texts[static_cast<std::size_t>(column - 1)];
+    for (std::size_t i = 0; i < steps_.size(); ++i) {
+      const Step& step = steps_[i];
+      if (!step.allColumns && !covers(step.range, firstRow, columnAt[i])) continue;
+      if (step.kind == ExcelCall::Kind::SetBlock || step.kind == ExcelCall::Kind::SetCell)
+        text = {static_cast<int>(i), columnAt[i]};
+      else
+        changeFormat(format, step.kind, step.value);
     }
-    mark(run);
   }
-  bordersResolved_ = true;
+  return stretch;
 }
 
-std::uint8_t Worksheet::borders(int row, int column) const {
-  resolveBorders();
-  if (row < 1 || column < 1 || row > rows_ || column > columns_) return 0;
-  return borderBits_[at2(row, column, columns_)];
+const std::vector<Worksheet::Stretch>& Worksheet::stretches() const {
+  if (stretchesResolved_) return stretches_;
+  std::vector<int> starts = {1};
+  for (const Step& step : steps_) {
+    if (step.allColumns) continue;
+    starts.push_back(step.range.firstRow);
+    starts.push_back(step.range.lastRow + 1);
+  }
+  std::sort(starts.begin(), starts.end());
+  starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+  stretches_.clear();
+  for (int start : starts)
+    if (start >= 1 && start <= rows_) stretches_.push_back(resolveStretch(start));
+  stretchesResolved_ = true;
+  return stretches_;
+}
+
+std::size_t Worksheet::stretchOf(int row) const {
+  const auto& all = stretches();
+  const auto after =
+      std::upper_bound(all.begin(), all.end(), row, [](int r, const Stretch& s) { return r < s.firstRow; });
+  return static_cast<std::size_t>(after - all.begin()) - 1;
+}
+
+std::string_view Worksheet::textOf(const TextSource& source, int row) const {
+  if (source.step < 0) return {};
+  const Step& step = steps_[static_cast<std::size_t>(source.step)];
+  if (step.kind == ExcelCall::Kind::SetCell) return step.text;
+  return block_.blockText(row, source.column);
+}
+
+Worksheet::Cell Worksheet::cell(int row, int column) const {
+  if (row < 1 || column < 1 || row > rows_ || column > columns_) return {{}, defaultFormat_, 0};
+  const Stretch& stretch = stretches()[stretchOf(row)];
+  const auto c = static_cast<std::size_t>(column - 1);
+  Cell result{textOf(stretch.texts[c], row), stretch.formats[c], 0};
+  if (!borderBits_.empty()) {
+    drawPendingSides();
+    result.borders = borderBits_[static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(borderColumns_) + c];
+  }
+  return result;
+}
+
+void Worksheet::forEachRow(const std::function<void(int row, std::span<const Cell> cells)>& visit) const {
+  drawPendingSides();
+  const auto& all = stretches();
+  std::vector<Cell> cells(static_cast<std::size_t>(columns_));
+  for (std::size_t s = 0; s < all.size(); ++s) {
+    const Stretch& stretch = all[s];
+    const int end = s + 1 < all.size() ? all[s + 1].firstRow : rows_ + 1;
+    for (std::size_t c = 0; c < cells.size(); ++c) cells[c].format = stretch.formats[c];
+    for (int row = stretch.firstRow; row < end; ++row) {
+      const std::uint8_t* lines =
+          borderBits_.empty()
+              ? nullptr
+              : borderBits_.data() + static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(borderColumns_);
+      for (std::size_t c = 0; c < cells.size(); ++c) {
+        cells[c].text = textOf(stretch.texts[c], row);
+        cells[c].borders = lines ? lines[c] : 0;
+      }
+      visit(row, cells);
+    }
+  }
 }
 
 double Worksheet::columnWidth(int column) const {

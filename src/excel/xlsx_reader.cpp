@@ -14,6 +14,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "excel/cell_text_xml.h"
+#include "excel/number_format.h"
 #include "excel/workbook_reader.h"
 #include "platform/cp1251.h"
 #include "platform/failure.h"
@@ -35,8 +37,9 @@ struct ZipFileCloser {
 [[noreturn]] void damaged(const std::string& path) { throw Failure::conversion(notAWorkbookMessage(path)); }
 
 std::string_view localName(const char* name) {
-  const char* colon = std::strrchr(name, ':');
-  return colon ? colon + 1 : name;
+  const std::string_view whole(name);
+  const std::size_t colon = whole.rfind(':');
+  return colon == std::string_view::npos ? whole : whole.substr(colon + 1);
 }
 
 const char* attribute(const char** attributes, std::string_view wanted) {
@@ -98,29 +101,6 @@ class PartParser {
   Handlers handlers_;
 };
 
-// The built-in number formats that show dates or times.
-bool isBuiltInDateFormat(int id) { return (id >= 14 && id <= 22) || (id >= 45 && id <= 47); }
-
-// A format code shows a date or time when it uses a date or time letter outside quotes and brackets.
-bool isDateFormatCode(std::string_view code) {
-  bool quoted = false;
-  int bracket = 0;
-  for (std::size_t i = 0; i < code.size(); ++i) {
-    const char c = code[i];
-    if (c == '"') quoted = !quoted;
-    if (quoted) continue;
-    if (c == '\\') {
-      ++i;
-      continue;
-    }
-    if (c == '[') ++bracket;
-    if (c == ']') bracket = std::max(0, bracket - 1);
-    if (bracket > 0) continue;
-    if (std::strchr("dDyYmMhHsS", c)) return true;
-  }
-  return false;
-}
-
 // "BC12" → row 12, column 55; false when it is not a cell name.
 bool parseCellName(const char* name, int& row, int& column) {
   column = 0;
@@ -174,7 +154,10 @@ class XlsxReader {
   std::string firstSheetPart(PartParser& parts) {
     std::string relation;
     if (!parts.parse("xl/workbook.xml",
-                     [&relation](std::string_view name, const char** attributes) {
+                     [&relation, this](std::string_view name, const char** attributes) {
+                       if (name == "workbookPr")
+                         if (const char* system = attribute(attributes, "date1904"))
+                           date1904_ = std::strcmp(system, "1") == 0 || std::strcmp(system, "true") == 0;
                        if (name == "sheet" && relation.empty())
                          if (const char* id = attribute(attributes, "id")) relation = id;
                      }) ||
@@ -229,6 +212,7 @@ class XlsxReader {
           if (name == "t") inText = false;
           if (name == "rPh") --phonetic;
           if (name == "si") {
+            decodeCellTextEscapes(current);
             stringPool_ += utf8ToCp1251(current);
             stringEnds_.push_back(stringPool_.size());
           }
@@ -241,6 +225,7 @@ class XlsxReader {
   bool readSheet(PartParser& parts, const std::string& sheet, ImportBlock& block) {
     int row = 0, column = 0, nextRow = 1, nextColumn = 1;
     bool inValue = false, inCell = false;
+    int phonetic = 0;
     return parts.parse(
         sheet.c_str(),
         [&](std::string_view name, const char** attributes) {
@@ -263,12 +248,15 @@ class XlsxReader {
             style = s ? std::atoi(s) : 0;
             content.clear();
             inCell = true;
-          } else if ((name == "v" || name == "t") && inCell) {
+          } else if (name == "rPh") {
+            ++phonetic;
+          } else if ((name == "v" || name == "t") && inCell && phonetic == 0) {
             inValue = true;
           }
         },
         [&](std::string_view name) {
           if (name == "v" || name == "t") inValue = false;
+          if (name == "rPh") --phonetic;
           if (name == "c" && inCell) {
             inCell = false;
             storeCell(block, row, column);
@@ -299,9 +287,17 @@ class XlsxReader {
       const std::size_t begin = i == 0 ? 0 : stringEnds_[i - 1];
       value.kind = CellValue::Kind::Text;
       value.text = stringPool_.substr(begin, stringEnds_[i] - begin);
-    } else if (type == "inlineStr" || type == "str" || type == "e" || type == "d") {
+    } else if (type == "inlineStr" || type == "str" || type == "e") {
       value.kind = content.empty() ? CellValue::Kind::Empty : CellValue::Kind::Text;
+      if (type != "e") decodeCellTextEscapes(content);
       value.text = utf8ToCp1251(content);
+    } else if (type == "d") {
+      // An ISO date is a date like any other; a text that is none stays as it stands.
+      value.kind = content.empty() ? CellValue::Kind::Empty : CellValue::Kind::Date;
+      if (!content.empty() && !isoDateToSerial(content, value.number)) {
+        value.kind = CellValue::Kind::Text;
+        value.text = utf8ToCp1251(content);
+      }
     } else if (type == "b") {
       value.kind = CellValue::Kind::Boolean;
       value.number = content == "1" ? 1 : 0;
@@ -310,6 +306,7 @@ class XlsxReader {
       const bool date = style >= 0 && static_cast<std::size_t>(style) < dateStyles_.size() &&
                         dateStyles_[static_cast<std::size_t>(style)];
       value.kind = date ? CellValue::Kind::Date : CellValue::Kind::Number;
+      if (date && date1904_) value.number += kDays1904To1900;
     }
     return value;
   }
@@ -319,6 +316,7 @@ class XlsxReader {
   std::string stringPool_;
   std::vector<std::size_t> stringEnds_;
   std::vector<bool> dateStyles_;
+  bool date1904_ = false;
   // The cell being read.
   std::string type;
   std::string content;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <ctime>
+#include <optional>
 
 #include "file_ops/rename_row_file.h"
 #include "platform/cp1251.h"
@@ -73,17 +74,9 @@ std::array<bool, 256> blankedCharacters(bool fromListFile) {
   return blanked;
 }
 
-std::string emptyNameMessage(const SongTable& table, int row, bool fromListFile) {
-  return renameFailureStart(table, row) + utf8ToCp1251(fromListFile
-                                                           ? ". Новое имя должно являться не пустой строкой. :)"
-                                                           : ". Новое имя должно являться не пустой строкой.");
-}
-
-std::string renameFailedMessage(const SongTable& table, int row) {
-  return renameFailureStart(table, row) +
-         utf8ToCp1251(
-             ". Недопустимое новое имя файла или файл с таким именем, как новое имя файла, уже существует. Или "
-             "Файл занят другим приложением");
+std::string emptyNameReason(bool fromListFile) {
+  return utf8ToCp1251(fromListFile ? "Новое имя должно являться не пустой строкой. :)"
+                                   : "Новое имя должно являться не пустой строкой.");
 }
 
 }  // namespace
@@ -127,30 +120,31 @@ ComplexRenameOutcome runComplexRename(const RenameContext& context, const Comple
     context.messages.message(utf8ToCp1251("Должен быть отмечен хотя бы один пункт из списка."));
     return ComplexRenameOutcome::NoPartTicked;
   }
-  SongTable& table = context.table;
+  const SongTable& table = context.table;
   TableState& state = context.state;
   const bool fromListFile = state.openedFromListFile;
-  state.renamedCount = 0;
+  RenamesOnDisk done;
+  runBatchWork(context.runBatch, [&](const WorkProgress& progress) {
+    ProgressSteps steps(progress, table.rowCount());
+    for (int row = 1; row <= table.rowCount(); ++row) {
+      steps.advance();
+      if (!context.files.exists(table.filePath(row))) continue;
+      if (request.markedOnly && !table.isMarked(row)) continue;
+      const std::string name =
+          complexRenameName(table, row, request, dateTimePartText(clock.now(), request.dateTime), fromListFile);
+      const std::string newName = name + std::string(kExtension);
+      std::optional<std::string> why =
+          name.empty() ? emptyNameReason(fromListFile) : renameRowFileOnDisk(table, context.files, row, newName);
+      if (why) {
+        done.failed.push_back({table.filePath(row), std::move(*why)});
+      } else {
+        done.renamed.push_back({row, newName});
+      }
+    }
+    steps.finish();
+  });
   state.renameReport = true;
-  const SongTable::ChangeBatch batch(table);
-  for (int row = 1; row <= table.rowCount(); ++row) {
-    if (!context.files.exists(table.filePath(row))) continue;
-    if (request.markedOnly && !table.isMarked(row)) continue;
-    const std::string name =
-        complexRenameName(table, row, request, dateTimePartText(clock.now(), request.dateTime), fromListFile);
-    if (name.empty()) {
-      if (context.reportFailures) context.messages.message(emptyNameMessage(table, row, fromListFile));
-      continue;
-    }
-    const std::string newName = name + std::string(kExtension);
-    if (renameRowFile(table, context.files, row, newName)) {
-      table.setCell(kFileNameColumn, row, newName);
-      ++state.renamedCount;
-    } else if (context.reportFailures) {
-      context.messages.message(renameFailedMessage(table, row));
-    }
-  }
-  if (state.renamedCount > 0) state.modified = true;
+  state.renamedCount = takeRenames(context, done, true);
   state.keepRowsRequest = true;
   return ComplexRenameOutcome::Finished;
 }

@@ -132,8 +132,10 @@ void TForm15::Button2Click() {
   request.word = toCp1251(word_->text());
   request.matchCase = matchCase_->isChecked();
   request.destination = destination_->text().toStdString();
-  const CopyResult result = copyToFolder(services_.table, services_.files, services_.dialogs, request);
+  const CopyResult result =
+      copyToFolder(services_.table, services_.files, services_.dialogs, request, services_.runBatch);
   if (result.noWord) return;
+  services_.showInformation(copiedFilesLabel(result.report.copied));
   if (rescan_->isChecked() && result.report.copied > 0) services_.scanFolder(result.folder);
   hide();
 }

@@ -1,6 +1,8 @@
 #include "file_ops/copy_row_files.h"
 
 #include "file_ops/row_file.h"
+#include "model/song_table.h"
+#include "platform/cp1251.h"
 #include "platform/file_system.h"
 
 namespace melvorin {
@@ -23,14 +25,15 @@ CopyReport copyRowFiles(const SongTable& table, const std::vector<int>& rows, co
     steps.advance();
     const RowFile file = rowFile(table, row);
     if (file.name.empty()) {
-      ++report.failed;
+      report.failed.push_back({file.path, utf8ToCp1251("Недопустимое имя файла: \"") +
+                                              std::string(table.cell(kFileNameColumn, row)) + "\""});
       continue;
     }
     try {
       files.copyNoReplace(file.path, prefix + file.name);
       ++report.copied;
-    } catch (const Failure&) {
-      ++report.failed;
+    } catch (const Failure& failure) {
+      report.failed.push_back({file.path, failureReason(file.path, failure.path(), failure.text())});
     }
   }
   steps.finish();

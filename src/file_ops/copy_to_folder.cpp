@@ -22,7 +22,8 @@ std::vector<int> chosenRows(const SongTable& table, const CopyRequest& request) 
 
 }  // namespace
 
-CopyResult copyToFolder(const SongTable& table, FileSystem& files, MessageSink& messages, const CopyRequest& request) {
+CopyResult copyToFolder(const SongTable& table, FileSystem& files, MessageSink& messages, const CopyRequest& request,
+                        const BatchRunner& runBatch) {
   CopyResult result;
   if (request.selection == CopyRequest::Selection::ByWord && request.word.empty()) {
     messages.message(utf8ToCp1251("Введите искомое слово!"));
@@ -30,11 +31,18 @@ CopyResult copyToFolder(const SongTable& table, FileSystem& files, MessageSink& 
     return result;
   }
   result.folder = std::string(trimmedFolderText(request.destination));
-  result.report = copyRowFiles(table, chosenRows(table, request), result.folder, files);
-  if (result.report.failed > 0)
-    messages.message(utf8ToCp1251("Не удалось скопировать ") + std::to_string(result.report.failed) +
-                     utf8ToCp1251(" файла(ов)."));
+  runBatchWork(runBatch, [&](const WorkProgress& progress) {
+    result.report = copyRowFiles(table, chosenRows(table, request), result.folder, files, progress);
+  });
+  const FailedFiles& failed = result.report.failed;
+  if (!failed.empty())
+    messages.failedFiles(
+        utf8ToCp1251("Не удалось скопировать ") + std::to_string(failed.size()) + utf8ToCp1251(" файла(ов):"), failed);
   return result;
+}
+
+std::string copiedFilesLabel(int count) {
+  return utf8ToCp1251("Скопировано ") + std::to_string(count) + utf8ToCp1251(" файла(ов)");
 }
 
 }  // namespace melvorin

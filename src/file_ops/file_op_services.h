@@ -30,9 +30,11 @@ struct FileOpServices {
   // Runs a window's command the way the main window runs its own: a Failure shows its text and stops
   // the command, and the program goes on.
   std::function<void(const std::function<void()>&)> runCommand;
+  // Runs a batch's long part with the main window's progress bar while the windows stay drawn.
+  BatchRunner runBatch;
 
   RenameContext renameContext() const {
-    return RenameContext{table, state, files, dialogs, settings.renameErrorMessages};
+    return RenameContext{table, state, files, dialogs, settings.renameErrorMessages, runBatch};
   }
 };
 

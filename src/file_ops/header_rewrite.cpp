@@ -65,21 +65,37 @@ std::string rewriteHeader(std::string_view file, const HeaderTexts& texts) {
   return std::string(file);
 }
 
-int rewriteHeaders(const SongTable& table, FileSystem& files, bool markedOnly) {
-  int written = 0;
+HeaderRewriteResult rewriteHeaders(const SongTable& table, FileSystem& files, bool markedOnly,
+                                   const WorkProgress& progress) {
+  HeaderRewriteResult result;
+  ProgressSteps steps(progress, table.rowCount());
   for (int row = 1; row <= table.rowCount(); ++row) {
+    steps.advance();
     const std::string path = table.filePath(row);
     if (!files.isFile(path)) continue;
     if (markedOnly && !table.isMarked(row)) continue;
     const std::string folder = nativeFolderOf(table, row);
-    const FileBytes source = files.readFile(path);
-    const std::string copy =
-        rewriteHeader(source.view(), {table.cell(kTitleColumn, row), table.cell(kWordsAuthorColumn, row),
-                                      table.cell(kComposerColumn, row), table.cell(kMadeByColumn, row)});
-    files.replaceFile(folder + "$" + path.substr(folder.size()), [&copy](const PieceWriter& write) { write(copy); });
-    ++written;
+    try {
+      const FileBytes source = files.readFile(path);
+      const std::string copy =
+          rewriteHeader(source.view(), {table.cell(kTitleColumn, row), table.cell(kWordsAuthorColumn, row),
+                                        table.cell(kComposerColumn, row), table.cell(kMadeByColumn, row)});
+      files.replaceFile(folder + "$" + path.substr(folder.size()), [&copy](const PieceWriter& write) { write(copy); });
+      ++result.rewritten;
+    } catch (const Failure& failure) {
+      result.failed.push_back({path, failureReason(path, failure.path(), failure.text())});
+    }
   }
-  return written;
+  steps.finish();
+  return result;
+}
+
+std::string headerRewriteFailuresHeading(std::size_t count) {
+  return utf8ToCp1251("Заголовки не изменены: ") + std::to_string(count) + utf8ToCp1251(" файла(ов).");
+}
+
+std::string headerRewriteDoneLabel(int written) {
+  return utf8ToCp1251("Записано файлов с новыми заголовками: ") + std::to_string(written);
 }
 
 std::string headerRewriteListTableMessage() {

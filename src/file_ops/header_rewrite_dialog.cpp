@@ -1,7 +1,7 @@
 #include "file_ops/header_rewrite_dialog.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include "file_ops/header_rewrite.h"
@@ -40,9 +40,11 @@ TForm7::TForm7(const FileOpServices& services, QWidget* parent)
   layout->addLayout(buttons);
 }
 
-bool TForm7::event(QEvent* event) {
-  if (event->type() == QEvent::WindowActivate) whichFiles_->setIndex(0);
-  return QDialog::event(event);
+// On opening, not on every activation: the click on "Начать" that also activates the dialog must act
+// on the choice the user sees.
+void TForm7::showEvent(QShowEvent* event) {
+  if (!event->spontaneous()) whichFiles_->setIndex(0);
+  QDialog::showEvent(event);
 }
 
 void TForm7::Button1Click() {
@@ -50,7 +52,14 @@ void TForm7::Button1Click() {
     services_.dialogs.message(headerRewriteListTableMessage());
     return;
   }
-  rewriteHeaders(services_.table, services_.files, whichFiles_->index() == 1);
+  const bool markedOnly = whichFiles_->index() == 1;
+  HeaderRewriteResult result;
+  runBatchWork(services_.runBatch, [&](const WorkProgress& progress) {
+    result = rewriteHeaders(services_.table, services_.files, markedOnly, progress);
+  });
+  services_.showInformation(headerRewriteDoneLabel(result.rewritten));
+  if (!result.failed.empty())
+    services_.dialogs.failedFiles(headerRewriteFailuresHeading(result.failed.size()), result.failed);
   hide();
   services_.showMainWindow();
 }

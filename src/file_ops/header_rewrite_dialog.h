@@ -18,7 +18,7 @@ class TForm7 : public QDialog {
   explicit TForm7(const FileOpServices& services, QWidget* parent = nullptr);
 
  protected:
-  bool event(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void Button1Click();

@@ -1,32 +1,43 @@
 #include "file_ops/rename_pass.h"
 
-#include "file_ops/rename_row_file.h"
 #include "platform/cp1251.h"
 
 namespace melvorin {
 
-namespace {
-
-std::string renameFailedMessage(const SongTable& table, int row) {
-  return renameFailureStart(table, row) + utf8ToCp1251(". Недопустимое имя файла или файл занят другим приложением.");
+int runRenamePass(const RenameContext& context) {
+  const SongTable& table = context.table;
+  RenamesOnDisk done;
+  runBatchWork(context.runBatch, [&](const WorkProgress& progress) {
+    ProgressSteps steps(progress, table.rowCount());
+    for (int row = 1; row <= table.rowCount(); ++row) {
+      steps.advance();
+      const std::string newName(table.cell(kFileNameColumn, row));
+      if (newName == table.diskName(row)) continue;
+      if (!context.files.exists(table.filePath(row))) continue;
+      if (auto why = renameRowFileOnDisk(table, context.files, row, newName)) {
+        done.failed.push_back({table.filePath(row), std::move(*why)});
+      } else {
+        done.renamed.push_back({row, newName});
+      }
+    }
+    steps.finish();
+  });
+  return takeRenames(context, done, false);
 }
 
-}  // namespace
-
-int runRenamePass(const RenameContext& context) {
+int takeRenames(const RenameContext& context, const RenamesOnDisk& done, bool writeNameCells) {
   SongTable& table = context.table;
-  int renamed = 0;
-  for (int row = 1; row <= table.rowCount(); ++row) {
-    if (table.cell(kFileNameColumn, row) == table.diskName(row)) continue;
-    if (!context.files.exists(table.filePath(row))) continue;
-    if (renameRowFile(table, context.files, row, std::string(table.cell(kFileNameColumn, row)))) {
-      ++renamed;
-    } else if (context.reportFailures) {
-      context.messages.message(renameFailedMessage(table, row));
+  {
+    const SongTable::ChangeBatch batch(table);
+    for (const auto& [row, newName] : done.renamed) {
+      table.setDiskName(row, newName);
+      if (writeNameCells) table.setCell(kFileNameColumn, row, newName);
     }
   }
-  if (renamed > 0) context.state.modified = true;
-  return renamed;
+  if (!done.renamed.empty()) context.state.modified = true;
+  if (context.reportFailures && !done.failed.empty())
+    context.messages.failedFiles(renameFailuresHeading(done.failed.size()), done.failed);
+  return static_cast<int>(done.renamed.size());
 }
 
 std::string renamedFilesLabel(int count) {

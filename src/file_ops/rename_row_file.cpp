@@ -8,23 +8,22 @@ std::string nativePathFor(const SongTable& table, int row, std::string_view name
   return nativeFolderOf(table, row) + cp1251ToUtf8(nameCp1251);
 }
 
-bool renameRowFile(SongTable& table, FileSystem& files, int row, const std::string& newName) {
-  if (!staysInFolder(newName)) return false;
+std::optional<std::string> renameRowFileOnDisk(const SongTable& table, FileSystem& files, int row,
+                                               const std::string& newName) {
+  if (!staysInFolder(newName)) return utf8ToCp1251("Недопустимое имя файла: \"") + newName + "\"";
   const std::string from = table.filePath(row);
   const std::string to = nativePathFor(table, row, newName);
-  if (from != to) {
-    try {
-      files.renameNoReplace(from, to);
-    } catch (const Failure&) {
-      return false;
-    }
+  if (from == to) return std::nullopt;
+  try {
+    files.renameNoReplace(from, to);
+  } catch (const Failure& failure) {
+    return failureReason(from, failure.path(), failure.text());
   }
-  table.setDiskName(row, newName);
-  return true;
+  return std::nullopt;
 }
 
-std::string renameFailureStart(const SongTable& table, int row) {
-  return utf8ToCp1251("Не удалось переименовать ") + table.storedFolder(row) + table.diskName(row);
+std::string renameFailuresHeading(std::size_t count) {
+  return utf8ToCp1251("Не удалось переименовать ") + std::to_string(count) + utf8ToCp1251(" файла(ов):");
 }
 
 }  // namespace melvorin

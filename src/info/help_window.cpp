@@ -1,5 +1,6 @@
 #include "info/help_window.h"
 
+#include <QCursor>
 #include <QEvent>
 #include <QHelpEvent>
 #include <QLabel>
@@ -199,10 +200,13 @@ bool THelp::eventFilter(QObject* watched, QEvent* event) {
       showCutOffItem(*list, static_cast<QHelpEvent*>(event)->pos());
       return true;
     }
-    // The hint belongs to its item's row.
+    // The hint belongs to its item's row. The hint showing under the pointer makes the window system
+    // tell the list that the pointer left, though it is still there.
+    const bool pointerLeft = event->type() == QEvent::Leave &&
+                             !list->viewport()->rect().contains(list->viewport()->mapFromGlobal(QCursor::pos()));
     if ((event->type() == QEvent::MouseMove &&
          list->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint()).row() != tipItem_) ||
-        event->type() == QEvent::Leave) {
+        pointerLeft) {
       itemTip_->hide();
       tipItem_ = -1;
     }

@@ -6,12 +6,18 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QVBoxLayout>
+#include <QtMath>
+#include <algorithm>
 
 #include "info/project_addresses.h"
 
 namespace melvorin {
 
 namespace {
+
+constexpr int kWidth = 493;
+constexpr int kHeight = 144;
+constexpr int kBorder = 1;
 
 QString popupText() {
   return QString::fromUtf8(
@@ -30,7 +36,6 @@ QString popupText() {
 
 TForm22::TForm22(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), text_(new QTextEdit(this)) {
   setObjectName(QStringLiteral("TForm22"));
-  setFixedSize(493, 144);
   setAutoFillBackground(true);
   QPalette paleYellow = palette();
   paleYellow.setColor(QPalette::Window, QColor(239, 247, 102));
@@ -40,7 +45,6 @@ TForm22::TForm22(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWi
   text_->setReadOnly(true);
   text_->setFrameShape(QFrame::NoFrame);
   text_->setPlainText(popupText());
-  // The whole text fits the window in the small font of the original.
   QFont small = text_->font();
   small.setPixelSize(11);
   text_->setFont(small);
@@ -48,8 +52,16 @@ TForm22::TForm22(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWi
   text_->setStyleSheet(QStringLiteral("QTextEdit { background: rgb(251, 238, 125); }"));
   text_->viewport()->installEventFilter(this);
   auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(1, 1, 1, 1);
+  layout->setContentsMargins(kBorder, kBorder, kBorder, kBorder);
   layout->addWidget(text_);
+
+  // The whole text shows, without a scroll bar: the window grows as high as the font that the system
+  // gives for the original's needs.
+  text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  text_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  QTextDocument& document = *text_->document();
+  document.setTextWidth(kWidth - 2 * kBorder);
+  setFixedSize(kWidth, std::max(kHeight, qCeil(document.size().height()) + 2 * kBorder));
 }
 
 void TForm22::showOver(const QWidget& window, const QWidget& link) {

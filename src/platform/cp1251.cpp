@@ -1,7 +1,9 @@
 #include "platform/cp1251.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "platform/utf8.h"
 
@@ -49,25 +51,41 @@ std::string cp1251ToUtf8(std::string_view text) {
   return out;
 }
 
-std::string utf8ToCp1251(std::string_view text) {
-  std::string out;
+namespace {
+
+std::optional<char> byteOf(char32_t codePoint) {
+  if (codePoint < 0x80) return static_cast<char>(codePoint);
+  const std::uint8_t b = codePoint < 0x10000 ? kReverse[codePoint] : 0;
+  if (b == 0) return std::nullopt;
+  return static_cast<char>(b);
+}
+
+// `unheld` stands for each character without a byte and each byte that is not UTF-8; without it such a
+// character ends the conversion, which then fails.
+bool convertUtf8(std::string_view text, std::optional<char> unheld, std::string& out) {
   out.reserve(text.size());
   for (std::size_t pos = 0; pos < text.size();) {
     char32_t codePoint = 0;
     const std::size_t length = utf8::decode(text, pos, codePoint);
-    if (length == 0) {
-      out += '?';
-      ++pos;
-      continue;
-    }
-    pos += length;
-    if (codePoint < 0x80) {
-      out += static_cast<char>(codePoint);
-    } else {
-      const std::uint8_t b = codePoint < 0x10000 ? kReverse[codePoint] : 0;
-      out += b != 0 ? static_cast<char>(b) : '?';
-    }
+    pos += std::max<std::size_t>(length, 1);
+    const std::optional<char> byte = length == 0 ? std::nullopt : byteOf(codePoint);
+    if (!byte && !unheld) return false;
+    out += byte ? *byte : *unheld;
   }
+  return true;
+}
+
+}  // namespace
+
+std::string utf8ToCp1251(std::string_view text) {
+  std::string out;
+  convertUtf8(text, '?', out);
+  return out;
+}
+
+std::optional<std::string> utf8ToCp1251Exactly(std::string_view text) {
+  std::string out;
+  if (!convertUtf8(text, std::nullopt, out)) return std::nullopt;
   return out;
 }
 

@@ -17,11 +17,16 @@ Failure Failure::system(int error, std::string nativePath) {
 
 Failure Failure::conversion(std::string textCp1251) { return Failure(0, {}, std::move(textCp1251)); }
 
+std::string failureMessage(const Failure& failure) {
+  if (failure.path().empty()) return failure.text();
+  return fileNameToCp1251(failure.path()) + ": " + failure.text();
+}
+
 void runTellingFailure(const std::function<void()>& command, MessageSink& messages) {
   try {
     command();
   } catch (const Failure& failure) {
-    messages.message(failure.text());
+    messages.message(failureMessage(failure));
   }
 }
 

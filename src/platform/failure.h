@@ -32,6 +32,10 @@ class Failure : public std::runtime_error {
   std::string text_;
 };
 
+// What the user is told of a failure, Windows-1251: the path it concerns when there is one, then the
+// reason ("/songs/new: Permission denied").
+std::string failureMessage(const Failure& failure);
+
 // The system's text for an errno, Windows-1251.
 std::string systemErrorText(int error);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 namespace melvorin {
 
 // Screen points and rectangles as the placing rules of windows and pop-ups see them, without Qt.
@@ -18,5 +20,13 @@ struct ScreenRect {
   int width() const { return right - left; }
   int height() const { return bottom - top; }
 };
+
+// Where a window's frame goes so that it lies inside `area`: moved as little as it takes; a window
+// larger than the area keeps its top left corner (title bar and menus) inside.
+inline ScreenPoint placeInside(const ScreenRect& frame, const ScreenRect& area) {
+  const int left = std::max(std::min(frame.left, area.right - frame.width()), area.left);
+  const int top = std::max(std::min(frame.top, area.bottom - frame.height()), area.top);
+  return {left, top};
+}
 
 }  // namespace melvorin

@@ -216,7 +216,10 @@ CatalogueUpdate CatalogueUpdater::apply(FileSystem& files) {
   for (int row = 1; row <= table.rowCount(); ++row) {
     const int first = folderRows.firstOf(row);
     const Fate fate = first == kUnknownFile ? Fate::Untouched : fates[static_cast<std::size_t>(first)];
-    if (fate == Fate::Untouched) continue;
+    if (fate == Fate::Untouched) {
+      ++update.counts.outside;
+      continue;
+    }
     if (fate == Fate::Renewed) {
       table.renewRow(row, walked.rows[fresh[static_cast<std::size_t>(first)]]);
       ++update.counts.renewed;
@@ -269,10 +272,17 @@ std::string commonFolder(const SongTable& table) {
   return *common;
 }
 
+std::string updateFolderOffer(const SongTable& table, const std::string& lastScanFolder) {
+  std::string common = commonFolder(table);
+  return common.empty() ? cp1251ToUtf8(lastScanFolder) : common;
+}
+
 std::string updateReport(const UpdateCounts& counts) {
-  return utf8ToCp1251("Обновлено: оставлено " + std::to_string(counts.kept) + ", обновлено " +
-                      std::to_string(counts.renewed) + ", добавлено " + std::to_string(counts.added) + ", удалено " +
-                      std::to_string(counts.removed) + ".");
+  std::string report = "Обновлено: оставлено " + std::to_string(counts.kept) + ", обновлено " +
+                       std::to_string(counts.renewed) + ", добавлено " + std::to_string(counts.added) + ", удалено " +
+                       std::to_string(counts.removed);
+  if (counts.outside > 0) report += ", вне папки: " + std::to_string(counts.outside);
+  return utf8ToCp1251(report + ".");
 }
 
 }  // namespace melvorin

@@ -24,6 +24,7 @@ struct UpdateCounts {
   int renewed = 0;
   int added = 0;
   int removed = 0;
+  int outside = 0;  // rows of other folders and rows that name no file, left as they were
   bool operator==(const UpdateCounts&) const = default;
 };
 
@@ -73,7 +74,12 @@ CatalogueUpdate updateCatalogue(SongTable& table, const std::string& folder, con
 // "/" unless it is the root); empty when no row names a file.
 std::string commonFolder(const SongTable& table);
 
-// "Обновлено: оставлено N, обновлено N, добавлено N, удалено N." (Windows-1251).
+// Where the update's folder chooser opens: the folder the rows share (what the update of a list file
+// walks when given no folder), or the last scanned one (Windows-1251) while no row names a file.
+std::string updateFolderOffer(const SongTable& table, const std::string& lastScanFolder);
+
+// "Обновлено: оставлено N, обновлено N, добавлено N, удалено N." (Windows-1251), with ", вне папки: N"
+// before the full stop when rows lie outside the folder.
 std::string updateReport(const UpdateCounts& counts);
 
 }  // namespace melvorin

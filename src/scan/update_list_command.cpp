@@ -7,7 +7,8 @@ namespace melvorin {
 
 void runListUpdate(const WalkCommandContext& context) {
   context.table.writeBack();
-  const auto chosen = context.dialogs.chooseFolder(cp1251ToUtf8(context.settings.lastScanFolder), false);
+  const auto chosen =
+      context.dialogs.chooseFolder(updateFolderOffer(context.table, context.settings.lastScanFolder), false);
   if (!chosen || !context.files.isFolder(*chosen)) return;
   context.settings.lastScanFolder = fileNameToCp1251(*chosen);
 

@@ -4,7 +4,7 @@
 
 namespace melvorin {
 
-// The list update up to the refresh: asks for a folder at the last scan folder and brings the table's
+// The list update up to the refresh: asks for a folder at the one the rows share and brings the table's
 // rows of it up to date with the disk (no save question: every edit stays). The status line's report
 // goes into the state. A cancelled choice changes nothing.
 void runListUpdate(const WalkCommandContext& context);

@@ -132,7 +132,7 @@ bool TForm19::event(QEvent* event) {
 }
 
 void TForm19::textChanged(const QString& text) {
-  search_.setText(toCp1251(text));
+  search_.setTextFromUtf8(text.toStdString());
   const bool present = !text.isEmpty();
   ok_->setEnabled(present);
   findNext_->setEnabled(present);

@@ -12,6 +12,11 @@ void TableSearch::setText(std::string_view textCp1251) {
   state_.visited = false;
 }
 
+// The empty text is the one that matches no cell.
+void TableSearch::setTextFromUtf8(std::string_view utf8Text) {
+  setText(utf8ToCp1251Exactly(utf8Text).value_or(std::string()));
+}
+
 void TableSearch::setCaseSensitive(bool caseSensitive) {
   if (caseSensitive != caseSensitive_) cells_.reset();
   caseSensitive_ = caseSensitive;

@@ -20,6 +20,9 @@ class TableSearch {
  public:
   // Editing the text starts the searches afresh: a new start cell, the first search at the current cell.
   void setText(std::string_view textCp1251);
+  // As typed: a text with a character that Windows-1251 cannot hold is in no cell, so it matches
+  // nothing (a lossy conversion would look for "?" in its place).
+  void setTextFromUtf8(std::string_view utf8Text);
   void setCaseSensitive(bool caseSensitive);
   // A new direction takes a new start cell.
   void setDirection(FindDirection direction);

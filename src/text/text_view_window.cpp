@@ -71,6 +71,7 @@ TForm8::TForm8(const Services& services, QWidget* parent)
       wordProcessor_(services.wordProcessor),
       clock_(services.clock),
       files_(services.files),
+      runBatch_(services.runBatch),
       shortMonthNames_(localeShortMonthNames()),
       numberWidth_(std::make_unique<NumberWidth>()) {
   setObjectName(QStringLiteral("TForm8"));
@@ -216,10 +217,15 @@ void TForm8::printTable() {
     addLine("Нет данных.");
     return;
   }
-  QTextDocument document;
-  document.setDefaultFont(viewFont());
-  loadDocument(document, renderTable(TextForm::Print));
-  printer_.print(document);
+  const TextDocument text = renderTable(TextForm::Print);
+  const QFont font = viewFont();
+  // The document is made on the work's thread, which lays it out and prints it.
+  runBatchWorkWithoutSteps(runBatch_, [&] {
+    QTextDocument document;
+    document.setDefaultFont(font);
+    loadDocument(document, text);
+    printer_.print(document);
+  });
 }
 
 void TForm8::saveInWord(const std::string& plainText) {
@@ -230,7 +236,8 @@ void TForm8::saveInWord(const std::string& plainText) {
 // The document stays in the temporary folder: a LibreOffice that is already running takes the print
 // request over and may read the file after soffice has returned.
 void TForm8::printFromWord(const std::string& plainText) {
-  wordProcessor_.print(writeTemporaryDocx(plainText, files_), plainText);
+  const std::string document = writeTemporaryDocx(plainText, files_);
+  runBatchWorkWithoutSteps(runBatch_, [&] { wordProcessor_.print(document, plainText); });
 }
 
 void TForm8::showTableInWord() {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/batch_runner.h"
 #include "text/table_text.h"
 
 class QAction;
@@ -50,6 +51,8 @@ class TForm8 : public QMainWindow {
     WordProcessor& wordProcessor;
     const Clock& clock;
     FileSystem& files;
+    // Runs the layout and printing of a print with the main window's progress bar.
+    BatchRunner runBatch;
   };
 
   explicit TForm8(const Services& services, QWidget* parent = nullptr);
@@ -97,6 +100,7 @@ class TForm8 : public QMainWindow {
   WordProcessor& wordProcessor_;
   const Clock& clock_;
   FileSystem& files_;
+  BatchRunner runBatch_;
   MonthNames shortMonthNames_;
   std::unique_ptr<TextWidthMeasure> numberWidth_;
 

@@ -1,5 +1,7 @@
 #include "widgets/dialog_widgets.h"
 
+#include "widgets/windows_on_screen.h"
+
 namespace melvorin {
 
 QPushButton* addButton(QBoxLayout& row, const char* objectName, const char* caption, QWidget* parent) {
@@ -29,7 +31,10 @@ void bringToFront(QWidget& window) {
   const bool shownBefore = window.testAttribute(Qt::WA_WState_ExplicitShowHide) && window.isHidden();
   const QPoint framePosition = window.pos();
   window.show();
-  if (shownBefore) window.move(framePosition);
+  if (shownBefore) {
+    window.move(framePosition);
+    keepInsideScreen(window);
+  }
   window.raise();
   window.activateWindow();
 }

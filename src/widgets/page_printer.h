@@ -4,6 +4,7 @@
 
 class QPageSize;
 class QPagedPaintDevice;
+class QPrinter;
 class QTextDocument;
 
 namespace melvorin {
@@ -20,6 +21,12 @@ class PagePrinter {
   // device refused a sheet. Throws Failure.
   virtual void print(const QPageSize& size, const std::function<bool(QPagedPaintDevice&)>& paint) = 0;
 };
+
+// Prints `document` as the screen shows it, on a page 2 cm in from the printer's margins: its layout
+// (font heights given in pixels, indents, margins) is made at the screen's 96 dots per inch and scaled
+// to the printer's resolution as a whole. Left to lay itself out on the printer, a document takes
+// pixels for the printer's own, and a printer of 1200 dots per inch shrinks them twelve times.
+void printAsOnScreen(const QTextDocument& document, QPrinter& printer);
 
 // The system's default printer.
 class DefaultPrinter final : public PagePrinter {

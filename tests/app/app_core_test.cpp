@@ -128,6 +128,9 @@ TEST(SaveQuestion, AnswersInBothModes) {
       {QuestionMode::BeforeScan, QuestionAnswer::Yes, true, false, FollowUp::NewScan},
       {QuestionMode::BeforeScan, QuestionAnswer::No, false, true, FollowUp::NewScan},
       {QuestionMode::BeforeScan, QuestionAnswer::Cancel, false, false, FollowUp::None},
+      {QuestionMode::BeforeOpen, QuestionAnswer::Yes, true, false, FollowUp::OpenList},
+      {QuestionMode::BeforeOpen, QuestionAnswer::No, false, false, FollowUp::OpenList},
+      {QuestionMode::BeforeOpen, QuestionAnswer::Cancel, false, false, FollowUp::None},
   };
   for (const Case& c : cases) {
     const QuestionOutcome outcome = answerQuestion(c.mode, c.answer);
@@ -137,12 +140,15 @@ TEST(SaveQuestion, AnswersInBothModes) {
   }
 }
 
-TEST(SaveQuestion, ClosesAfterYesOnlyWhenTheTableWasSaved) {
+TEST(SaveQuestion, ClosesOrOpensAfterYesOnlyWhenTheTableWasSaved) {
   const QuestionOutcome closeYes = answerQuestion(QuestionMode::Close, QuestionAnswer::Yes);
   EXPECT_EQ(followUpAfterSave(closeYes, true), FollowUp::CloseProgram);
   EXPECT_EQ(followUpAfterSave(closeYes, false), FollowUp::None);
   const QuestionOutcome scanYes = answerQuestion(QuestionMode::BeforeScan, QuestionAnswer::Yes);
   EXPECT_EQ(followUpAfterSave(scanYes, false), FollowUp::NewScan);  // the scan asks again
+  const QuestionOutcome openYes = answerQuestion(QuestionMode::BeforeOpen, QuestionAnswer::Yes);
+  EXPECT_EQ(followUpAfterSave(openYes, true), FollowUp::OpenList);
+  EXPECT_EQ(followUpAfterSave(openYes, false), FollowUp::None);
   const QuestionOutcome closeNo = answerQuestion(QuestionMode::Close, QuestionAnswer::No);
   EXPECT_EQ(followUpAfterSave(closeNo, false), FollowUp::CloseProgram);
 }

@@ -15,8 +15,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QProxyStyle>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSet>
 #include <QSignalSpy>
 #include <QSlider>
@@ -53,6 +55,7 @@
 #include "support/temp_folder.h"
 #include "support/unreadable_file.h"
 #include "text/text_format_dialog.h"
+#include "text/text_view_window.h"
 #include "widgets/xdg_desktop_launcher.h"
 
 inline void PrintTo(const QString& text, std::ostream* out) { *out << text.toStdString(); }
@@ -121,6 +124,14 @@ class MainWindowTest : public ::testing::Test {
   void run(const char* name) { main().command(QString::fromLatin1(name))->trigger(); }
   QAbstractButton* button(QWidget& window, const char* name) {
     return window.findChild<QAbstractButton*>(QString::fromLatin1(name));
+  }
+
+  // Opens a list over a modified table: the save question first, answered "Нет".
+  void openListGivingUpTheChanges() {
+    run("N8");
+    ASSERT_TRUE(program->question().isVisible());
+    EXPECT_EQ(program->question().mode(), QuestionMode::BeforeOpen);
+    button(program->question(), "Button2")->click();
   }
 
   // Starts the program and scans the karaoke tree through the menu.
@@ -449,6 +460,58 @@ TEST_F(MainWindowTest, NewScanOverAModifiedTableAsksFirst) {
   EXPECT_FALSE(main().command("N29")->isEnabled());
 }
 
+TEST_F(MainWindowTest, OpeningAListOverAModifiedTableAsksFirstAndGivesNothingUpUnsaved) {
+  startAndScan();
+  TForm12& question = program->question();
+  main().table().setCell(kTitleColumn, 1, "Edited");
+  run("N8");
+  ASSERT_TRUE(question.isVisible());
+  EXPECT_EQ(question.mode(), QuestionMode::BeforeOpen);
+  EXPECT_TRUE(dialogs.openFilters.empty()) << "no chooser before the answer";
+  button(question, "Button3")->click();  // "Отмена"
+  EXPECT_FALSE(question.isVisible());
+  EXPECT_TRUE(dialogs.openFilters.empty());
+
+  run("N8");
+  dialogs.saveAnswers.push_back(std::nullopt);
+  button(question, "Button1")->click();  // "Да", but the save is cancelled: the table stays
+  EXPECT_TRUE(dialogs.openFilters.empty());
+  EXPECT_EQ(cell(kTitleColumn, 1), "Edited");
+  EXPECT_TRUE(main().tableState().modified);
+
+  const std::string saved = (songs.path() / "saved.mlv").string();
+  const std::string other = (songs.path() / "other.mlv").string();
+  SongTable otherTable;
+  otherTable.fill({SongRow{RowCells{{}, "x.kar", "/x/"}, {}}}, FillMarks::None);
+  writeListFile(other, otherTable, systemFileSystem());
+  auto* information = main().findChild<QLabel*>(QStringLiteral("Label3"));
+  information->setText(q("Переименовано 1 файла(ов)"));
+  run("N8");
+  dialogs.saveAnswers.push_back(saved);
+  dialogs.openAnswers.push_back(other);
+  button(question, "Button1")->click();  // "Да": saved, then opened
+  EXPECT_EQ(information->text(), QString()) << "it told of the table before";
+  EXPECT_EQ(readListFile(saved, systemFileSystem()).at(0).cells[kTitleColumn], "Edited");
+  ASSERT_EQ(grid().model()->rowCount(), 1);
+  EXPECT_EQ(cell(1, 1), "x.kar");
+}
+
+TEST_F(MainWindowTest, UpdateOfAnOpenedListOffersTheRowsFolderAndCountsTheRowsOutsideIt) {
+  startAndScan();
+  const std::string list = (songs.path() / "songs.mlv").string();
+  dialogs.saveAnswers.push_back(list);
+  run("N29");
+  program->settings().lastScanFolder = "/elsewhere";
+  dialogs.openAnswers.push_back(list);
+  run("N8");
+  ASSERT_EQ(grid().model()->rowCount(), 3);
+
+  dialogs.folderAnswers.push_back((songs.path() / "A").string());
+  run("N59");
+  EXPECT_EQ(dialogs.folderStarts.back(), songs.path().string()) << "the folder the rows share";
+  EXPECT_EQ(main().statusText(), q("Обновлено: оставлено 1, обновлено 0, добавлено 0, удалено 0, вне папки: 2."));
+}
+
 TEST_F(MainWindowTest, UpdateKeepsTheEditsAsksNoQuestionAndReportsInTheStatusLine) {
   start();
   EXPECT_FALSE(main().command("N59")->isEnabled()) << "no table yet";
@@ -513,12 +576,13 @@ TEST_F(MainWindowTest, ADuplicateDestinationThatCannotBeMadeIsToldThroughTheComm
   startAndScan();
   QLabel& errorLabel = *main().findChild<QLabel*>(QStringLiteral("Label1"));
   errorLabel.setText(q("Ошибка!!!!"));  // left by an earlier command
-  program->settings().duplicatesTargetFolder = fileNameToCp1251((songs.path() / "none" / "new").string());
+  const std::string destination = (songs.path() / "none" / "new").string();
+  program->settings().duplicatesTargetFolder = fileNameToCp1251(destination);
   run("N49");
   TForm16& search = program->duplicateSearch();
   search.findChild<QSlider*>(QStringLiteral("TrackBar1"))->setValue(0);  // every file is different
   button(search, "Button2")->click();
-  EXPECT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages, std::vector<std::string>{destination + ": " + systemErrorText(ENOENT)});
   EXPECT_EQ(errorLabel.text(), QString());
   EXPECT_TRUE(search.isVisible());
 }
@@ -564,7 +628,7 @@ TEST_F(MainWindowTest, SaveAndOpenThroughTheCommands) {
   run("N4");
   ASSERT_EQ(grid().model()->rowCount(), 1);
   dialogs.openAnswers.push_back(list);
-  run("N8");
+  openListGivingUpTheChanges();
   ASSERT_EQ(grid().model()->rowCount(), 3);
   EXPECT_EQ(number(2), "V 2");
   EXPECT_EQ(cell(1, 3), "twinkle.kar");
@@ -588,7 +652,7 @@ TEST_F(MainWindowTest, SaveAndOpenThroughTheCommands) {
     std::ofstream(bad, std::ios::binary | std::ios::trunc) << badFile.bytes;
     dialogs.messages.clear();
     dialogs.openAnswers.push_back(bad.string());
-    run("N8");
+    openListGivingUpTheChanges();  // an open leaves the modified flag as it was
     EXPECT_EQ(dialogs.messages, std::vector<std::string>{utf8ToCp1251(badFile.message)});
     EXPECT_EQ(grid().model()->rowCount(), 3);
     EXPECT_FALSE(grid().isHidden());
@@ -635,7 +699,7 @@ TEST_F(MainWindowTest, TextTypedWithoutEnterIsSavedAndComesBack) {
     run("N4");
     ASSERT_EQ(grid().model()->rowCount(), 1);
     dialogs.openAnswers.push_back(list);
-    run("N8");
+    openListGivingUpTheChanges();
     EXPECT_EQ(cell(kTitleColumn, 2), q("Сказка")) << way;
     program.reset();
     fs::remove_all(songs.path());
@@ -668,8 +732,9 @@ TEST_F(MainWindowTest, AFailureStopsTheCommandShowsItsTextAndTheProgramGoesOn) {
     dialogs.messages.clear();
     dialogs.choiceFailure = Failure::system(EACCES, "/songs.mlv");
     run(name);
+    if (program->question().isVisible()) button(program->question(), "Button2")->click();  // the open's
     ASSERT_EQ(dialogs.messages.size(), 1u) << name;
-    EXPECT_EQ(dialogs.messages[0], systemErrorText(EACCES)) << name;
+    EXPECT_EQ(dialogs.messages[0], "/songs.mlv: " + systemErrorText(EACCES)) << name;
     EXPECT_TRUE(main().isVisible());
     EXPECT_EQ(grid().model()->rowCount(), 3);
     EXPECT_TRUE(main().tableState().modified);
@@ -763,6 +828,24 @@ TEST_F(MainWindowTest, HelpAboutAndTheKaraokePopupOpenFromTheirCommands) {
   EXPECT_TRUE(program->about().isVisible());
 }
 
+TEST_F(MainWindowTest, EveryWindowIsShownInsideTheScreensAvailableArea) {
+  start();
+  program->wizard().hide();
+  const QRect area = main().screen()->availableGeometry();
+  QWidget& view = program->textView();
+  view.move(area.right() - 100, area.bottom() - 50);
+  run("N26");
+  EXPECT_TRUE(view.isVisible());
+  EXPECT_TRUE(area.contains(view.frameGeometry())) << "the text view";
+  view.move(area.left() - 250, area.top() - 120);  // dragged partly off, then hidden and shown again
+  view.hide();
+  run("N26");
+  EXPECT_TRUE(area.contains(view.frameGeometry())) << "the text view shown again";
+  main().move(area.left() - 300, area.top() - 200);  // the help is centred over it
+  run("N6");
+  EXPECT_TRUE(area.contains(program->help().frameGeometry())) << "the help";
+}
+
 TEST(XdgDesktopLauncher, MissingFileIsReportedWithoutStartingAnything) {
   test::TempFolder folder;
   XdgDesktopLauncher launcher;
@@ -841,7 +924,17 @@ TEST_F(MainWindowTest, FileOperationsRunFromTheMenusAndACopyRescansItsFolder) {
   startAndScan();
   EXPECT_TRUE(main().command(QStringLiteral("N14"))->isVisible()) << "the header rewrite is reachable";
   main().table().setCell(kFileNameColumn, 1, "renamed.kar");
+  auto* bar = main().findChild<QProgressBar*>(QStringLiteral("ProgressBar1"));
+  QWidget* statusBar = main().findChild<QWidget*>(QStringLiteral("StatusBar1"));
+  bool barStoodForTheStatusBar = false;
+  const auto watch = QObject::connect(bar, &QProgressBar::valueChanged, [&](int value) {
+    if (value == bar->maximum()) barStoodForTheStatusBar = bar->isVisible() && !statusBar->isVisible();
+  });
   run("N12");
+  QObject::disconnect(watch);
+  EXPECT_TRUE(barStoodForTheStatusBar) << "the pass ran with the window's bar";
+  EXPECT_FALSE(bar->isVisible());
+  EXPECT_TRUE(statusBar->isVisible());
   EXPECT_TRUE(fs::exists(songs.path() / "renamed.kar"));
   EXPECT_EQ(main().findChild<QLabel*>(QStringLiteral("Label3"))->text(), q("Переименовано 1 файла(ов)"));
   run("ToolButton10");
@@ -860,6 +953,7 @@ TEST_F(MainWindowTest, FileOperationsRunFromTheMenusAndACopyRescansItsFolder) {
   EXPECT_FALSE(copy->isVisible());
   ASSERT_EQ(main().table().rowCount(), 1) << "the copies were scanned";
   EXPECT_EQ(cell(kFolderColumn, 1).toStdString(), copies.string() + "/");
+  EXPECT_EQ(main().findChild<QLabel*>(QStringLiteral("Label3"))->text(), QString()) << "the rename's report ends";
 }
 
 TEST_F(MainWindowTest, InformationLabelStaysRightAligned) {
@@ -946,7 +1040,7 @@ TEST_F(MainWindowTest, ExcelImportReplacesTheTableWithTheSheetsHeadersUntilTheRe
   main().table().setCell(kTitleColumn, 0, "Title of mine");
   main().table().mark(1);
   const std::string workbook = (songs.path() / "songs.xlsx").string();
-  ASSERT_TRUE(exportXlsx({main().table(), program->settings(), {}, "", "", ""}, workbook));
+  ASSERT_TRUE(exportXlsx({main().table(), program->settings(), {}, "", "", ""}, workbook, systemFileSystem()));
   main().activationRefresh();
   main().tableState().modified = false;
 

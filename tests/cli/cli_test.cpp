@@ -86,6 +86,14 @@ TEST_F(CliTest, RewriteHeadersWritesTheListsTextsIntoDollarCopies) {
             (ExtractedTexts{"New title", "New author", "", ""}));
   EXPECT_EQ(test::readBytes(root_ / "songs" / "a.kar"), song) << "the source stays as it was";
   EXPECT_EQ(runCli({"rewrite-headers", (root_ / "absent.mlv").string()}).status, kExitFailure);
+
+  fs::remove(root_ / "songs" / "$a.kar");
+  fs::create_directory(root_ / "songs" / "$a.kar");  // no copy can take its place
+  const CliRun blocked = runCli({"rewrite-headers", list.string()});
+  EXPECT_EQ(blocked.status, kExitFailure);
+  EXPECT_EQ(blocked.out, "wrote 1 \"$\" file(s)\n") << "the other file is still written";
+  EXPECT_TRUE(blocked.err.starts_with("Заголовки не изменены: 1 файла(ов).\n" + folder + "a.kar: ")) << blocked.err;
+  EXPECT_EQ(std::count(blocked.err.begin(), blocked.err.end(), '\n'), 2) << "a line per failed file";
 }
 
 TEST_F(CliTest, DatesAndTimesAreDayMonthYearAndHoursMinutesSeconds) {

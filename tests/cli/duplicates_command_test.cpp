@@ -72,7 +72,9 @@ TEST_F(DuplicatesCommandTest, CopiesTheDifferentFilesAndReportsTheOnesNotCopied)
 
   const CliRun again = runCli(copy);
   EXPECT_EQ(again.status, kExitFailure);
-  EXPECT_EQ(again.err, "Не скопировано файлов: 1\n");
+  EXPECT_EQ(again.err, "Не скопировано файлов: 1\n" + (root_ / "songs" / "c3.kar").string() + ": " +
+                           (out / "c3.kar").string() + ": File exists\n")
+      << "each file not copied on a line of its own, with its reason";
 
   const CliRun noParent = runCli({"duplicates", list_, "--copy-to", (root_ / "none" / "new").string()});
   EXPECT_EQ(noParent.status, kExitFailure);

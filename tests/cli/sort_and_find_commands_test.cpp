@@ -81,6 +81,15 @@ TEST_F(SortAndFindCommandsTest, FindMarksEveryMatchingRowAndPrintsTheCount) {
   const CliRun unmarked = runCli({"find", list_, "песня", "--case", "--unmark", "-o", out_.string()});
   EXPECT_EQ(unmarked.out, "Было найдено и отмеченно 1 строк.\n");
   EXPECT_EQ(rowsOf(out_, 1), (std::vector<std::string>{"1|c.kar", "2|a.kar", "3|b.kar"}));
+
+  // The "?" that stands in the title for a character the list could not hold is no match for it.
+  SongTable table;
+  std::vector<SongRow> rows(1);
+  rows[0].cells = {"", "a.kar", "/m/", "caf?"};
+  table.fill(std::move(rows), FillMarks::None);
+  writeListFile(list_, table, systemFileSystem());
+  EXPECT_EQ(runCli({"find", list_, "café", "-o", out_.string()}).out, "Было найдено и отмеченно 0 строк.\n");
+  EXPECT_EQ(runCli({"find", list_, "caf", "-o", out_.string()}).out, "Было найдено и отмеченно 1 строк.\n");
 }
 
 TEST_F(SortAndFindCommandsTest, BadArgumentsAndBadListsAreReported) {

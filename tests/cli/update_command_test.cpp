@@ -64,7 +64,7 @@ TEST_F(UpdateCommandTest, KeepMissingKeepsTheRowOfTheGoneFileMarked) {
 TEST_F(UpdateCommandTest, AFolderOutsideTheRowsLeavesThemAndAddsItsFiles) {
   const CliRun updated = runCli({"update", list_, (songs_ / "sub").string(), "-o", out_});
   EXPECT_EQ(updated.status, 0) << updated.err;
-  EXPECT_EQ(updated.out, "Обновлено: оставлено 1, обновлено 0, добавлено 1, удалено 0.\n");
+  EXPECT_EQ(updated.out, "Обновлено: оставлено 1, обновлено 0, добавлено 1, удалено 0, вне папки: 2.\n");
   EXPECT_EQ(rowsOf(1), (std::vector<std::string>{"1|a.kar", "2|b.kar", "3|c.kar", "4|new.kar"}));
 }
 

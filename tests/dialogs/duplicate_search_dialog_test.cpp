@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QSlider>
+#include <cerrno>
 #include <functional>
 #include <random>
 
@@ -19,6 +20,7 @@
 #include "platform/file_system.h"
 #include "store/program_settings.h"
 #include "support/temp_folder.h"
+#include "widgets/live_run.h"
 
 namespace melvorin {
 namespace {
@@ -58,13 +60,15 @@ class DuplicateSearchDialogTest : public ::testing::Test {
   ProgramSettings settings = defaultSettings("/home/u");
   FakeUserDialogs dialogs;
   CountingRandom random;
-  TForm16 dialog{{table, settings, dialogs, systemFileSystem(), random, [this](const std::function<void()>& command) {
+  TForm16 dialog{{table, settings, dialogs, systemFileSystem(), random,
+                  [this](const std::function<void()>& command) {
                     try {
                       command();
                     } catch (const Failure& failure) {
                       dialogs.message(failure.text());
                     }
-                  }}};
+                  },
+                  [](const BatchWork& work, QProgressBar& bar) { runWithProgressBar(bar, work); }}};
 };
 
 TEST_F(DuplicateSearchDialogTest, StartsWithTheDefaultChoices) {
@@ -115,7 +119,10 @@ TEST_F(DuplicateSearchDialogTest, StartCopiesTheDifferentFilesAsksForTheRescanAn
   control<QCheckBox>("CheckBox9")->setChecked(false);
   click(dialog, "Button2");
   EXPECT_EQ(rescan.size(), 1u) << "no rescan when it is unticked";
-  EXPECT_EQ(dialogs.messages, std::vector<std::string>{utf8ToCp1251("Не скопировано файлов: 1")})
+  EXPECT_EQ(dialogs.messages, std::vector<std::string>{failedFilesText(
+                                  utf8ToCp1251("Не скопировано файлов: 1"),
+                                  {{(folder_.path() / "music" / "c.kar").string(),
+                                    utf8ToCp1251(destination_ + "/c.kar: ") + systemErrorText(EEXIST)}})})
       << "c.kar is there from the first run";
 }
 

@@ -169,16 +169,18 @@ TEST(DuplicateSearch, CopiesTheDifferentRowsAndCountsTheCopiesThatFail) {
   SeededRandomSource random(3);
   RecordingSink sink;
   std::vector<double> progress;
-  const DuplicateSearchContext context{table, random, systemFileSystem(), sink,
-                                       [&](int done, int total) { progress.push_back(double(done) / total); }};
+  const DuplicateSearchContext context{table, random, systemFileSystem(), sink, [&](const BatchWork& work) {
+                                         work([&](int done, int total) { progress.push_back(double(done) / total); });
+                                       }};
   DuplicateSearchOptions options;
   options.destination = (folder.path() / "out").string();
 
   options.level = 100;  // only rows that match nothing: c.kar, whose name is taken
   CopyReport report = runDuplicateSearch(context, options);
   EXPECT_EQ(report.copied, 0);
-  EXPECT_EQ(report.failed, 1);
-  EXPECT_EQ(sink.messages, std::vector<std::string>{"Не скопировано файлов: 1"});
+  ASSERT_EQ(report.failed.size(), 1u);
+  EXPECT_EQ(report.failed[0].path, (folder.path() / "music" / "c.kar").string());
+  EXPECT_EQ(sink.messages, std::vector<std::string>{cp1251ToUtf8(failedFilesText(notCopiedMessage(1), report.failed))});
   EXPECT_EQ(test::readBytes(folder.path() / "out" / "c.kar"), "old C");
   EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
   EXPECT_EQ(progress.back(), 1.0) << "the progress ends full";
@@ -188,6 +190,16 @@ TEST(DuplicateSearch, CopiesTheDifferentRowsAndCountsTheCopiesThatFail) {
   EXPECT_EQ(report.copied, 2);
   EXPECT_EQ(test::readBytes(folder.path() / "out" / "a.kar"), "a.kar");
   EXPECT_EQ(test::readBytes(folder.path() / "out" / "b.kar"), "b.kar");
+
+  table.removeRows({false, false, true});  // every row left matches another
+  sink.messages.clear();
+  options.level = 100;
+  options.destination = (folder.path() / "none").string();
+  report = runDuplicateSearch(context, options);
+  EXPECT_EQ(report.copied, 0);
+  EXPECT_TRUE(report.failed.empty());
+  EXPECT_EQ(sink.messages, std::vector<std::string>{"Различающихся файлов не найдено."});
+  EXPECT_FALSE(std::filesystem::exists(options.destination));
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ class ExcelImportCommandTest : public ::testing::Test {
     SongTable source = test::tableOfRows(rows);
     source.setCell(kTitleColumn, 0, "Sheet title");
     const std::string path = folder.file("in" + std::to_string(rows) + ".xlsx");
-    EXPECT_TRUE(exportXlsx({source, settings, {}, "", "", ""}, path) || rows == 0);
+    EXPECT_TRUE(exportXlsx({source, settings, {}, "", "", ""}, path, systemFileSystem()) || rows == 0);
     return path;
   }
 
@@ -115,18 +115,18 @@ TEST(ExcelExportCommand, TheWorkbookGoesToTheDesktopAndIsRemovedWhenNothingOpens
   const SongTable table = test::tableOfRows(2);
   test::FakeDesktopLauncher launcher;
   const ExportInputs inputs{table, settings, {}, "", "", ""};
-  exportToSpreadsheet(inputs, launcher);
+  exportToSpreadsheet(inputs, launcher, systemFileSystem());
   ASSERT_EQ(launcher.opened.size(), 1u);
   const NumericDateTimeTexts texts;
   EXPECT_EQ(importTable(readWorkbook(launcher.opened[0]), CellTextForms{texts}).rows.size(), 2u);
   std::filesystem::remove(launcher.opened[0]);
 
   launcher.results.push_back(LaunchResult::NoApplication);
-  EXPECT_THROW(exportToSpreadsheet(inputs, launcher), Failure);
+  EXPECT_THROW(exportToSpreadsheet(inputs, launcher, systemFileSystem()), Failure);
   ASSERT_EQ(launcher.opened.size(), 2u);
   EXPECT_FALSE(std::filesystem::exists(launcher.opened[1]));
 
-  exportToSpreadsheet({test::tableOfRows(0), settings, {}, "", "", ""}, launcher);
+  exportToSpreadsheet({test::tableOfRows(0), settings, {}, "", "", ""}, launcher, systemFileSystem());
   EXPECT_EQ(launcher.opened.size(), 2u) << "nothing for a table without rows";
 }
 

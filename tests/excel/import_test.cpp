@@ -1,6 +1,5 @@
 // The import: workbooks read back into the table, ours and other programs'.
 #include <gtest/gtest.h>
-#include <xlsxwriter.h>
 
 #include <filesystem>
 
@@ -8,6 +7,7 @@
 #include "excel/excel_test_support.h"
 #include "excel/import_table.h"
 #include "excel/workbook_reader.h"
+#include "excel/xlsx_package.h"
 #include "platform/date_time_texts.h"
 #include "platform/failure.h"
 #include "store/program_settings.h"
@@ -47,7 +47,7 @@ TEST(ExcelImport, ExportThenImportGivesTheTableBackRenumberedWithoutMarks) {
       settings.excelRowNumbers = rowNumbers;
       settings.excelAddDateTime = stamp;
       const std::string path = folder.file("out.xlsx");
-      ASSERT_TRUE(exportXlsx({table, settings, {}, "List1", "List2", "05.01.2004"}, path));
+      ASSERT_TRUE(exportXlsx({table, settings, {}, "List1", "List2", "05.01.2004"}, path, systemFileSystem()));
       const ImportedTable imported = importTable(readWorkbook(path), forms);
       ASSERT_EQ(imported.rows.size(), 3u) << rowNumbers << stamp;
       EXPECT_EQ(imported.headers[kFileNameColumn], table.cell(kFileNameColumn, 0));
@@ -86,6 +86,10 @@ TEST(ExcelImport, OffsetAndTrailerRules) {
        {{"Имя файла"}, {"a.kar"}, {"b.kar"}, {""}, {""}, {"", "Коллекция", "Made in Earth"}},
        2,
        "a.kar"},
+      {"texts under two empty rows with column 1 filled are songs",
+       {{"Имя файла"}, {"a.kar"}, {"b.kar"}, {""}, {""}, {"c.kar", "Коллекция"}},
+       5,
+       "a.kar"},
       {"a sheet with one row has no song", {{"Имя файла", "Путь"}}, 0, nullptr},
       {"fewer rows than the trailer needs", {{"Имя файла"}, {"", "Дополнительная информация:"}}, 1, ""},
   };
@@ -104,10 +108,17 @@ TEST(ExcelImport, CellTextsByKind) {
     std::string expected;
   };
   const Case cases[] = {
-      {{CellValue::Kind::Number, {}, 1234}, "1234"},      {{CellValue::Kind::Number, {}, -3}, "-3"},
-      {{CellValue::Kind::Number, {}, 2.5}, "2,5"},        {{CellValue::Kind::Boolean, {}, 1}, "TRUE"},
-      {{CellValue::Kind::Date, {}, 38357}, "05.01.2005"}, {{CellValue::Kind::Date, {}, 38357.5}, "05.01.2005 12:00:00"},
-      {{CellValue::Kind::Date, {}, 0.25}, "06:00:00"},    {{CellValue::Kind::Empty, {}, 0}, ""},
+      {{CellValue::Kind::Number, {}, 1234}, "1234"},
+      {{CellValue::Kind::Number, {}, -3}, "-3"},
+      {{CellValue::Kind::Number, {}, 2.5}, "2,5"},
+      {{CellValue::Kind::Boolean, {}, 1}, "TRUE"},
+      {{CellValue::Kind::Date, {}, 38357}, "05.01.2005"},
+      {{CellValue::Kind::Date, {}, 38357.5}, "05.01.2005 12:00:00"},
+      {{CellValue::Kind::Date, {}, 0.25}, "06:00:00"},
+      {{CellValue::Kind::Empty, {}, 0}, ""},
+      {{CellValue::Kind::Number, {}, 1000000}, "1000000"},
+      {{CellValue::Kind::Number, {}, 123456789012}, "123456789012"},
+      {{CellValue::Kind::Boolean, {}, 0}, "FALSE"},
   };
   for (const Case& c : cases) EXPECT_EQ(cellText(c.value, forms), c.expected) << c.expected;
 }
@@ -132,15 +143,123 @@ TEST(ExcelImport, WorkbooksOfAnotherProgram) {
   }
 }
 
+// Workbooks of other writers (see data/README.md): formulas with the values they last gave, truth
+// values, a cell of 9 000 characters (continued records in .xls), dates of the 1904 date system, ISO
+// dates, a literal escape, merged cells and a second sheet.
+TEST(ExcelImport, WhatSpreadsheetsWrite) {
+  const std::string longText = utf8ToCp1251("Длинная ячейка ");
+  struct Case {
+    const char* name;
+    std::vector<std::vector<const char*>> rows;  // from the second row, table columns 1 to 5
+  };
+  const Case cases[] = {
+      {"spreadsheet_values.xlsx",
+       {{"a.kar", "42", "TRUE", "05.01.2004", "Привет, мир"}, {"merged", "", "FALSE", "1000000", nullptr}}},
+      // LibreOffice stores 0 as the text formula's last value in .xls; the number formula keeps 42.
+      {"spreadsheet_values.xls",
+       {{"a.kar", "42", "TRUE", "05.01.2004", "0"}, {"merged", "", "FALSE", "1000000", nullptr}}},
+      {"openpyxl.xlsx",
+       {{"a.kar", "TRUE", "05.01.2004 14:07:09", nullptr, "1000000"},
+        {"merged", "FALSE", "05.01.2004", "A stays", "2,5"}}},
+      {"xlwt.xls", {{"a.kar", "TRUE", "05.01.2004", nullptr, "1000000"}, {"merged", "FALSE", "", "", "2,5"}}},
+  };
+  for (const Case& c : cases) {
+    const ImportedTable imported = importTable(readWorkbook(data(c.name)), forms);
+    ASSERT_GE(imported.rows.size(), c.rows.size()) << c.name;
+    EXPECT_EQ(imported.headers[kFileNameColumn], utf8ToCp1251("Имя файла")) << c.name;
+    for (std::size_t r = 0; r < c.rows.size(); ++r) {
+      for (std::size_t column = 0; column < c.rows[r].size(); ++column) {
+        const std::string_view cell = imported.rows[r].cells[column + 1];
+        if (c.rows[r][column] == nullptr) {
+          EXPECT_EQ(cell.size(), longText.size() + 9000) << c.name << " row " << r + 1;
+          EXPECT_EQ(cell.substr(0, longText.size()), longText) << c.name;
+        } else {
+          EXPECT_EQ(cell, utf8ToCp1251(c.rows[r][column])) << c.name << " row " << r + 1 << " column " << column + 1;
+        }
+      }
+    }
+  }
+}
+
+// Cases no writer at hand makes on demand, in hand-made packages.
+TEST(ExcelImport, XlsxValueForms) {
+  test::TempFolder folder;
+  const std::string path = folder.file("made.xlsx");
+  const std::string styles =
+      "<numFmts count=\"1\"><numFmt numFmtId=\"164\" formatCode=\"&quot;d&quot;0\"/></numFmts>"
+      "<cellXfs count=\"4\"><xf numFmtId=\"0\"/><xf numFmtId=\"22\"/><xf numFmtId=\"164\"/>"
+      "<xf numFmtId=\"14\"/></cellXfs>";
+  const std::string strings =
+      "<si><t>plain</t></si>"
+      "<si><r><t>ru</t></r><r><t>n</t></r><rPh sb=\"0\" eb=\"1\"><t>PHONETIC</t></rPh></si>"
+      "<si><t>c_x0001_d_x005F_x0041_</t></si>";
+  auto cell = [](const char* at, const char* type, const char* value, int style = 0) {
+    return std::string("<c r=\"") + at + "\" s=\"" + std::to_string(style) + "\"" + (*type ? " t=\"" : "") + type +
+           (*type ? "\"" : "") + "><v>" + value + "</v></c>";
+  };
+  const std::string row2 = "<row r=\"2\">" + cell("A2", "s", "0") + cell("B2", "s", "1") + cell("C2", "s", "2") +
+                           cell("D2", "b", "1") + cell("E2", "b", "0") + cell("F2", "", "38357.5", 1) +
+                           cell("G2", "", "38357", 2) + cell("H2", "d", "2004-01-05T14:07:09") +
+                           cell("I2", "d", "14:07:09") + cell("J2", "", "1000000") + "</row>";
+  const std::string head = "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Имя файла</t></is></c></row>";
+  const std::string row3 = "<row r=\"3\">" + cell("A3", "", "36529", 3) + "</row>";
+  for (bool date1904 : {false, true}) {
+    test::writeXlsxPackage(path, head + row2 + row3, styles, strings, date1904 ? "<workbookPr date1904=\"1\"/>" : "");
+    const ImportedTable imported = importTable(readWorkbook(path), forms);
+    ASSERT_EQ(imported.rows.size(), 2u);
+    const RowCells& cells = imported.rows[0].cells;
+    const std::vector<std::string> expected = {"plain",
+                                               "run",
+                                               "c\x01"
+                                               "d_x0041_",
+                                               "TRUE",
+                                               "FALSE",
+                                               date1904 ? "06.01.2009 12:00:00" : "05.01.2005 12:00:00",
+                                               "38357",
+                                               "05.01.2004 14:07:09",
+                                               "14:07:09"};
+    for (std::size_t c = 0; c < expected.size(); ++c) EXPECT_EQ(cells[c + 1], expected[c]) << date1904 << " " << c + 1;
+    EXPECT_EQ(imported.rows[1].cells[kFileNameColumn], date1904 ? "05.01.2004" : "04.01.2000")
+        << "1904: four years and a day";
+  }
+}
+
+// Every byte value in a cell, and texts that read like the workbook's escapes, come back exactly.
+TEST(ExcelImport, ExportThenImportGivesEveryByteBack) {
+  test::TempFolder folder;
+  const std::string path = folder.file("bytes.xlsx");
+  std::vector<SongRow> rows;
+  auto add = [&rows](std::string text) {
+    SongRow row;
+    row.cells.set(kFileNameColumn, "row");
+    row.cells.set(kFolderColumn, text);
+    rows.push_back(std::move(row));
+  };
+  for (int byte = 0; byte < 256; ++byte)
+    add(std::string(1, static_cast<char>(byte)) + "x" + std::string(1, static_cast<char>(byte)));
+  std::string all;
+  for (int byte = 0; byte < 256; ++byte) all += static_cast<char>(byte);
+  add(all);
+  for (const char* text : {"_x0041_", "_x005F_", "a_x00e9_b", "_x12345_", "]]>", " lead and trail ", "\r\n", "_x"})
+    add(text);
+  SongTable table;
+  table.fill(std::vector<SongRow>(rows), FillMarks::None);
+  table.renumber();
+  ProgramSettings settings;
+  ASSERT_TRUE(exportXlsx({table, settings, {}, "", "", "stamp"}, path, systemFileSystem()));
+  const ImportedTable imported = importTable(readWorkbook(path), forms);
+  ASSERT_EQ(imported.rows.size(), rows.size());
+  for (std::size_t r = 0; r < rows.size(); ++r)
+    EXPECT_EQ(imported.rows[r].cells[kFolderColumn], rows[r].cells[kFolderColumn]) << "row " << r + 1;
+}
+
 TEST(ExcelImport, AFarAwayLastCellCostsNothing) {
   test::TempFolder folder;
   const std::string path = folder.file("far.xlsx");
-  lxw_workbook* workbook = workbook_new(path.c_str());
-  lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
-  worksheet_write_string(sheet, 0, 0, "Имя файла", nullptr);
-  worksheet_write_string(sheet, 1, 0, "a.kar", nullptr);
-  worksheet_write_string(sheet, LXW_ROW_MAX - 1, LXW_COL_MAX - 1, "far away", nullptr);
-  ASSERT_EQ(workbook_close(workbook), LXW_NO_ERROR);
+  test::writeXlsxPackage(path,
+                         "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Имя файла</t></is></c></row>"
+                         "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>a.kar</t></is></c></row>"
+                         "<row r=\"1048576\"><c r=\"XFD1048576\" t=\"inlineStr\"><is><t>far away</t></is></c></row>");
   const ImportBlock block = readWorkbook(path);
   EXPECT_EQ(block.rowCount(), 2);
   EXPECT_EQ(block.columnCount(), 10);
@@ -183,9 +302,8 @@ TEST(ExcelImport, RowsInAnyOrderLandInTheirPlace) {
   for (const int row : {2, 4, 8}) EXPECT_EQ(block.at(row, 1).kind, CellValue::Kind::Empty) << row;
 }
 
-// Found by fuzzing (see data/README.md): the .xls library reads or writes far past its own buffers on
-// these files. Whatever it does then happens in the reading process: the program goes on with a message
-// or a block (under the address sanitizer the reading process dies, and the message comes).
+// Found by fuzzing the .xls library this program once used (see data/README.md): damaged files that
+// the import reads as a block or reports as damaged, in the reading process either way.
 TEST(ExcelImport, AWorkbookThatBreaksTheXlsLibraryCostsOnlyTheImport) {
   for (const char* name : {"overread.xls", "fuzzed.xls"}) {
     try {

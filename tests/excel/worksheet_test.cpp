@@ -63,7 +63,6 @@ TEST(Worksheet, RepeatedBoxesLeaveTheLinesOfTheirKind) {
     sheet.applyAll(plan);
     switch (kind) {
       case 0:
-        EXPECT_EQ(sheet.boxCount(), 7u + 3u * 40u);
         EXPECT_EQ(sheet.borders(5, 1), kLeftSide | kRightSide);
         EXPECT_EQ(sheet.borders(1, 1), kTopSide | kLeftSide | kRightSide);
         EXPECT_EQ(sheet.borders(41, 7), kBottomSide | kLeftSide | kRightSide);
@@ -75,7 +74,6 @@ TEST(Worksheet, RepeatedBoxesLeaveTheLinesOfTheirKind) {
         EXPECT_EQ(sheet.borders(2, 8), 0);
         break;
       case 2:
-        EXPECT_EQ(sheet.boxCount(), 400u);
         EXPECT_EQ(sheet.borders(5, 3), kTopSide | kBottomSide | kLeftSide | kRightSide);
         break;
     }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "file_ops/file_ops_fixture.h"
 #include "support/local_time.h"
 #include "support/test_names.h"
@@ -124,13 +126,12 @@ TEST_F(ComplexRenameTest, RenamesWithKarAndWritesTheNamesIntoTheTable) {
   EXPECT_EQ(cell(kFileNameColumn, 2), "02.kar") << "the rename failed";
   EXPECT_EQ(cell(kFileNameColumn, 3), "03.kar") << "Help.kar was taken by then";
   EXPECT_EQ(cell(kFileNameColumn, 5), "same.kar");
-  const std::string start = utf8ToCp1251("Не удалось переименовать ") + utf8ToCp1251(songs().string()) + "/";
-  const std::string taken = utf8ToCp1251(
-      ". Недопустимое новое имя файла или файл с таким именем, как новое имя файла, уже существует. Или Файл занят "
-      "другим приложением");
-  EXPECT_EQ(sink.messages, (std::vector<std::string>{
-                               start + "02.kar" + taken, start + "03.kar" + taken,
-                               start + "04.kar" + utf8ToCp1251(". Новое имя должно являться не пустой строкой.")}));
+  const auto taken = [this](const char* name) { return (songs() / name).string() + ": " + systemErrorText(EEXIST); };
+  const FailedFiles failed = {{(songs() / "02.kar").string(), taken("Yesterday.kar")},
+                              {(songs() / "03.kar").string(), taken("Help.kar")},
+                              {(songs() / "04.kar").string(), cp1251("Новое имя должно являться не пустой строкой.")}};
+  EXPECT_EQ(sink.messages, std::vector<std::string>{failedFilesText(renameFailuresHeading(3), failed)})
+      << "told once, each file with its reason";
   EXPECT_EQ(state.renamedCount, 2) << "Help.kar and same.kar";
   EXPECT_TRUE(state.renameReport);
   EXPECT_TRUE(state.keepRowsRequest);
@@ -163,9 +164,10 @@ TEST_F(ComplexRenameTest, EmptyOwnTextNamesEveryFileEmptyAndFromAListFileSmiles)
   ComplexRenameRequest request;
   request.parts = {NamePart::OwnText};
   run(request);
-  const std::string end = utf8ToCp1251(". Новое имя должно являться не пустой строкой. :)");
-  const std::string start = utf8ToCp1251("Не удалось переименовать ") + utf8ToCp1251(songs().string()) + "/";
-  EXPECT_EQ(sink.messages, (std::vector<std::string>{start + "a.kar" + end, start + "b.kar" + end}));
+  const std::string smile = cp1251("Новое имя должно являться не пустой строкой. :)");
+  EXPECT_EQ(sink.messages, std::vector<std::string>{failedFilesText(
+                               renameFailuresHeading(2),
+                               {{(songs() / "a.kar").string(), smile}, {(songs() / "b.kar").string(), smile}})});
   EXPECT_EQ(state.renamedCount, 0);
 
   sink.messages.clear();

@@ -48,7 +48,7 @@ class CopyRowFilesTest : public ::testing::Test {
 TEST_F(CopyRowFilesTest, CopiesUnderTheirNamesAndCountsWhatFails) {
   const CopyReport report = copy({1, 2, 3, 4}, out_);
   EXPECT_EQ(report.copied, 2);
-  EXPECT_EQ(report.failed, 2) << "b.kar is there already, gone.kar is missing";
+  EXPECT_EQ(report.failed.size(), 2u) << "b.kar is there already, gone.kar is missing";
   EXPECT_EQ(test::readBytes(out_ / "a.kar"), "A");
   EXPECT_EQ(test::readBytes(out_ / "b.kar"), "older B") << "never replaced";
   EXPECT_EQ(test::readBytes(out_ / "\xE2\x82\xAC.kar"), "euro") << "the name on disk, not the table's '?'";
@@ -62,7 +62,7 @@ TEST_F(CopyRowFilesTest, EditedCellsNameTheFile) {
   const fs::path destination = folder_.path() / "new";
   const CopyReport report = copy({1, 2, 3, 4}, destination);
   EXPECT_EQ(report.copied, 2);
-  EXPECT_EQ(report.failed, 2) << "names that leave the folder or end early are not copied";
+  EXPECT_EQ(report.failed.size(), 2u) << "names that leave the folder or end early are not copied";
   EXPECT_EQ(test::readBytes(destination / "b.kar"), "B");
   EXPECT_EQ(test::readBytes(destination / "\xE2\x82\xAC.kar"), "euro");
   EXPECT_FALSE(fs::exists(folder_.path() / "a.kar"));

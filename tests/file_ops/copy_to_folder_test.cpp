@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "file_ops/file_ops_fixture.h"
 
 namespace melvorin::test {
@@ -16,13 +18,13 @@ class CopyToFolderTest : public FileOpsTest {
     request.word = word;
     request.matchCase = matchCase;
     request.destination = "  " + target().string() + " ";
-    return copyToFolder(table, files, sink, request);
+    return copyToFolder(table, files, sink, request, {});
   }
   CopyResult copyMarked() {
     CopyRequest request;
     request.selection = CopyRequest::Selection::Marked;
     request.destination = target().string();
-    return copyToFolder(table, files, sink, request);
+    return copyToFolder(table, files, sink, request, {});
   }
 };
 
@@ -51,8 +53,11 @@ TEST_F(CopyToFolderTest, CopiesRowsThatMentionTheWordAndKeepsTheirTimes) {
   const CopyResult again = copy("beatles");
   EXPECT_EQ(again.report.copied, 0) << "every file is there already";
   EXPECT_EQ(readBytes(target() / "two.kar"), "the user's own two") << "never replaced";
-  EXPECT_EQ(sink.messages, std::vector<std::string>{utf8ToCp1251("Не удалось скопировать 3 файла(ов).")})
-      << "a copy that would replace a file fails, and is counted";
+  ASSERT_EQ(again.report.failed.size(), 3u) << "a copy that would replace a file fails, and is noted";
+  EXPECT_EQ(again.report.failed[1], (FailedFile{(songs() / "two.kar").string(),
+                                                (target() / "two.kar").string() + ": " + systemErrorText(EEXIST)}));
+  EXPECT_EQ(sink.messages, std::vector<std::string>{failedFilesText(utf8ToCp1251("Не удалось скопировать 3 файла(ов):"),
+                                                                    again.report.failed)});
   for (const auto& [path, bytes] : before) EXPECT_EQ(snapshot().at(path), bytes) << path;
 }
 
@@ -90,11 +95,11 @@ TEST_F(CopyToFolderTest, AFolderThatCannotBeCreatedStopsTheCopy) {
   CopyRequest request;
   request.word = "x";
   request.destination = (folder.path() / "missing" / "target").string();
-  EXPECT_THROW(copyToFolder(table, files, sink, request), Failure);
+  EXPECT_THROW(copyToFolder(table, files, sink, request, {}), Failure);
   EXPECT_FALSE(std::filesystem::exists(folder.path() / "missing"));
 }
 
-TEST_F(CopyToFolderTest, FailedCopiesAreCountedAndToldOnce) {
+TEST_F(CopyToFolderTest, FailedCopiesAreToldOnceWithTheirFilesAndReasons) {
   addSong("one.kar", {"x"});
   addSong("two.kar", {"x"});
   addSong("three.kar", {"x"});
@@ -103,8 +108,12 @@ TEST_F(CopyToFolderTest, FailedCopiesAreCountedAndToldOnce) {
   std::filesystem::remove(songs() / "two.kar");
   const CopyResult result = copy("x");
   EXPECT_EQ(result.report.copied, 1);
-  EXPECT_EQ(result.report.failed, 2);
-  EXPECT_EQ(sink.messages, std::vector<std::string>{utf8ToCp1251("Не удалось скопировать 2 файла(ов).")});
+  const FailedFiles failed = {
+      {(songs() / "one.kar").string(), (target() / "one.kar").string() + ": " + systemErrorText(EIO)},
+      {(songs() / "two.kar").string(), systemErrorText(ENOENT)}};
+  EXPECT_EQ(result.report.failed, failed);
+  EXPECT_EQ(sink.messages,
+            std::vector<std::string>{failedFilesText(utf8ToCp1251("Не удалось скопировать 2 файла(ов):"), failed)});
   EXPECT_TRUE(std::filesystem::exists(target() / "three.kar"));
 }
 
@@ -117,7 +126,7 @@ TEST_F(CopyToFolderTest, EditedCellsNameTheFileAndItsCopy) {
   EXPECT_EQ(readBytes(target() / "other.kar"), "the other file");
 
   table.setCell(kFileNameColumn, 1, "../escape.kar");
-  EXPECT_EQ(copy("x").report.failed, 1) << "a name that would leave the folder";
+  EXPECT_EQ(copy("x").report.failed.size(), 1u) << "a name that would leave the folder";
   EXPECT_FALSE(std::filesystem::exists(folder.path() / "escape.kar"));
 }
 

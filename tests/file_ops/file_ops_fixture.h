@@ -50,7 +50,7 @@ class FileOpsTest : public ::testing::Test {
   }
 
   RenameContext renameContext(bool reportFailures = true) {
-    return RenameContext{table, state, files, sink, reportFailures};
+    return RenameContext{table, state, files, sink, reportFailures, {}};
   }
 
   // Every file under the folder, by its path below it, with its contents.

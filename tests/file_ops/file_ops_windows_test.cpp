@@ -7,9 +7,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <thread>
 
 #include "app/fake_user_dialogs.h"
 #include "dialogs/dialog_test_helpers.h"
@@ -22,6 +27,8 @@
 #include "file_ops/smart_rename_dialog.h"
 #include "scan/extractor.h"
 #include "scan/midi_head_builder.h"
+#include "support/delegating_file_system.h"
+#include "widgets/live_run.h"
 #include "widgets/radio_group.h"
 
 inline void PrintTo(const QString& text, std::ostream* out) { *out << text.toStdString(); }
@@ -33,11 +40,12 @@ QString q(const char* utf8) { return QString::fromUtf8(utf8); }
 
 class FileOpsWindowTest : public FileOpsTest {
  protected:
-  FileOpServices services() {
+  FileOpServices services() { return services(files); }
+  FileOpServices services(FileSystem& disk) {
     return FileOpServices{table,
                           state,
                           settings,
-                          files,
+                          disk,
                           dialogs,
                           clock,
                           [this] { ++mainWindowShown; },
@@ -47,9 +55,10 @@ class FileOpsWindowTest : public FileOpsTest {
                             try {
                               command();
                             } catch (const Failure& failure) {
-                              dialogs.message(failure.text());
+                              dialogs.message(failureMessage(failure));  // as the main window's command entry
                             }
-                          }};
+                          },
+                          [this](const BatchWork& work) { runWithProgressBar(bar, work); }};
   }
   template <class Control>
   static Control* child(QWidget& window, const char* name) {
@@ -64,6 +73,8 @@ class FileOpsWindowTest : public FileOpsTest {
   ProgramSettings settings = defaultSettings("/home/u");
   FakeUserDialogs dialogs;
   FakeClock clock;
+  // The main window's bar, which the batches drive as the program's windows do.
+  QProgressBar bar;
   int mainWindowShown = 0;
   std::string information;
   std::vector<std::string> scanned;
@@ -120,13 +131,63 @@ TEST_F(FileOpsWindowTest, HeaderRewriteHonoursMarksAndRefusesAListTable) {
 
   state.openedFromListFile = false;
   choose(dialog, "RadioGroup1", 1);
+  becomeActive(dialog);  // the click on "Начать" that activates the dialog
+  EXPECT_EQ(child<RadioGroup>(dialog, "RadioGroup1")->index(), 1) << "the choice the user sees stays";
   click(dialog, "Button1");
   EXPECT_FALSE(std::filesystem::exists(songs() / "$a.kar"));
   EXPECT_EQ(extractTexts(readBytes(songs() / "$b.kar")).title, "B title");
   EXPECT_FALSE(dialog.isVisible());
 
+  EXPECT_EQ(information, headerRewriteDoneLabel(1));
+
   becomeActive(dialog);
-  EXPECT_EQ(child<RadioGroup>(dialog, "RadioGroup1")->index(), 0) << "back to all files";
+  EXPECT_EQ(child<RadioGroup>(dialog, "RadioGroup1")->index(), 0) << "opened again: back to all files";
+}
+
+// The real disk, where the header rewrite of one file waits until the window has shown the bar between
+// its ends: a batch that held up the event loop would never let it go on.
+class WaitingForTheBar final : public DelegatingFileSystem {
+ public:
+  std::string waitingPath;
+  std::atomic<bool> barMoved = false;
+  std::atomic<bool> waitedInVain = false;
+
+  void replaceFile(const std::string& path, const std::function<void(const PieceWriter&)>& produce) override {
+    if (path == waitingPath) {
+      const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+      while (!barMoved && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      waitedInVain = !barMoved;
+    }
+    if (path.ends_with("$d.kar")) throw Failure::system(EIO, path);
+    DelegatingFileSystem::replaceFile(path, produce);
+  }
+};
+
+TEST_F(FileOpsWindowTest, HeaderRewriteMovesTheBarWhileItWorksAndListsTheFailedFiles) {
+  const std::string song = MidiHeadBuilder().trackName("Old").build();
+  for (const char* name : {"a.kar", "b.kar", "c.kar", "d.kar"}) addSong(name, {"New"}, song);
+  fillTable();
+  WaitingForTheBar disk;
+  disk.waitingPath = (songs() / "$c.kar").string();
+  TForm7 dialog(services(disk));
+  becomeActive(dialog);
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (bar.value() > bar.minimum() && bar.value() < bar.maximum()) disk.barMoved = true;
+  });
+  watch.start(5);
+
+  click(dialog, "Button1");
+  EXPECT_TRUE(disk.barMoved) << "the window's events ran during the batch";
+  EXPECT_FALSE(disk.waitedInVain);
+  EXPECT_EQ(bar.value(), bar.maximum());
+  EXPECT_EQ(extractTexts(readBytes(songs() / "$c.kar")).title, "New");
+  EXPECT_EQ(information, headerRewriteDoneLabel(3));
+  const std::string dollarD = (songs() / "$d.kar").string();
+  EXPECT_EQ(dialogs.messages, std::vector<std::string>{failedFilesText(
+                                  headerRewriteFailuresHeading(1),
+                                  {{(songs() / "d.kar").string(), dollarD + ": " + systemErrorText(EIO)}})});
 }
 
 TEST_F(FileOpsWindowTest, CopyDialogMirrorsTheWordAndRescansTheFolder) {
@@ -176,9 +237,11 @@ TEST_F(FileOpsWindowTest, CopyDialogMarkedSelectionAndAnEmptyWord) {
   dialogs.messages.clear();
   becomeActive(dialog);
   child<QLineEdit>(dialog, "Edit1")->setText(q("help"));
-  child<QLineEdit>(dialog, "Edit2")->setText(QString::fromStdString((folder.path() / "no" / "such").string()));
+  const std::string destination = (folder.path() / "no" / "such").string();
+  child<QLineEdit>(dialog, "Edit2")->setText(QString::fromStdString(destination));
   click(dialog, "Button2");
-  ASSERT_EQ(dialogs.messages.size(), 1u) << "the folder that cannot be made is told";
+  EXPECT_EQ(dialogs.messages, std::vector<std::string>{destination + ": " + systemErrorText(ENOENT)})
+      << "the folder that cannot be made is named with the reason";
   EXPECT_TRUE(dialog.isVisible()) << "and the dialog stays open";
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "file_ops/file_ops_fixture.h"
 #include "file_ops/midi_track_events.h"
 #include "scan/extractor.h"
@@ -130,12 +132,12 @@ TEST_F(RewriteHeadersTest, WritesDollarCopiesAndLeavesTheSources) {
   std::filesystem::remove(songs() / "gone.kar");
   table.mark(1);
 
-  EXPECT_EQ(rewriteHeaders(table, files, true), 1);
+  EXPECT_EQ(rewriteHeaders(table, files, true, {}).rewritten, 1);
   EXPECT_EQ(extractTexts(readBytes(songs() / "$a.kar")), (ExtractedTexts{"A title", "A words author", "", ""}));
   EXPECT_FALSE(std::filesystem::exists(songs() / "$b.kar"));
 
   table.setCell(kTitleColumn, 1, "Changed");
-  EXPECT_EQ(rewriteHeaders(table, files, false), 3);
+  EXPECT_EQ(rewriteHeaders(table, files, false, {}).rewritten, 3);
   EXPECT_EQ(extractTexts(readBytes(songs() / "$a.kar")).title, "Changed") << "the earlier copy replaced";
   EXPECT_EQ(readBytes(songs() / "$plain.kar"), "no MIDI here");
   EXPECT_EQ(readBytes(songs() / "a.kar"), song);
@@ -143,16 +145,22 @@ TEST_F(RewriteHeadersTest, WritesDollarCopiesAndLeavesTheSources) {
   EXPECT_FALSE(std::filesystem::exists(songs() / "$gone.kar"));
 }
 
-TEST_F(RewriteHeadersTest, AFailedWriteStopsTheRunAndKeepsEarlierCopies) {
+TEST_F(RewriteHeadersTest, AFailedWriteIsNotedAndTheOthersGoOn) {
   addSong("a.kar", {"A"}, songWithDelays());
   addSong("b.kar", {"B"}, songWithDelays());
   addSong("c.kar", {"C"}, songWithDelays());
   fillTable();
   files.failing.insert((songs() / "$b.kar").string());
-  EXPECT_THROW(rewriteHeaders(table, files, false), Failure);
+  std::vector<std::pair<int, int>> progress;
+  const HeaderRewriteResult result =
+      rewriteHeaders(table, files, false, [&](int done, int total) { progress.emplace_back(done, total); });
+  EXPECT_EQ(result.rewritten, 2);
+  EXPECT_EQ(result.failed,
+            (FailedFiles{{(songs() / "b.kar").string(), (songs() / "$b.kar").string() + ": " + systemErrorText(EIO)}}));
   EXPECT_TRUE(std::filesystem::exists(songs() / "$a.kar"));
   EXPECT_FALSE(std::filesystem::exists(songs() / "$b.kar"));
-  EXPECT_FALSE(std::filesystem::exists(songs() / "$c.kar"));
+  EXPECT_TRUE(std::filesystem::exists(songs() / "$c.kar"));
+  EXPECT_EQ(progress.back(), std::pair(3, 3)) << "the progress counts the rows and ends full";
 }
 
 }  // namespace

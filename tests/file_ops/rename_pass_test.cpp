@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "file_ops/file_ops_fixture.h"
 
 namespace melvorin::test {
@@ -9,9 +11,9 @@ namespace {
 
 using RenamePassTest = FileOpsTest;
 
-std::string failedMessage(const std::string& folder, const std::string& name) {
-  return utf8ToCp1251("Не удалось переименовать " + folder + "/" + name +
-                      ". Недопустимое имя файла или файл занят другим приложением.");
+// The one message of a pass whose renames of `failed` failed.
+std::string failedMessage(const FailedFiles& failed) {
+  return failedFilesText(renameFailuresHeading(failed.size()), failed);
 }
 
 TEST_F(RenamePassTest, RenamesEditedNamesAndNeverLosesAFile) {
@@ -37,9 +39,10 @@ TEST_F(RenamePassTest, RenamesEditedNamesAndNeverLosesAFile) {
   expected["songs/Новая.kar"] = expected["songs/Песня.kar"];
   expected.erase("songs/Песня.kar");
   EXPECT_EQ(snapshot(), expected);
-  const std::string folderText = songs().string();
   EXPECT_EQ(sink.messages,
-            (std::vector<std::string>{failedMessage(folderText, "b.kar"), failedMessage(folderText, "f.kar")}));
+            std::vector<std::string>{failedMessage(
+                {{(songs() / "b.kar").string(), (songs() / "c.kar").string() + ": " + systemErrorText(EEXIST)},
+                 {(songs() / "f.kar").string(), utf8ToCp1251("Недопустимое имя файла: \"../f.kar\"")}})});
   EXPECT_EQ(table.diskName(1), "A.kar");
   EXPECT_EQ(table.diskName(2), "b.kar") << "a failed rename keeps the disk name";
   EXPECT_EQ(cell(kFileNameColumn, 2), "c.kar") << "and the cell shows the name that failed";
@@ -76,7 +79,9 @@ TEST_F(RenamePassTest, ASystemFailureIsToldAndThePassGoesOn) {
   table.setCell(kFileNameColumn, 2, "y.kar");
   files.failing.insert((songs() / "x.kar").string());
   EXPECT_EQ(runRenamePass(renameContext()), 1);
-  EXPECT_EQ(sink.messages, std::vector<std::string>{failedMessage(songs().string(), "a.kar")});
+  EXPECT_EQ(sink.messages,
+            std::vector<std::string>{failedMessage(
+                {{(songs() / "a.kar").string(), (songs() / "x.kar").string() + ": " + systemErrorText(EIO)}})});
   EXPECT_TRUE(std::filesystem::exists(songs() / "y.kar"));
 }
 

@@ -6,11 +6,13 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -22,6 +24,8 @@
 #include "platform/failure.h"
 #include "platform/message_sink.h"
 #include "store/program_settings.h"
+#include "support/pdf_words.h"
+#include "support/temp_folder.h"
 #include "widgets/page_printer.h"
 #include "widgets/tool_tip_switch.h"
 
@@ -86,6 +90,11 @@ TEST(KaraokePopup, HidesOnAClickOnItsTextAndWhenAnotherWindowBecomesActive) {
   popup.showOver(wizard, link);
   EXPECT_TRUE(popup.isVisible());
   EXPECT_EQ(popup.pos(), wizard.geometry().topLeft() + QPoint(10, 250));
+  // The whole text shows, whatever font the system gives: nothing to scroll to.
+  auto* text = popup.findChild<QTextEdit*>("Memo1");
+  EXPECT_EQ(popup.width(), 493);
+  EXPECT_EQ(text->verticalScrollBar()->maximum(), 0);
+  EXPECT_GE(text->viewport()->height(), text->document()->size().height());
   QTest::mouseClick(popup.findChild<QTextEdit*>("Memo1")->viewport(), Qt::LeftButton);
   EXPECT_FALSE(popup.isVisible());
 
@@ -121,7 +130,7 @@ TEST_F(HelpWindowTest, TopicsSwitchTheSubTopicsAndTheAnswer) {
     const char* question;
   };
   const Step steps[] = {
-      {2, true, 24, "Вопрос: Главное меню (основные функции программы)...."},
+      {2, true, 25, "Вопрос: Главное меню (основные функции программы)...."},
       {3, true, 4, "Вопрос: Рекомендации...."},
       {1, false, 0, "Вопрос: Как это все работает?"},
   };
@@ -156,16 +165,27 @@ TEST_F(HelpWindowTest, CutOffItemsShowTheirFullTextOverThem) {
       if (tip->isWindow() && tip->isVisible()) return std::make_pair(tip->text(), tip->pos());
     return std::make_pair(QString(), QPoint());
   };
-  const int wide = 17;  // "Настройки > Общие настройки (кроме экспорта в MS Excel)"
+  const int wide = 18;  // "Настройки > Общие настройки (кроме экспорта в MS Excel)"
   const auto [text, position] = tipFor(wide);
   EXPECT_EQ(text, q("Настройки > Общие настройки (кроме экспорта в MS Excel)"));
   QListWidget& list = subTopics();
   const QRect item = list.visualItemRect(list.item(wide));
   EXPECT_EQ(position, list.viewport()->mapToGlobal(QPoint(1, item.top() - 1)));
 
+  // Shown under the pointer, the hint makes the window system send a leave: the pointer is still there.
+  QCursor::setPos(list.viewport()->mapToGlobal(item.center()));
   QEvent leave(QEvent::Leave);
   QApplication::sendEvent(list.viewport(), &leave);
-  EXPECT_EQ(tipFor(2).first, QString());  // "Файл > Открыть файл списка..." fits
+  const auto visibleTip = [this] {
+    for (QLabel* tip : help.findChildren<QLabel*>())
+      if (tip->isWindow() && tip->isVisible()) return true;
+    return false;
+  };
+  EXPECT_TRUE(visibleTip());
+  QCursor::setPos(list.viewport()->mapToGlobal(QPoint(-20, -20)));
+  QApplication::sendEvent(list.viewport(), &leave);
+  EXPECT_FALSE(visibleTip());
+  EXPECT_EQ(tipFor(3).first, QString());  // "Файл > Открыть файл списка..." fits
 }
 
 TEST_F(HelpWindowTest, HasTheProgramsHintPausesWhileActiveAndPutsThemBackAfter) {
@@ -215,6 +235,22 @@ TEST_F(HelpWindowTest, PrintsTheHeadingTheQuestionAndTheAnswer) {
   EXPECT_TRUE(heading.charFormat().font().bold());
   EXPECT_EQ(printer.printed->lastBlock().blockFormat().alignment(), Qt::AlignLeft);
   EXPECT_TRUE(messages.texts.empty());
+
+  // On paper the texts are as high as on a screen of 96 dots per inch: the answer's 10 pixels are 7.5
+  // points, the heading's 14 are 10.5 (a word's box is some 15 % higher than its font's size).
+  const test::TempFolder folder;
+  test::printToPdf(*printer.printed, folder.file("help.pdf"));
+  const auto words = test::pdfWords(folder.file("help.pdf"));
+  if (!words) GTEST_SKIP() << "pdftotext is not installed";
+  ASSERT_GT(words->size(), 4u);
+  EXPECT_EQ(words->front().text, QStringLiteral("Melvorin"));
+  EXPECT_NEAR(words->front().height(), 10.5 * 1.15, 1.5);
+  // The last word of the answer, before the page's number.
+  const QString last = answer.split(QLatin1Char(' '), Qt::SkipEmptyParts).last().trimmed();
+  const auto answerEnd = std::find_if(words->rbegin(), words->rend(),
+                                      [&last](const test::PdfWord& word) { return last.endsWith(word.text); });
+  ASSERT_NE(answerEnd, words->rend()) << last.toStdString();
+  EXPECT_NEAR(answerEnd->height(), 7.5 * 1.15, 1.5) << last.toStdString();
 
   printer.failure = Failure::conversion("no printer");
   help.findChild<QPushButton*>("Button2")->click();

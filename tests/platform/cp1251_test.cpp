@@ -75,6 +75,14 @@ TEST(Cp1251, MarksWhatItCannotHold) {
   EXPECT_EQ(utf8ToCp1251("\xC0\xAF"), "??");  // overlong form
 }
 
+TEST(Cp1251, AnExactConversionFailsOnWhatItCannotHold) {
+  EXPECT_EQ(utf8ToCp1251Exactly("Привет, ёж №5"), utf8ToCp1251("Привет, ёж №5"));
+  EXPECT_EQ(utf8ToCp1251Exactly(std::string_view("a\0b", 3)), std::string("a\0b", 3));
+  EXPECT_EQ(utf8ToCp1251Exactly(""), "");
+  for (const char* text : {"✓", "café", "a?b✓", "\xFF", "x\xC3"})
+    EXPECT_EQ(utf8ToCp1251Exactly(text), std::nullopt) << text;
+}
+
 TEST(Cp1251, FileNamesThatAreNotUtf8AreTakenAsWindows1251) {
   EXPECT_EQ(fileNameToCp1251("Песня.kar"), "\xCF\xE5\xF1\xED\xFF.kar");
   EXPECT_EQ(fileNameToCp1251("\xCF\xE5\xF1\xED\xFF.kar"), "\xCF\xE5\xF1\xED\xFF.kar");

@@ -141,7 +141,7 @@ TEST_P(CatalogueUpdateEditsTest, KeepsEditsRenewsChangedFilesAddsNewOnesAndDeals
 
   ASSERT_TRUE(result.applied());
   const bool keep = GetParam().keepMissing;
-  EXPECT_EQ(result.counts, (UpdateCounts{keep ? 2 : 1, 2, 2, keep ? 0 : 1}));
+  EXPECT_EQ(result.counts, (UpdateCounts{keep ? 2 : 1, 2, 2, keep ? 0 : 1, 2})) << "the hand row and x.kar are outside";
   if (keep) {
     EXPECT_THAT(column(table_, kFileNameColumn),
                 ElementsAre("x.kar", "d.kar", "c.kar", "b.kar", "a.kar", "", "new.kar", "e.kar"));
@@ -255,11 +255,15 @@ TEST(CommonFolder, IsTheDeepestWholeFolderOfEveryRowThatNamesAFile) {
     SongTable table;
     table.fill(std::move(rows), FillMarks::None);
     EXPECT_EQ(commonFolder(table), c.common) << ::testing::PrintToString(c.folders);
+    // The update offers it, or while it is none the last scanned folder.
+    EXPECT_EQ(updateFolderOffer(table, utf8ToCp1251("/дом")), c.common.empty() ? "/дом" : c.common);
   }
 }
 
 TEST(UpdateReport, SaysWhatBecameOfTheRows) {
   EXPECT_EQ(cp1251ToUtf8(updateReport({5, 1, 2, 3})), "Обновлено: оставлено 5, обновлено 1, добавлено 2, удалено 3.");
+  EXPECT_EQ(cp1251ToUtf8(updateReport({5, 1, 2, 3, 4})),
+            "Обновлено: оставлено 5, обновлено 1, добавлено 2, удалено 3, вне папки: 4.");
 }
 
 }  // namespace

@@ -123,6 +123,22 @@ TEST(TableSearch, SettingsChangesResetTheSearchAsTheyShould) {
   EXPECT_FALSE(search.state().visited);
 }
 
+// The lossy conversion would look for "?" in place of each such character.
+TEST(TableSearch, ATypedTextWithCharactersWindows1251LacksMatchesNothing) {
+  SongTable table = tableOf({{"?"}, {"caf?", "a?b"}, {"Маша"}});
+  TableState state;
+  for (const char* typed : {"✓", "café", "a✓b"}) {
+    TableSearch search;
+    search.setMode(FindMode::FindAndMark);
+    search.setTextFromUtf8(typed);
+    EXPECT_EQ(search.markAll(table, state), 0) << typed;
+    EXPECT_NE(search.step(table, state, {1, 1}).outcome, FindOutcome::Found) << typed;
+  }
+  TableSearch search;
+  search.setTextFromUtf8("маша");
+  EXPECT_EQ(search.step(table, state, {1, 1}).current, (TableCell{3, 1}));
+}
+
 TEST(TableSearch, FoldedTextsFollowTheCaseOptionAndTheTablesChanges) {
   SongTable table = tableOf({{"Маша"}});
   TableState state;

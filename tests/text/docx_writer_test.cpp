@@ -77,6 +77,8 @@ TEST(DocxWriter, LineEndsOfEveryKindAndBrokenUtf8StillGiveValidXml) {
   const auto parts = partsOf(docxPackage("a\r\nb\rc\xFF\xC0"));
   EXPECT_EQ(paragraphsOf(parts.at("word/document.xml")), (std::vector<std::string>{"a", "b", "c\uFFFD\uFFFD"}));
   EXPECT_EQ(paragraphsOf(partsOf(docxPackage("")).at("word/document.xml")), std::vector<std::string>{});
+  // "]]>" may not stand in XML text as it is.
+  EXPECT_EQ(paragraphsOf(partsOf(docxPackage("a]]>b")).at("word/document.xml")), std::vector<std::string>{"a]]>b"});
 }
 
 }  // namespace

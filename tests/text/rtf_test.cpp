@@ -96,6 +96,10 @@ TEST(Rtf, UnknownAndBinaryGroupsAreSkipped) {
   EXPECT_EQ(linesOf(readRtf("{\\rtf1 unclosed {\\b group")), (std::vector<std::string>{"unclosed group"}));
 }
 
+TEST(Rtf, ControlSymbolsGiveTheirCharacters) {
+  EXPECT_EQ(linesOf(readRtf("{\\rtf1 a\\~b\\_c\\-d}")), (std::vector<std::string>{"a\u00A0b-cd"}));
+}
+
 TEST(TextFile, NonRtfIsPlainTextInUtf8OrWindows1251) {
   struct Case {
     const char* name;

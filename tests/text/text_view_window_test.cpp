@@ -23,6 +23,7 @@
 #include "platform/file_system.h"
 #include "support/delegating_file_system.h"
 #include "support/fake_desktop_launcher.h"
+#include "support/pdf_words.h"
 #include "support/temp_folder.h"
 #include "text/desktop_word_processor.h"
 #include "text/qt_rich_text.h"
@@ -44,10 +45,7 @@ class PdfPrinter final : public PagePrinter {
   explicit PdfPrinter(std::string path) : path_(std::move(path)) {}
   void checkReady() const override {}
   void print(const QTextDocument& document) override {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdString(path_));
-    document.print(&printer);
+    test::printToPdf(document, path_);
     ++printed;
   }
   void print(const QPageSize&, const std::function<bool(QPagedPaintDevice&)>&) override { ADD_FAILURE(); }
@@ -238,7 +236,7 @@ TEST_F(TextViewTest, SaveModeWritesTheSaveRenderingAsRtfAndOpenReadsItBack) {
   EXPECT_EQ(viewText(), QString::fromUtf8("1    /m/Песня\t      \n"));
 }
 
-TEST_F(TextViewTest, AFailedSaveShowsTheSystemsTextAndKeepsTheView) {
+TEST_F(TextViewTest, AFailedSaveNamesTheFileGivesTheSystemsTextAndKeepsTheView) {
   openTable();
   run(main(), "N26");
   activate(view());
@@ -248,7 +246,7 @@ TEST_F(TextViewTest, AFailedSaveShowsTheSystemsTextAndKeepsTheView) {
     dialogs.saveAnswers.push_back(saved);
     run(view(), command);
   }
-  EXPECT_EQ(dialogs.messages, std::vector<std::string>(2, systemErrorText(ENOSPC)));
+  EXPECT_EQ(dialogs.messages, std::vector<std::string>(2, saved + ": " + systemErrorText(ENOSPC)));
   EXPECT_EQ(viewText(), kViewOfOneRow);
   EXPECT_FALSE(fs::exists(saved));
 }
@@ -286,6 +284,31 @@ TEST_F(TextViewTest, PrintRendersTheTableAfreshIntoThePrinter) {
   EXPECT_NE(text->find("/m/a.kar Песня"), std::string::npos) << *text;
   EXPECT_NE(text->find("Всем привет!"), std::string::npos) << *text;
   EXPECT_EQ(text->find("Караоке файлы"), std::string::npos) << "the print has no view heading";
+}
+
+// As in the view and the RTF file, the lines into which a long row wraps start past its number.
+TEST_F(TextViewTest, APrintedRowThatWrapsHangsPastItsNumber) {
+  std::string words;
+  for (int word = 1; word <= 40; ++word) words += "word" + std::to_string(word) + " ";
+  const std::string list = files.file("long.mlv");
+  test::writeBytes(list, "Melvorin file..\r\n2\r\n10\r\n1\r\na.kar\r\n/m/\r\n" + words +
+                             "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\nRussia\r\n");
+  dialogs.openAnswers.push_back(list);
+  run(main(), "N8");
+  activate(main());
+  run(main(), "N51");
+  ASSERT_EQ(printer.printed, 1);
+  const auto printed = test::pdfWords(files.file("printed.pdf"));
+  if (!printed) GTEST_SKIP() << "pdftotext is not installed";
+  const auto number = std::find_if(printed->begin(), printed->end(),
+                                   [](const test::PdfWord& word) { return word.text == QStringLiteral("1."); });
+  ASSERT_NE(number, printed->end());
+  // The first word of the second line of the row.
+  const auto wrapped = std::find_if(number, printed->end(), [&number](const test::PdfWord& word) {
+    return word.top > number->bottom && word.text.startsWith(QStringLiteral("word"));
+  });
+  ASSERT_NE(wrapped, printed->end());
+  EXPECT_GT(wrapped->left, number->right) << wrapped->text.toStdString();
 }
 
 TEST_F(TextViewTest, WordCommandsOfTheMainWindowRenderTheTableAndOfTheViewTakeItsText) {
