@@ -19,6 +19,8 @@ struct TreeShape {
 inline constexpr TreeShape kBigTree{"/tmp/melvorin-bench-tree", 15, 14, 45002};
 // 20 000 files in 100 folders.
 inline constexpr TreeShape kSmallTree{"/tmp/melvorin-bench-tree-20000", 10, 9, 20000};
+// 200 000 files in 1 000 folders (40 of 24 subfolders each), for the growth of the cost with the files.
+inline constexpr TreeShape kHugeTree{"/tmp/melvorin-bench-tree-200000", 40, 24, 200000};
 
 inline void appendText(std::string& bytes, char type, const std::string& text) {
   bytes += '\0';

@@ -114,6 +114,48 @@ void BM_DuplicateScoresLongRuns(benchmark::State& state) {
 }
 BENCHMARK(BM_DuplicateScoresLongRuns)->Arg(45'002)->Unit(benchmark::kMillisecond);
 
+// Hostile lists of 45 000 rows, each cell a run of one letter (the worst overlap there is) or a long text
+// of its own. Argument: 0 titles of runs of up to 4 000 letters; 1 all six columns of runs of up to 700
+// letters, of two letters; 2 titles of distinct texts of up to 4 000 letters, sharing their beginnings:
+// the index of the texts holds every distinct byte of them, so this one costs memory. Memory: run one of
+// them alone under /usr/bin/time.
+SongTable hostileTable(std::int64_t kind, int rows) {
+  std::mt19937 engine(11);
+  std::vector<SongRow> songs(static_cast<std::size_t>(rows));
+  for (std::size_t i = 0; i < songs.size(); ++i) {
+    const auto run = [&](std::size_t longest, char letter) {
+      return std::string(1 + std::uniform_int_distribution<std::size_t>(0, longest - 1)(engine), letter);
+    };
+    RowCells& cells = songs[i].cells;
+    cells.set(kFolderColumn, "/k/");
+    if (kind == 1) {
+      for (const int column : kDuplicateColumns)
+        cells.set(static_cast<std::size_t>(column), run(700, engine() % 2 ? 'A' : 'B'));
+      continue;
+    }
+    cells.set(kFileNameColumn, std::to_string(i) + ".kar");
+    cells.set(kSizeColumn, std::to_string(10'000 + i));
+    if (kind == 0) {
+      cells.set(kTitleColumn, run(4000, 'A'));
+    } else {
+      std::string title = run(2000, 'A');
+      for (std::size_t n = std::uniform_int_distribution<std::size_t>(0, 2000)(engine); n > 0; --n)
+        title += static_cast<char>('a' + engine() % 26);
+      cells.set(kTitleColumn, title);
+    }
+  }
+  SongTable table;
+  table.fill(std::move(songs), FillMarks::None);
+  return table;
+}
+
+void BM_DuplicateScoresHostile(benchmark::State& state) {
+  const SongTable table = hostileTable(state.range(0), 45'000);
+  SeededRandomSource random(7);
+  for (auto _ : state) benchmark::DoNotOptimize(duplicateScores(prepareDuplicateTexts(table, allSixColumns(), random)));
+}
+BENCHMARK(BM_DuplicateScoresHostile)->Arg(0)->Arg(1)->Arg(2)->ArgName("kind")->Unit(benchmark::kMillisecond);
+
 // The comparison loops written out plainly, the reference for the speed-up.
 void BM_PlainComparisonLoops(benchmark::State& state) {
   const SongTable table = collection(static_cast<int>(state.range(0)));

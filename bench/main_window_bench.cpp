@@ -1,6 +1,6 @@
 // The main window with a table of 45 002 rows: refresh, switching to a dialog and back, scrolling,
-// editing, a change of every row, the start up to a shown main window, and a new scan from the folder
-// chosen to the rows shown. Offscreen platform.
+// editing, a change of every row, the start up to a shown main window, a new scan from the folder
+// chosen to the rows shown, and a cell of megabytes. Offscreen platform.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -193,6 +194,67 @@ void BM_SetCellInEveryRow(benchmark::State& state) {
 BENCHMARK(BM_SetCellInEveryRow)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // From nothing to a shown main window after its first activation, as at program start.
+// A table of three rows, one of whose titles is a text of this many megabytes: the refresh and the
+// paint of the grid, which shows only the text's beginning.
+void BM_RefreshAndPaintWithAHugeCell(benchmark::State& state) {
+  SilentDialogs dialogs;
+  Program program(settingsPath().string(), dialogs, "/home/user");
+  program.show();
+  program.mainWindow().activationRefresh();
+  program.wizard().hide();
+  std::vector<SongRow> rows = catalogue();
+  rows.resize(3);
+  rows[1].cells[kTitleColumn] = std::string(static_cast<std::size_t>(state.range(0)) << 20, 'W');
+  program.mainWindow().table().fill(std::move(rows), FillMarks::None);
+  program.mainWindow().tableState().tableShown = true;
+  QTableView& grid = *program.mainWindow().findChild<QTableView*>(QStringLiteral("StringGrid1"));
+  for (auto _ : state) {
+    program.mainWindow().activationRefresh();
+    // Drawn into a picture of its own, since the offscreen window need not be exposed yet.
+    benchmark::DoNotOptimize(grid.viewport()->grab());
+  }
+}
+BENCHMARK(BM_RefreshAndPaintWithAHugeCell)->Arg(5)->Arg(50)->ArgName("MB")->Unit(benchmark::kMillisecond);
+
+// A list file of a million rows of a catalogue's cells (about 156 MB), written once as the program
+// writes it.
+std::string millionRowList() {
+  const fs::path path = fs::temp_directory_path() / "melvorin-bench-million.mlv";
+  if (fs::exists(path)) return path.string();
+  std::ofstream out(path, std::ios::binary);
+  constexpr int kMillion = 1'000'000;
+  out << "Melvorin file..\r\n" << kMillion + 1 << "\r\n10\r\n";
+  for (int i = 0; i < kMillion; ++i) {
+    const std::string n = std::to_string(i);
+    out << n << "\r\nsong_" << n << ".kar\r\n/home/user/Karaoke/Collection " << i % 97 << "/\r\nPerformer " << i % 1000
+        << " - " << std::string(static_cast<std::size_t>(i % 40), 'a') << "\r\nWords\r\nComposer\r\n"
+        << "Karaoke maker " << i % 13 << "\r\n"
+        << 20000 + i << "\r\n01.02.2003\r\n12:34:56\r\n\r\n";
+  }
+  out << "Russia\r\n";
+  return path.string();
+}
+
+// Opening that list through the command, up to the rows shown. Memory: run it alone under /usr/bin/time
+// and compare the largest resident size with the file's size.
+void BM_OpenMillionRowList(benchmark::State& state) {
+  const std::string list = millionRowList();
+  SilentDialogs dialogs;
+  Program program(settingsPath().string(), dialogs, "/home/user");
+  program.show();
+  program.mainWindow().activationRefresh();
+  program.wizard().hide();
+  QTableView& grid = *program.mainWindow().findChild<QTableView*>(QStringLiteral("StringGrid1"));
+  for (auto _ : state) {
+    dialogs.fileToOpen = list;
+    program.mainWindow().command(QStringLiteral("N8"))->trigger();
+    benchmark::DoNotOptimize(grid.viewport()->grab());
+  }
+  state.counters["rows"] = grid.model()->rowCount();
+  state.counters["file MB"] = static_cast<double>(fs::file_size(list)) / 1e6;
+}
+BENCHMARK(BM_OpenMillionRowList)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_StartToShownMainWindow(benchmark::State& state) {
   for (auto _ : state) {
     SilentDialogs dialogs;

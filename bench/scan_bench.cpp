@@ -1,5 +1,5 @@
-// The walk and whole melvorin-cli scan runs against the system-call floor, on trees of 20 000 and 45 002
-// files in 200-file folders, with a warm page cache and (as root) a cold one; and the list update of an
+// The walk and whole melvorin-cli scan runs against the system-call floors, on trees of 20 000, 45 002
+// and 200 000 files in 200-file folders, with a warm page cache and (as root) a cold one; and the list update of an
 // unchanged tree against a new scan. Compare runs measured in one
 // program run: --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true.
 #include <benchmark/benchmark.h>
@@ -9,11 +9,14 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "bench_tree.h"
 #include "cli/cli.h"
@@ -25,7 +28,7 @@ namespace {
 using melvorin::bench::TreeShape;
 
 const TreeShape& treeOf(std::int64_t index) {
-  return index == 0 ? melvorin::bench::kSmallTree : melvorin::bench::kBigTree;
+  return index == 0 ? melvorin::bench::kSmallTree : index == 1 ? melvorin::bench::kBigTree : melvorin::bench::kHugeTree;
 }
 
 enum Cache : std::int64_t { kWarm = 0, kCold = 1 };
@@ -106,11 +109,12 @@ void BM_UpdateUnchanged(benchmark::State& state) {
 }
 BENCHMARK(BM_UpdateUnchanged)->Arg(0)->Arg(1)->ArgName("listRows")->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// A whole melvorin-cli scan, the list file written. Arguments: tree, readers, cache.
+// A whole melvorin-cli scan, the list file written. Arguments: tree, readers (0: the default), cache.
 void BM_CliScan(benchmark::State& state) {
   const std::string root = melvorin::bench::ensureTree(treeOf(state.range(0)));
   const std::string list = (std::filesystem::temp_directory_path() / "melvorin-bench-scan.mlv").string();
-  const std::vector<std::string> arguments{"scan", root, "-o", list, "--jobs", std::to_string(state.range(1))};
+  std::vector<std::string> arguments{"scan", root, "-o", list};
+  if (state.range(1) > 0) arguments.insert(arguments.end(), {"--jobs", std::to_string(state.range(1))});
   for (auto _ : state) {
     if (!prepareCache(state, state.range(2))) break;
     std::ostringstream out, err;
@@ -120,10 +124,31 @@ void BM_CliScan(benchmark::State& state) {
   std::filesystem::remove(list);
 }
 BENCHMARK(BM_CliScan)
-    ->ArgsProduct({{0, 1}, {1, 2, 4, 8, 16, 32}, {kWarm, kCold}})
+    ->ArgsProduct({{0, 1, 2}, {0, 1, 2, 4, 8, 16, 32}, {kWarm, kCold}})
     ->ArgNames({"tree", "readers", "cold"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// A whole melvorin-cli update of a list scanned from the unchanged tree, the list file read and the new
+// one written: against BM_CliScan with the default readers. Arguments: cache.
+void BM_CliUpdateUnchanged(benchmark::State& state) {
+  const std::string root = melvorin::bench::ensureTree(melvorin::bench::kBigTree);
+  const std::string old = (std::filesystem::temp_directory_path() / "melvorin-bench-old.mlv").string();
+  const std::string list = (std::filesystem::temp_directory_path() / "melvorin-bench-updated.mlv").string();
+  std::ostringstream scanOut, scanErr;
+  if (melvorin::cli::run({"scan", root, "-o", old}, scanOut, scanErr) != melvorin::cli::kExitOk)
+    state.SkipWithError(scanErr.str().c_str());
+  for (auto _ : state) {
+    if (!prepareCache(state, state.range(0))) break;
+    std::ostringstream out, err;
+    if (melvorin::cli::run({"update", old, "-o", list}, out, err) != melvorin::cli::kExitOk)
+      state.SkipWithError(err.str().c_str());
+  }
+  label(state, melvorin::bench::kBigTree, state.range(0));
+  std::filesystem::remove(old);
+  std::filesystem::remove(list);
+}
+BENCHMARK(BM_CliUpdateUnchanged)->Arg(kWarm)->Arg(kCold)->ArgName("cold")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // What the system calls of a scan cost when made one after the other: list every folder, stat every
 // entry, and open, read the head of and close every karaoke file. Arguments: tree, cache.
@@ -164,6 +189,83 @@ void BM_SystemCallFloor(benchmark::State& state) {
 BENCHMARK(BM_SystemCallFloor)
     ->ArgsProduct({{0, 1}, {kWarm, kCold}})
     ->ArgNames({"tree", "cold"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// A chain of folders with 200-letter names and one karaoke file at the bottom, its path far beyond
+// PATH_MAX; made once under /tmp with calls relative to each folder. Argument: levels.
+std::string deepTree(int levels) {
+  const std::string root = "/tmp/melvorin-bench-deep-" + std::to_string(levels);
+  const std::string complete = root + ".complete";
+  if (std::filesystem::exists(complete)) return root;
+  std::filesystem::create_directories(root);
+  int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  for (int level = 0; level < levels; ++level) {
+    const std::string name = std::to_string(level) + std::string(195, 'd');
+    ::mkdirat(fd, name.c_str(), 0755);
+    const int next = ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ::close(fd);
+    fd = next;
+  }
+  ::close(::openat(fd, "bottom.kar", O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+  ::close(fd);
+  std::ofstream(complete) << "complete\n";
+  return root;
+}
+
+void BM_DeepTreeWalk(benchmark::State& state) {
+  const std::string root = deepTree(static_cast<int>(state.range(0)));
+  const melvorin::NumericDateTimeTexts texts;
+  for (auto _ : state) {
+    const melvorin::WalkResult result = melvorin::walk(root, {}, texts, {}, melvorin::systemFileSystem());
+    if (result.rows.size() != 1) state.SkipWithError("the bottom file was not found");
+  }
+}
+BENCHMARK(BM_DeepTreeWalk)->Arg(1000)->Arg(5000)->ArgName("levels")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The floor a parallel scan can reach: the tree listed first, then N threads, each taking the next
+// karaoke file to open, fstat, read 8 KB of and close. Arguments: tree, threads, cache.
+void BM_ParallelFloor(benchmark::State& state) {
+  const std::string root = melvorin::bench::ensureTree(treeOf(state.range(0)));
+  const int threads = static_cast<int>(state.range(1));
+  for (auto _ : state) {
+    if (!prepareCache(state, state.range(2))) break;
+    std::vector<std::string> files;
+    std::deque<std::string> pending{root};
+    while (!pending.empty()) {
+      const std::string folder = std::move(pending.front());
+      pending.pop_front();
+      DIR* dir = ::opendir(folder.c_str());
+      while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        if (entry->d_type == DT_DIR)
+          pending.push_back(folder + "/" + name);
+        else if (melvorin::isKaraokeName(name))
+          files.push_back(folder + "/" + name);
+      }
+      ::closedir(dir);
+    }
+    std::atomic<std::size_t> next{0};
+    std::vector<std::thread> readers;
+    for (int t = 0; t < threads; ++t)
+      readers.emplace_back([&] {
+        std::array<char, 8192> head{};
+        for (std::size_t i; (i = next++) < files.size();) {
+          const int fd = ::open(files[i].c_str(), O_RDONLY | O_CLOEXEC);
+          struct stat status {};
+          ::fstat(fd, &status);
+          benchmark::DoNotOptimize(::read(fd, head.data(), head.size()));
+          ::close(fd);
+        }
+      });
+    for (std::thread& reader : readers) reader.join();
+  }
+  label(state, treeOf(state.range(0)), state.range(2));
+}
+BENCHMARK(BM_ParallelFloor)
+    ->ArgsProduct({{0, 1, 2}, {8, 16, 32}, {kWarm, kCold}})
+    ->ArgNames({"tree", "threads", "cold"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -20,7 +20,6 @@
 #include <QStyleOptionHeader>
 #include <QStylePainter>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <utility>
 
 #include "app/activation_refresh.h"
@@ -36,6 +35,7 @@
 #include "info/help_window.h"
 #include "platform/cp1251.h"
 #include "platform/failure.h"
+#include "platform/private_temporary_folder.h"
 #include "scan/scan_messages.h"
 #include "scan/scan_settings_dialog.h"
 #include "scan/update_list_command.h"
@@ -233,7 +233,12 @@ int TForm4::textMargins() const {
 
 void TForm4::applyColumnWidths(const ColumnWidthArray& widths) {
   columnZeroWidth_ = widths[0];
-  grid_->verticalHeader()->setFixedWidth(widths[0]);
+  // Drawn at least as wide as the last row's number with its mark, so that no row count cuts it.
+  QHeaderView* rows = grid_->verticalHeader();
+  const int widestNumber =
+      rows->fontMetrics().horizontalAdvance(QStringLiteral("V ") + QString::number(model_.rowCount())) + textMargins() +
+      kGridLineWidth;
+  rows->setFixedWidth(std::max(widths[0], widestNumber));
   QHeaderView* header = grid_->horizontalHeader();
   for (int column = 1; column < kColumnCount; ++column) header->resizeSection(column - 1, widths[column]);
 }
@@ -445,10 +450,10 @@ void TForm4::importExcel() {
 
 // ----- Playback -----
 
+// One playlist file per run, in the program's temporary folder, which the next run clears.
 PlaybackContext TForm4::playbackContext() {
-  if (!playlistFolder_) playlistFolder_ = std::make_unique<QTemporaryDir>();
-  const std::string playlist = playlistFolder_->filePath(QStringLiteral("play-all.m3u")).toStdString();
-  return {table_, launcher_, dialogs_, files_, playlist};
+  if (playlistPath_.empty()) playlistPath_ = PrivateTemporaryFolder::ofThisRun().createFile("play-all", ".m3u");
+  return {table_, launcher_, dialogs_, files_, playlistPath_};
 }
 
 void TForm4::playCurrentFile() {

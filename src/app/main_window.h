@@ -32,7 +32,6 @@ class QMenu;
 class QProgressBar;
 class QStatusBar;
 class QTableView;
-class QTemporaryDir;
 class QToolBar;
 
 namespace melvorin {
@@ -267,7 +266,7 @@ class TForm4 : public QMainWindow, private ScanProgressView, private FindHost {
   QToolBar* toolBar_ = nullptr;
   QMenu* playMenu_ = nullptr;
   // Holds the playlist of play all while the program runs: the player reads it after we return.
-  std::unique_ptr<QTemporaryDir> playlistFolder_;
+  std::string playlistPath_;
   QTableView* grid_ = nullptr;
   QAbstractButton* cornerButton_ = nullptr;
   QStatusBar* statusBar_ = nullptr;

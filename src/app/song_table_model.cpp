@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/shown_text.h"
 #include "platform/cp1251.h"
 #include "widgets/qt_text.h"
 
@@ -20,7 +21,7 @@ int SongTableModel::columnCount(const QModelIndex& parent) const { return parent
 QString SongTableModel::cellText(int tableColumn, int tableRow) const {
   // The window may paint while a command changes the rows, before the model's reset has ended.
   if (tableRow < 0 || tableRow > table_.rowCount()) return {};
-  return fromCp1251(table_.cell(tableColumn, tableRow));
+  return fromCp1251(shownCellText(table_.cell(tableColumn, tableRow)));
 }
 
 QVariant SongTableModel::data(const QModelIndex& index, int role) const {
@@ -30,7 +31,13 @@ QVariant SongTableModel::data(const QModelIndex& index, int role) const {
 
 bool SongTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   if (!index.isValid() || role != Qt::EditRole) return false;
-  table_.setCell(tableColumn(index.column()), tableRow(index.row()), toCp1251(value.toString()));
+  const int column = tableColumn(index.column());
+  const int row = tableRow(index.row());
+  // The editor holds only the shown beginning of a longer cell: the rest stays behind what was typed.
+  std::string text = toCp1251(value.toString());
+  const std::string_view old = table_.cell(column, row);
+  if (old.size() > kShownCellLength) text += old.substr(kShownCellLength);
+  table_.setCell(column, row, text);
   return true;
 }
 

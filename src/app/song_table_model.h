@@ -28,7 +28,7 @@ class SongTableModel : public QAbstractTableModel, private SongTableObserver {
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-  // The text of a cell as the grid shows it.
+  // The text of a cell as the grid shows it: at most its first kShownCellLength characters.
   QString cellText(int tableColumn, int tableRow) const;
 
  private:

@@ -76,7 +76,7 @@ int runDuplicates(const DuplicatesArguments& arguments, std::ostream& out, std::
   } else {
     // One line per file, whatever its name holds.
     for (const int row : differentRows(scores, options.level))
-      out << terminalField(fileNameToCp1251(rowFile(table, row).path)) << "\n";
+      out << terminalField(fileNameToCp1251(rowFile(table, row, systemFileSystem()).path)) << "\n";
   }
   return kExitOk;
 }

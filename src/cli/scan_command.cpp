@@ -61,10 +61,12 @@ CommandAction scanCommand(CLI::App& command) {
       ->required()
       ->type_name("LIST.mlv");
   command.add_flag("--many-files", parsed->manyFiles, "the walk's limits for very big collections");
-  command.add_option("--jobs", parsed->jobs, "karaoke files read at once (1: one after the other)")
+  command
+      .add_option("--jobs", parsed->jobs,
+                  "karaoke files read at once (1: one after the other; by default 8, growing to 32 while "
+                  "the reads wait on the disk)")
       ->check(CLI::Range(1, kMaxJobs).description(""))
-      ->type_name("N")
-      ->capture_default_str();
+      ->type_name("N");
   return [parsed](std::ostream& /*out*/, std::ostream& err) { return runScan(*parsed, err); };
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -21,17 +22,18 @@ std::string_view comparedText(const DuplicateRowTexts& row, std::size_t k) {
 }
 
 // The outer text as it stands from its second comparison on: an empty text has been padded twice then.
-// Its first comparison, with "**" only, is put right afterwards.
-std::string outerText(std::string_view text) {
-  std::string padded(text);
-  while (padded.size() < 3) padded += "**";
-  return padded;
+// Its first comparison, with "**" only, is put right afterwards. Only short texts are padded, so only they
+// need storage of their own (`padded`, whose elements never move); the others stay views of the cell.
+std::string_view outerText(std::string_view text, std::deque<std::string>& padded) {
+  if (text.size() >= 3) return text;
+  std::string& own = padded.emplace_back(text);
+  while (own.size() < 3) own += "**";
+  return own;
 }
 
-std::string innerText(std::string_view text) {
-  std::string padded(text);
-  if (padded.size() < 3) padded += "yf";
-  return padded;
+std::string_view innerText(std::string_view text, std::deque<std::string>& padded) {
+  if (text.size() >= 3) return text;
+  return padded.emplace_back(std::string(text) + "yf");
 }
 
 bool matches(std::string_view outer, std::string_view inner) {
@@ -95,14 +97,18 @@ class Automaton {
     linkSuffixes();
   }
 
-  // Calls `found(word)` for every occurrence of a dictionary text in `text`.
+  // Calls `found(word)` for the dictionary texts in `text`, each at least once. `found` returns whether
+  // the word is new for this text; the texts ending at one place are walked from the longest to the
+  // shortest, and a word met before had its shorter ones met with it, so the walk stops there. A text
+  // thus costs its length plus the distinct words in it, however often they occur.
   template <typename Found>
-  void wordsIn(std::string_view text, Found&& found) const {
+  void distinctWordsIn(std::string_view text, Found&& found) const {
     std::uint32_t node = 0;
     for (const char byte : text) {
       node = step(node, byte);
-      for (std::uint32_t w = word_[node] != kNoWord ? node : wordSuffix_[node]; w != kNoNode; w = wordSuffix_[w])
-        found(word_[w]);
+      for (std::uint32_t w = word_[node] != kNoWord ? node : wordSuffix_[node]; w != kNoNode && found(word_[w]);
+           w = wordSuffix_[w]) {
+      }
     }
   }
 
@@ -164,19 +170,19 @@ class Automaton {
 std::vector<std::int64_t> duplicateScores(const std::vector<DuplicateRowTexts>& texts, const WorkProgress& progress) {
   const std::size_t rows = texts.size();
   const std::size_t cells = rows * kDuplicateColumnCount;
-  std::vector<std::string> outer(cells), inner(cells);
+  std::deque<std::string> padded;
+  std::vector<std::string_view> outer(cells), inner(cells);
   // The first half of the progress follows the indexing of the cells, the second the search of the texts.
   const WorkProgress indexing = progressShare(progress, 0, 2);
   ProgressSteps indexed(indexing, static_cast<int>(cells));
   Dictionary dictionary;
   dictionary.ids.reserve(2 * cells);
   std::vector<int> outerId(cells), innerId(cells);
-  // The vectors keep their size, so the dictionary's views into their texts stay valid.
   for (std::size_t r = 0; r < rows; ++r)
     for (std::size_t k = 0; k < kDuplicateColumnCount; ++k) {
       const std::size_t cell = r * kDuplicateColumnCount + k;
-      outer[cell] = outerText(comparedText(texts[r], k));
-      inner[cell] = innerText(comparedText(texts[r], k));
+      outer[cell] = outerText(comparedText(texts[r], k), padded);
+      inner[cell] = innerText(comparedText(texts[r], k), padded);
       outerId[cell] = dictionary.add(outer[cell], true);
       innerId[cell] = dictionary.add(inner[cell], false);
       indexed.advance();
@@ -194,8 +200,8 @@ std::vector<std::int64_t> duplicateScores(const std::vector<DuplicateRowTexts>& 
   for (std::size_t t = 0; t < distinct; ++t) {
     const std::string_view text = dictionary.texts[t];
     const int container = static_cast<int>(t);
-    automaton.wordsIn(text, [&](int u) {
-      if (seenIn[u] == container) return;
+    automaton.distinctWordsIn(text, [&](int u) {
+      if (seenIn[u] == container) return false;
       seenIn[u] = container;
       outerMatches[u] += dictionary.innerCells[t];
       innerMatches[t] += dictionary.outerCells[u];
@@ -203,6 +209,7 @@ std::vector<std::int64_t> duplicateScores(const std::vector<DuplicateRowTexts>& 
         outerMatches[t] += dictionary.innerCells[u];
         innerMatches[u] += dictionary.outerCells[t];
       }
+      return true;
     });
     searched.advance();
   }
@@ -222,7 +229,7 @@ std::vector<std::int64_t> duplicateScores(const std::vector<DuplicateRowTexts>& 
       for (std::size_t k = 0; k < kDuplicateColumnCount; ++k) {
         if (!comparedText(texts[r], k).empty()) continue;
         const std::size_t other = r == 0 ? 1 : 0;
-        const std::string& firstInner = inner[other * kDuplicateColumnCount + kNameIndex];
+        const std::string_view firstInner = inner[other * kDuplicateColumnCount + kNameIndex];
         const int change = int{matches("**", firstInner)} - int{matches("****", firstInner)};
         scores[r] += change;
         scores[other] += change;

@@ -1,15 +1,10 @@
 #include "excel/excel_export.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdlib>
-#include <vector>
-
 #include "excel/worksheet.h"
 #include "excel/xlsx_writer.h"
 #include "platform/cp1251.h"
 #include "platform/failure.h"
+#include "platform/private_temporary_folder.h"
 
 namespace melvorin {
 
@@ -30,15 +25,6 @@ bool exportXlsx(const ExportInputs& inputs, const std::string& nativePath, FileS
   return true;
 }
 
-std::string createTemporaryWorkbook() {
-  const char* folder = std::getenv("TMPDIR");
-  std::string pattern = std::string(folder && *folder ? folder : "/tmp") + "/melvorin-XXXXXX.xlsx";
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  const int fd = ::mkstemps(name.data(), 5);
-  if (fd < 0) throw Failure::system(errno, pattern);
-  ::close(fd);
-  return name.data();
-}
+std::string createTemporaryWorkbook() { return PrivateTemporaryFolder::ofThisRun().createFile("table", ".xlsx"); }
 
 }  // namespace melvorin

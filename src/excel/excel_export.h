@@ -16,7 +16,7 @@ bool exportXlsx(const ExportInputs& inputs, const std::string& nativePath, FileS
 // The message for a table of `rows` rows when a sheet holds `limit` (Windows-1251).
 std::string tooManyRowsMessage(int rows, int limit);
 
-// A new, empty file for an export to be shown, "melvorin-XXXXXX.xlsx" in the temporary folder.
+// A new, empty file for an export to be shown, in the program's temporary folder.
 std::string createTemporaryWorkbook();
 
 }  // namespace melvorin

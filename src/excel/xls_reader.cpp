@@ -3,14 +3,20 @@
 // The workbook is read in a child process that hands the block back through a pipe: whatever a damaged
 // file does to the decoder costs that process, never the program.
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -61,7 +67,9 @@ std::string encodeAnswer(const std::string& nativePath) {
       }
   } catch (const Failure& failure) {
     out.clear();
-    put<std::int32_t>(out, failure.error() != 0 ? failure.error() : kNotAWorkbook);
+    // Memory refused past the process's bound means a workbook too big to be real: a damaged one.
+    const bool systemFailure = failure.error() != 0 && failure.error() != ENOMEM;
+    put<std::int32_t>(out, systemFailure ? failure.error() : kNotAWorkbook);
   }
   return out;
 }
@@ -122,17 +130,61 @@ bool writeAll(int fd, std::string_view bytes) {
   return true;
 }
 
+// The address space this process holds: the forked reader starts with all of the program's, which a
+// big table (or many threads' stacks) can make large.
+std::uint64_t addressSpaceNow() {
+  const FileDescriptor statm(::open("/proc/self/statm", O_RDONLY | O_CLOEXEC));
+  char text[64] = {};
+  if (!statm.isOpen() || ::read(statm.get(), text, sizeof text - 1) <= 0) return 0;
+  std::uint64_t pages = 0;
+  for (const char* c = text; *c >= '0' && *c <= '9'; ++c) pages = pages * 10 + static_cast<std::uint64_t>(*c - '0');
+  return pages * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// In the reading process: the bounds it may not pass (under the address sanitizer only the time).
+void limitThisProcess(const XlsReaderLimits& limits) {
+#if !MELVORIN_ADDRESS_SANITIZER
+  const rlim_t bound = addressSpaceNow() + limits.addressSpaceBytes;
+  const rlimit memory{bound, bound};
+  ::setrlimit(RLIMIT_AS, &memory);
+#endif
+  // A runaway that keeps the processor busy ends even if the parent's clock fails it.
+  const rlimit processor{static_cast<rlim_t>(limits.seconds) + 1, static_cast<rlim_t>(limits.seconds) + 1};
+  ::setrlimit(RLIMIT_CPU, &processor);
+}
+
+// The answer of the reading process, or nullopt when it did not finish within the time bound.
+std::optional<std::string> answerWithin(int fd, std::chrono::steady_clock::time_point deadline) {
+  std::string answer;
+  char buffer[64 * 1024];
+  for (;;) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return std::nullopt;
+    pollfd readable{fd, POLLIN, 0};
+    const int ready = ::poll(&readable, 1, static_cast<int>(std::min<std::int64_t>(left.count(), 1000)));
+    if (ready < 0 && errno != EINTR) return std::nullopt;
+    if (ready <= 0) continue;
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return answer;
+    answer.append(buffer, static_cast<std::size_t>(got));
+  }
+}
+
 }  // namespace
 
-ImportBlock readXls(const std::string& nativePath) {
+ImportBlock readXls(const std::string& nativePath, const XlsReaderLimits& limits) {
   int ends[2];
   if (::pipe2(ends, O_CLOEXEC) != 0) throw Failure::system(errno, nativePath);
   FileDescriptor readEnd(ends[0]);
   FileDescriptor writeEnd(ends[1]);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limits.seconds);
   const pid_t child = ::fork();
   if (child < 0) throw Failure::system(errno, nativePath);
   if (child == 0) {
     readEnd.close();
+    limitThisProcess(limits);
     // Nothing may unwind into the parent's code, and no exit handlers run: they belong to the parent.
     bool written = false;
     try {
@@ -142,19 +194,14 @@ ImportBlock readXls(const std::string& nativePath) {
     ::_exit(written ? 0 : 1);
   }
   writeEnd.close();
-  std::string answer;
-  char buffer[64 * 1024];
-  for (;;) {
-    const ssize_t got = ::read(readEnd.get(), buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    answer.append(buffer, static_cast<std::size_t>(got));
-  }
+  const std::optional<std::string> answer = answerWithin(readEnd.get(), deadline);
+  if (!answer) ::kill(child, SIGKILL);
   int status = 0;
   while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw Failure::conversion(notAWorkbookMessage(nativePath));
-  return decodeAnswer(answer, nativePath);
+  if (!answer || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    throw Failure::conversion(notAWorkbookMessage(nativePath));
+  return decodeAnswer(*answer, nativePath);
 }
 
 }  // namespace melvorin

@@ -24,9 +24,6 @@ namespace melvorin {
 
 namespace {
 
-// No part of a workbook of the table's size comes near this; a zip bomb stops here.
-constexpr zip_uint64_t kMaxPartBytes = zip_uint64_t{256} << 20;
-
 struct ZipCloser {
   void operator()(zip_t* archive) const { zip_discard(archive); }
 };
@@ -48,15 +45,18 @@ const char* attribute(const char** attributes, std::string_view wanted) {
   return nullptr;
 }
 
-// Streams one part of the archive through a SAX parser; false when the part is absent.
+// Streams one part of the archive after another through a SAX parser; the bytes of all of them count
+// against one bound.
 class PartParser {
  public:
   using Start = std::function<void(std::string_view, const char**)>;
   using End = std::function<void(std::string_view)>;
   using Text = std::function<void(std::string_view)>;
 
-  PartParser(zip_t* archive, const std::string& path) : archive_(archive), path_(path) {}
+  PartParser(zip_t* archive, const std::string& path, zip_uint64_t bound)
+      : archive_(archive), path_(path), left_(bound) {}
 
+  // False when the part is absent.
   bool parse(const char* part, Start start, End end = {}, Text text = {}) {
     const zip_int64_t index = zip_name_locate(archive_, part, 0);
     if (index < 0) return false;
@@ -79,12 +79,10 @@ class PartParser {
         static_cast<Handlers*>(data)->text(std::string_view(characters, static_cast<std::size_t>(length)));
       });
     char buffer[64 * 1024];
-    zip_uint64_t total = 0;
     for (;;) {
       const zip_int64_t got = zip_fread(file.get(), buffer, sizeof buffer);
-      if (got < 0) damaged(path_);
-      total += static_cast<zip_uint64_t>(got);
-      if (total > kMaxPartBytes) damaged(path_);
+      if (got < 0 || static_cast<zip_uint64_t>(got) > left_) damaged(path_);
+      left_ -= static_cast<zip_uint64_t>(got);
       if (XML_Parse(parser.get(), buffer, static_cast<int>(got), got == 0) == XML_STATUS_ERROR) damaged(path_);
       if (got == 0) return true;
     }
@@ -98,6 +96,7 @@ class PartParser {
   };
   zip_t* archive_;
   const std::string& path_;
+  zip_uint64_t left_;  // of the bound, for the parts still to come
   Handlers handlers_;
 };
 
@@ -132,7 +131,7 @@ std::string partPath(std::string target) {
 
 class XlsxReader {
  public:
-  explicit XlsxReader(const std::string& path) : path_(path) {}
+  XlsxReader(const std::string& path, zip_uint64_t bound) : path_(path), bound_(bound) {}
 
   ImportBlock read() {
     int error = 0;
@@ -141,7 +140,7 @@ class XlsxReader {
       if (error == ZIP_ER_OPEN || error == ZIP_ER_READ || error == ZIP_ER_NOENT) throw Failure::system(errno, path_);
       damaged(path_);
     }
-    PartParser parts(archive.get(), path_);
+    PartParser parts(archive.get(), path_, bound_);
     const std::string sheet = firstSheetPart(parts);
     readStyles(parts);
     readSharedStrings(parts);
@@ -312,6 +311,7 @@ class XlsxReader {
   }
 
   const std::string& path_;
+  zip_uint64_t bound_;
   // The shared strings back to back: a part of many tiny strings costs 8 bytes per string.
   std::string stringPool_;
   std::vector<std::size_t> stringEnds_;
@@ -325,6 +325,8 @@ class XlsxReader {
 
 }  // namespace
 
-ImportBlock readXlsx(const std::string& nativePath) { return XlsxReader(nativePath).read(); }
+ImportBlock readXlsx(const std::string& nativePath, std::uint64_t maxUncompressedBytes) {
+  return XlsxReader(nativePath, maxUncompressedBytes).read();
+}
 
 }  // namespace melvorin

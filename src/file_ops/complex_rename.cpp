@@ -128,7 +128,7 @@ ComplexRenameOutcome runComplexRename(const RenameContext& context, const Comple
     ProgressSteps steps(progress, table.rowCount());
     for (int row = 1; row <= table.rowCount(); ++row) {
       steps.advance();
-      if (!context.files.exists(table.filePath(row))) continue;
+      if (!context.files.exists(diskPathOf(table, row, context.files))) continue;
       if (request.markedOnly && !table.isMarked(row)) continue;
       const std::string name =
           complexRenameName(table, row, request, dateTimePartText(clock.now(), request.dateTime), fromListFile);
@@ -136,7 +136,7 @@ ComplexRenameOutcome runComplexRename(const RenameContext& context, const Comple
       std::optional<std::string> why =
           name.empty() ? emptyNameReason(fromListFile) : renameRowFileOnDisk(table, context.files, row, newName);
       if (why) {
-        done.failed.push_back({table.filePath(row), std::move(*why)});
+        done.failed.push_back({diskPathOf(table, row, context.files), std::move(*why)});
       } else {
         done.renamed.push_back({row, newName});
       }

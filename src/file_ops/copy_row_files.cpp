@@ -23,7 +23,7 @@ CopyReport copyRowFiles(const SongTable& table, const std::vector<int>& rows, co
   if (!rows.empty() && !files.isFolder(folder)) files.createFolder(folder);
   for (const int row : rows) {
     steps.advance();
-    const RowFile file = rowFile(table, row);
+    const RowFile file = rowFile(table, row, files);
     if (file.name.empty()) {
       report.failed.push_back({file.path, utf8ToCp1251("Недопустимое имя файла: \"") +
                                               std::string(table.cell(kFileNameColumn, row)) + "\""});

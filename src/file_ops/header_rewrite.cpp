@@ -71,10 +71,10 @@ HeaderRewriteResult rewriteHeaders(const SongTable& table, FileSystem& files, bo
   ProgressSteps steps(progress, table.rowCount());
   for (int row = 1; row <= table.rowCount(); ++row) {
     steps.advance();
-    const std::string path = table.filePath(row);
+    const std::string path = diskPathOf(table, row, files);
     if (!files.isFile(path)) continue;
     if (markedOnly && !table.isMarked(row)) continue;
-    const std::string folder = nativeFolderOf(table, row);
+    const std::string folder = folderOfPath(path);
     try {
       const FileBytes source = files.readFile(path);
       const std::string copy =

@@ -13,9 +13,9 @@ int runRenamePass(const RenameContext& context) {
       steps.advance();
       const std::string newName(table.cell(kFileNameColumn, row));
       if (newName == table.diskName(row)) continue;
-      if (!context.files.exists(table.filePath(row))) continue;
+      if (!context.files.exists(diskPathOf(table, row, context.files))) continue;
       if (auto why = renameRowFileOnDisk(table, context.files, row, newName)) {
-        done.failed.push_back({table.filePath(row), std::move(*why)});
+        done.failed.push_back({diskPathOf(table, row, context.files), std::move(*why)});
       } else {
         done.renamed.push_back({row, newName});
       }

@@ -4,15 +4,11 @@
 
 namespace melvorin {
 
-std::string nativePathFor(const SongTable& table, int row, std::string_view nameCp1251) {
-  return nativeFolderOf(table, row) + cp1251ToUtf8(nameCp1251);
-}
-
 std::optional<std::string> renameRowFileOnDisk(const SongTable& table, FileSystem& files, int row,
                                                const std::string& newName) {
   if (!staysInFolder(newName)) return utf8ToCp1251("Недопустимое имя файла: \"") + newName + "\"";
-  const std::string from = table.filePath(row);
-  const std::string to = nativePathFor(table, row, newName);
+  const std::string from = diskPathOf(table, row, files);
+  const std::string to = folderOfPath(from) + nativeNameFor(table, row, from, newName);
   if (from == to) return std::nullopt;
   try {
     files.renameNoReplace(from, to);

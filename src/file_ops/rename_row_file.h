@@ -12,9 +12,6 @@
 
 namespace melvorin {
 
-// The native path of a new name (Windows-1251) for a row's file, in the file's own folder.
-std::string nativePathFor(const SongTable& table, int row, std::string_view nameCp1251);
-
 // Renames a row's file within its folder to `newName` (Windows-1251) without changing the table; gives
 // why not when the name would leave the folder or the system refused (an existing file is never
 // replaced). A name the file has already succeeds without touching it.

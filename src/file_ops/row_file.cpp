@@ -2,6 +2,7 @@
 
 #include "model/song_table.h"
 #include "platform/cp1251.h"
+#include "platform/text_path.h"
 
 namespace melvorin {
 
@@ -10,25 +11,28 @@ bool staysInFolder(std::string_view name) {
          name.find('\0') == std::string_view::npos;
 }
 
-std::string nativeFolderOf(const SongTable& table, int row) {
-  std::string path = table.filePath(row);
+std::string folderOfPath(const std::string& path) {
   const std::size_t slash = path.rfind('/');
-  path.resize(slash == std::string::npos ? 0 : slash + 1);
-  return path;
+  return path.substr(0, slash == std::string::npos ? 0 : slash + 1);
 }
 
-RowFile rowFile(const SongTable& table, int row) {
+std::string nativeNameFor(const SongTable& table, int row, const std::string& diskPath, std::string_view nameCp1251) {
+  const bool foundByBytes = table.nativePath(row).empty() &&
+                            diskPath == table.storedFolder(row) + table.diskName(row) &&
+                            diskPath != cp1251ToUtf8(diskPath);
+  return foundByBytes ? std::string(nameCp1251) : cp1251ToUtf8(nameCp1251);
+}
+
+RowFile rowFile(const SongTable& table, int row, FileSystem& files) {
   const std::string_view nameCell = table.cell(kFileNameColumn, row);
   const std::string_view folderCell = table.cell(kFolderColumn, row);
+  const bool onDisk = nameCell == table.diskName(row) && folderCell == table.storedFolder(row);
   RowFile file;
-  if (nameCell == table.diskName(row) && folderCell == table.storedFolder(row)) {
-    file.path = table.filePath(row);
-    file.name = file.path.substr(file.path.rfind('/') + 1);
-  } else {
-    file.name = cp1251ToUtf8(nameCell);
-    file.path = cp1251ToUtf8(folderCell) + file.name;
-  }
-  if (!staysInFolder(file.name)) file.name.clear();
+  file.path =
+      onDisk ? diskPathOf(table, row, files) : nativePathOfText(std::string(folderCell) + std::string(nameCell), files);
+  file.name = file.path.substr(folderOfPath(file.path).size());
+  // The name cell itself is judged: "../a.kar" ends in a name that would do, but leaves the folder.
+  if (!staysInFolder(onDisk ? std::string_view(file.name) : nameCell)) file.name.clear();
   return file;
 }
 

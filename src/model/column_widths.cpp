@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "model/shown_text.h"
+
 namespace melvorin {
 
 CharAdvanceMeasure::CharAdvanceMeasure(const std::array<int, 256>& advances)
@@ -21,13 +23,15 @@ ColumnLayout layoutColumns(const SongTable& table, ColumnWidthMode mode, const C
   for (int row = 0; row <= table.rowCount(); ++row) {
     const RowCells& cells = table.rowCells(row);
     for (int column = 1; column < kColumnCount; ++column) {
-      const std::string_view text = cells[static_cast<std::size_t>(column)];
+      const std::string_view whole = cells[static_cast<std::size_t>(column)];
+      // The column fits what the grid shows of its cells, and the widest cell's length is its whole text's.
+      const std::string_view text = shownCellText(whole);
       // A text that cannot be wider than the best so far is not measured: most cells of a big table.
       if (text.size() * widestCharacter <= static_cast<std::size_t>(bestWidth[column])) continue;
       const int width = measure.width(text);
       if (width > bestWidth[column]) {
         bestWidth[column] = width;
-        layout.widestTextLengths[column] = static_cast<int>(text.size());
+        layout.widestTextLengths[column] = static_cast<int>(whole.size());
       }
     }
   }
@@ -38,7 +42,8 @@ ColumnLayout layoutColumns(const SongTable& table, ColumnWidthMode mode, const C
     case ColumnWidthMode::Stored:
       // A width of 0 was never stored (a fresh profile): a column the user cannot see cannot be dragged.
       for (int column = 0; column < kColumnCount; ++column)
-        layout.widths[column] = stored[column] > 0 ? stored[column] : kFixedColumnWidths[column];
+        layout.widths[column] =
+            stored[column] > 0 ? std::min(stored[column], kMaxStoredColumnWidth) : kFixedColumnWidths[column];
       break;
     case ColumnWidthMode::WidestText:
       layout.widths[0] = current[0] > 0 ? current[0] : kFixedColumnWidths[0];

@@ -13,6 +13,10 @@ enum class ColumnWidthMode : int { Fixed = 0, Stored = 1, WidestText = 2 };
 
 inline constexpr ColumnWidthArray kFixedColumnWidths = {40, 90, 140, 190, 155, 155, 200, 100, 101, 101};
 
+// Wider than any screen shows; a stored width beyond it (a damaged or hostile settings file) would only
+// make the header's paint crawl.
+inline constexpr int kMaxStoredColumnWidth = 8192;
+
 // The pixel width of a Windows-1251 text in the grid's font.
 class TextWidthMeasure {
  public:
@@ -41,7 +45,8 @@ struct ColumnLayout {
 };
 
 // Widths of the ten columns by the width mode. `current` gives column 0 in the widest-text mode. A
-// width that is not above 0 (stored or current) takes the fixed mode's width.
+// width that is not above 0 (stored or current) takes the fixed mode's width; a stored one above
+// kMaxStoredColumnWidth is cut to it.
 // The widest-text lengths are computed in every mode; among equally wide cells the upper one counts.
 ColumnLayout layoutColumns(const SongTable& table, ColumnWidthMode mode, const ColumnWidthArray& stored,
                            const ColumnWidthArray& current, const TextWidthMeasure& measure, int gridLineWidth);

@@ -1,5 +1,6 @@
 #include "platform/failure.h"
 
+#include <cerrno>
 #include <system_error>
 #include <utility>
 
@@ -13,6 +14,10 @@ Failure::Failure(int error, std::string path, std::string text)
 
 Failure Failure::system(int error, std::string nativePath) {
   return Failure(error, std::move(nativePath), systemErrorText(error));
+}
+
+Failure Failure::notRegularFile(std::string nativePath) {
+  return Failure(EINVAL, std::move(nativePath), utf8ToCp1251("не обычный файл (канал, устройство или папка)"));
 }
 
 Failure Failure::conversion(std::string textCp1251) { return Failure(0, {}, std::move(textCp1251)); }

@@ -14,6 +14,9 @@ class Failure : public std::runtime_error {
  public:
   // A refused system call on `nativePath` (may be empty).
   static Failure system(int error, std::string nativePath);
+  // An operation that takes only regular files met a FIFO, a device or a folder at `nativePath`
+  // (EINVAL, with a text that says so).
+  static Failure notRegularFile(std::string nativePath);
   // A failure told by its whole message, `textCp1251`: a conversion that found text it could not take,
   // or a refusal that the operation words itself (a list file that cannot be read, with its name).
   static Failure conversion(std::string textCp1251);

@@ -60,13 +60,17 @@ class FileSystem {
 
   // Replaces (or creates) the file through a temporary file in the same folder, flushed and renamed over
   // it: a failure at any point leaves the old file whole and no temporary behind. The new file keeps
-  // the permissions of the old one. `produce` hands the new contents to the writer in pieces.
+  // the permissions of the old one. A link is followed and its final target replaced in that target's
+  // folder (the link stays); a FIFO, a character device or a socket is written directly, never
+  // replaced; a folder or another kind fails. Temporaries that earlier saves of the file left when they
+  // were killed are removed. `produce` hands the new contents to the writer in pieces.
   virtual void replaceFile(const std::string& path, const std::function<void(const PieceWriter&)>& produce) = 0;
   // Renames; never replaces an existing file (EEXIST). A rename that changes only the letter case of the
   // name works also where the file system ignores case.
   virtual void renameNoReplace(const std::string& from, const std::string& to) = 0;
   // Copies contents and modification time; never replaces an existing file (EEXIST). A copy that fails
-  // part-way removes its partial target.
+  // part-way removes its partial target. A source that is not a regular file (a FIFO, a device) fails
+  // with EINVAL without waiting for it.
   virtual void copyNoReplace(const std::string& from, const std::string& to) = 0;
   // Creates one folder level with `permissions` (less the umask); the parent must exist. An existing
   // folder is not an error.

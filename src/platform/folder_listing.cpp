@@ -68,7 +68,14 @@ EntryKind kindOfEntry(int folderFd, const dirent64& entry) {
 
 }  // namespace
 
-OpenFolder::OpenFolder(const std::string& path) : fd_(openFolderPath(path)) {
+OpenFolder::OpenFolder(const std::string& path) : fd_(openFolderPath(path)) { learnIdentity(); }
+
+OpenFolder::OpenFolder(const OpenFolder& parent, const std::string& name)
+    : fd_(parent.isOpen() ? ::openat(parent.fd(), name.c_str(), kFolderOpenFlags) : -1) {
+  learnIdentity();
+}
+
+void OpenFolder::learnIdentity() {
   struct stat status {};
   if (fd_ >= 0 && ::fstat(fd_, &status) != 0) {
     ::close(fd_);

@@ -36,6 +36,8 @@ class OpenFolder {
  public:
   // A path of any length (also beyond PATH_MAX); isOpen() is false when it cannot be opened as a folder.
   explicit OpenFolder(const std::string& path);
+  // The folder `name` inside the open folder `parent`: found by its name alone, however deep the parent.
+  OpenFolder(const OpenFolder& parent, const std::string& name);
   ~OpenFolder();
   OpenFolder(const OpenFolder&) = delete;
   OpenFolder& operator=(const OpenFolder&) = delete;
@@ -50,6 +52,9 @@ class OpenFolder {
   std::vector<FolderEntry> readEntries();
 
  private:
+  // Closes the folder again when it cannot be looked at.
+  void learnIdentity();
+
   int fd_ = -1;
   FolderIdentity identity_;
 };

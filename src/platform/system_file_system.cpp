@@ -1,7 +1,9 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +14,8 @@
 
 #include "platform/file_descriptor.h"
 #include "platform/file_system.h"
+#include "platform/replace_target.h"
+#include "platform/save_temporary.h"
 
 namespace melvorin {
 namespace {
@@ -149,23 +153,12 @@ class SystemFileSystem final : public FileSystem {
   }
 
   void replaceFile(const std::string& path, const std::function<void(const PieceWriter&)>& produce) override {
-    std::string temporary = hiddenSibling(path, "XXXXXX");
-    FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
-    if (!fd.isOpen()) fail(errno, path);
-    try {
-      // A private list stays private; a new file gets what any new file would.
-      struct stat old {};
-      const mode_t permissions = ::stat(path.c_str(), &old) == 0 ? old.st_mode & 07777 : newFilePermissions();
-      if (::fchmod(fd.get(), permissions) != 0) fail(errno, path);
-      produce([&](std::string_view piece) { writeAll(fd.get(), piece, path); });
-      if (::fdatasync(fd.get()) != 0) fail(errno, path);
-      if (const int error = fd.close()) fail(error, path);
-      if (::rename(temporary.c_str(), path.c_str()) != 0) fail(errno, path);
-    } catch (...) {
-      ::unlink(temporary.c_str());
-      throw;
+    const ReplaceTarget target = replaceTargetOf(path);
+    if (target.kind == ReplaceTarget::Kind::File) {
+      replaceThroughTemporary(target.path, path, produce);
+    } else {
+      writeDirectly(target, produce);
     }
-    syncFolder(parentFolder(path));
   }
 
   void renameNoReplace(const std::string& from, const std::string& to) override {
@@ -184,11 +177,12 @@ class SystemFileSystem final : public FileSystem {
   }
 
   void copyNoReplace(const std::string& from, const std::string& to) override {
-    const FileDescriptor source(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+    // Without waiting: a FIFO with no writer, or a device, must not hold the copy up.
+    const FileDescriptor source(::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (!source.isOpen()) fail(errno, from);
     struct stat status {};
     if (::fstat(source.get(), &status) != 0) fail(errno, from);
-    if (!S_ISREG(status.st_mode)) fail(EINVAL, from);
+    if (!S_ISREG(status.st_mode)) throw Failure::notRegularFile(from);
     FileDescriptor target(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, status.st_mode & 0777));
     if (!target.isOpen()) fail(errno, to);
     try {
@@ -220,6 +214,59 @@ class SystemFileSystem final : public FileSystem {
       if (got == 0) return;
       writeAll(target, {buffer.data(), static_cast<std::size_t>(got)}, to);
     }
+  }
+
+  // `reported` is the path as the caller gave it, which failures name.
+  static void replaceThroughTemporary(const std::string& path, const std::string& reported,
+                                      const std::function<void(const PieceWriter&)>& produce) {
+    std::string temporary = saveTemporaryPattern(path);
+    FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
+    if (!fd.isOpen()) fail(errno, reported);
+    try {
+      // A private list stays private; a new file gets what any new file would.
+      struct stat old {};
+      const mode_t permissions = ::stat(path.c_str(), &old) == 0 ? old.st_mode & 07777 : newFilePermissions();
+      if (::fchmod(fd.get(), permissions) != 0) fail(errno, reported);
+      produce([&](std::string_view piece) { writeAll(fd.get(), piece, reported); });
+      if (::fdatasync(fd.get()) != 0) fail(errno, reported);
+      if (const int error = fd.close()) fail(error, reported);
+      if (::rename(temporary.c_str(), path.c_str()) != 0) fail(errno, reported);
+    } catch (...) {
+      ::unlink(temporary.c_str());
+      throw;
+    }
+    syncFolder(parentFolder(path));
+    removeStaleSaveTemporaries(path);
+  }
+
+  // A FIFO, a device or a socket takes the contents as they come; there is nothing to replace.
+  static void writeDirectly(const ReplaceTarget& target, const std::function<void(const PieceWriter&)>& produce) {
+    FileDescriptor fd(target.kind == ReplaceTarget::Kind::Socket
+                          ? connectedSocket(target.path)
+                          : ::open(target.path.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC));
+    if (!fd.isOpen()) fail(errno, target.path);
+    produce([&](std::string_view piece) { writeAll(fd.get(), piece, target.path); });
+    if (const int error = fd.close()) fail(error, target.path);
+  }
+
+  // A stream connection to the local socket at `path`; -1 with errno set when there is none.
+  static int connectedSocket(const std::string& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path) {
+      errno = ENAMETOOLONG;
+      return -1;
+    }
+    std::copy(path.begin(), path.end(), address.sun_path);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+      const int error = errno;
+      ::close(fd);
+      errno = error;
+      return -1;
+    }
+    return fd;
   }
 
   std::string freeSiblingName(const std::string& path) {

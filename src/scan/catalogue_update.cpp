@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/disk_path.h"
 #include "platform/cp1251.h"
 
 namespace melvorin {
@@ -114,7 +115,8 @@ class CatalogueUpdater::FolderRows {
       const std::string& storedFolder = table.storedFolder(row);
       if (storedFolder != lastFolder) {
         lastFolder = storedFolder;
-        lastFolderInside = cp1251ToUtf8(storedFolder).starts_with(prefix);
+        // Its bytes where the folder's name on disk is Windows-1251, as a collection copied from Windows has.
+        lastFolderInside = cp1251ToUtf8(storedFolder).starts_with(prefix) || storedFolder.starts_with(prefix);
       }
       if (!lastFolderInside) continue;
       textRows.push_back({row, textKeys_.size()});
@@ -223,7 +225,7 @@ CatalogueUpdate CatalogueUpdater::apply(FileSystem& files) {
     if (fate == Fate::Renewed) {
       table.renewRow(row, walked.rows[fresh[static_cast<std::size_t>(first)]]);
       ++update.counts.renewed;
-    } else if (fate == Fate::Missing && !files.isFile(table.filePath(row))) {
+    } else if (fate == Fate::Missing && !files.isFile(diskPathOf(table, row, files))) {
       // Only a file that is not there is gone; one the walk passes over (a name it does not take) stays.
       if (options.keepMissing) {
         table.mark(row);

@@ -1,5 +1,7 @@
 #include "scan/head_reader_pool.h"
 
+#include <sys/resource.h>
+
 #include <array>
 #include <utility>
 
@@ -9,9 +11,10 @@
 namespace melvorin {
 namespace {
 
-// Files a reader takes at once: enough that the lock is rare, few enough that a folder's files still
-// spread over several readers when the disk is slow.
-constexpr std::size_t kFilesPerBatch = 16;
+// Files a reader takes at once: enough that the lock and the wake-ups are rare (with 16 a warm scan took
+// a third longer), few enough that a folder's files still spread over several readers when the disk is
+// slow.
+constexpr std::size_t kFilesPerBatch = 64;
 // With a known-file lookup most files are only looked up, which costs less than waking a reader: a
 // batch then takes a whole folder of usual size, so that the wake-ups do not outweigh the work.
 constexpr std::size_t kFilesPerBatchWithLookup = 256;
@@ -23,12 +26,19 @@ HeadReaderPool::HeadReaderPool(int readers, FileSystem& files, const DateTimeTex
     : files_(files),
       dateTimeTexts_(dateTimeTexts),
       known_(known),
-      batchSize_(readers <= 1 ? 1
+      batchSize_(readers == 1 ? 1
                  : known      ? kFilesPerBatchWithLookup
-                              : kFilesPerBatch) {
-  if (readers <= 1) return;
-  readers_.reserve(static_cast<std::size_t>(readers));
-  for (int i = 0; i < readers; ++i) readers_.emplace_back([this] { serve(); });
+                              : kFilesPerBatch),
+      mostReaders_(static_cast<std::size_t>(readers == kGrowingReaders ? kMostReaders : std::max(readers, 1))) {
+  if (readers == 1) return;
+  readers_.reserve(mostReaders_);
+  const int first = readers == kGrowingReaders ? kFirstReaders : readers;
+  for (int i = 0; i < first; ++i) addReader();
+}
+
+void HeadReaderPool::addReader() {
+  readers_.emplace_back([this] { serve(); });
+  readerCount_.fetch_add(1, std::memory_order_relaxed);
 }
 
 HeadReaderPool::~HeadReaderPool() {
@@ -81,6 +91,9 @@ bool HeadReaderPool::queue(const std::shared_ptr<const ReadFolder>& folder, std:
 bool HeadReaderPool::submit() {
   if (!gathering_) return false;
   ++submitted_;
+  // Twice the readers while the disk keeps them waiting: the disk's depth is reached within a few batches.
+  if (readers_.size() < mostReaders_ && diskWaited_.exchange(false, std::memory_order_relaxed))
+    for (std::size_t added = std::min(readers_.size(), mostReaders_ - readers_.size()); added > 0; --added) addReader();
   if (readers_.empty()) {
     read(*gathering_, ownHead_);
     gathering_->done = true;
@@ -115,6 +128,21 @@ ReadBatch HeadReaderPool::takeOldest() {
   return std::move(slot->batch);
 }
 
+// The thread's count of blocks read from the disk tells a batch that waited for it from one that came
+// from the page cache, whatever else keeps the cores busy.
+void HeadReaderPool::readWatchingTheDisk(Slot& slot, std::span<char> head) {
+  if (readerCount_.load(std::memory_order_relaxed) >= mostReaders_) {
+    read(slot, head);
+    return;
+  }
+  rusage before{};
+  rusage after{};
+  const bool counted = ::getrusage(RUSAGE_THREAD, &before) == 0;
+  read(slot, head);
+  if (counted && ::getrusage(RUSAGE_THREAD, &after) == 0 && after.ru_inblock > before.ru_inblock)
+    diskWaited_.store(true, std::memory_order_relaxed);
+}
+
 void HeadReaderPool::serve() {
   std::array<char, kHeadSize> head{};
   std::unique_lock lock(mutex_);
@@ -126,7 +154,7 @@ void HeadReaderPool::serve() {
     // Batches before the started ones may have been taken meanwhile; the index counts from the oldest.
     Slot& slot = *slots_[started_++ - taken_];
     lock.unlock();
-    read(slot, head);
+    readWatchingTheDisk(slot, head);
     lock.lock();
     slot.done = true;
     if (takerWaits_ && &slot == slots_.front().get()) finished_.notify_one();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -16,12 +17,14 @@
 #include "platform/folder_listing.h"
 #include "scan/extractor.h"
 #include "scan/known_file.h"
+#include "scan/reader_count.h"
 
 namespace melvorin {
 
 // A listed folder whose karaoke files are being read; it stays open until the last of its reads is taken.
 struct ReadFolder {
   explicit ReadFolder(const std::string& path) : open(path) {}
+  ReadFolder(const ReadFolder& parent, const std::string& name) : open(parent.open, name) {}
 
   OpenFolder open;
   std::string nativePath;
@@ -46,10 +49,16 @@ struct ReadBatch {
 // Reads the heads of karaoke files and builds their rows on a pool of reader threads; the results are
 // taken back in the order the files were queued. Files go to the readers in batches of a folder's
 // files, so that the threads meet at the lock once per batch, not once per file. With one reader there
-// are no threads: a file is read when it is queued, as a plain walk would read it.
+// are no threads: a file is read when it is queued, as a plain walk would read it. With
+// kGrowingReaders the pool starts with kFirstReaders and doubles them whenever a batch had to wait for
+// the disk, up to kMostReaders: a warm cache keeps the threads few, a cold one gets the disk's full depth.
 class HeadReaderPool {
  public:
+  static constexpr int kFirstReaders = 8;
+  static constexpr int kMostReaders = 32;
+
   // `files`, `dateTimeTexts` and `known` (when given) are used from every reader at once.
+  // `readers`: a number, or kGrowingReaders.
   HeadReaderPool(int readers, FileSystem& files, const DateTimeTexts& dateTimeTexts, const KnownFileLookup& known = {});
   // Drops the batches not yet started and waits for those under way.
   ~HeadReaderPool();
@@ -76,6 +85,9 @@ class HeadReaderPool {
   };
 
   void read(Slot& slot, std::span<char> head) const;
+  // Reads the batch, noting whether the disk had to be read for it.
+  void readWatchingTheDisk(Slot& slot, std::span<char> head);
+  void addReader();
   int knownNumber(const ReadFolder& folder, const std::string& name) const;
   void serve();
 
@@ -97,6 +109,9 @@ class HeadReaderPool {
   bool takerWaits_ = false;
   bool stopping_ = false;
   std::vector<std::thread> readers_;
+  const std::size_t mostReaders_;
+  std::atomic<std::size_t> readerCount_ = 0;  // readers_.size(), for the readers to look at
+  std::atomic<bool> diskWaited_ = false;      // a batch read since the readers last grew waited for the disk
 };
 
 }  // namespace melvorin

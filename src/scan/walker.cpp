@@ -1,10 +1,14 @@
 #include "scan/walker.h"
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "platform/cp1251.h"
 #include "scan/head_reader_pool.h"
@@ -13,33 +17,74 @@
 namespace melvorin {
 namespace {
 
-// A folder waiting to be listed. The root is held as empty texts, so that joining "/" and a name gives "/name".
+// Where a folder lies: its name and the place of the folder that holds it. Paths are built only for the
+// folders that give rows or must be opened by path, so a deep folder does not cost a copy of its path
+// at every level.
+struct FolderPlace {
+  std::shared_ptr<const FolderPlace> up;  // empty for the chosen folder
+  std::string nativeName;                 // the chosen folder: its path, "" for "/"
+  std::string text;                       // the same in Windows-1251, converted name by name
+  bool underDotDot = false;               // the path holds "/.."
+};
+
+// The place's path, the names joined by "/" (the root held as empty texts gives "/name").
+std::string joinedPath(const FolderPlace& place, std::string FolderPlace::*name) {
+  std::vector<const FolderPlace*> chain;
+  std::size_t size = 0;
+  for (const FolderPlace* p = &place; p; p = p->up.get()) {
+    chain.push_back(p);
+    size += (p->*name).size() + 1;
+  }
+  std::string path;
+  path.reserve(size);
+  for (auto p = chain.rbegin(); p != chain.rend(); ++p) {
+    if (p != chain.rbegin()) path += '/';
+    path += (*p)->*name;
+  }
+  return path;
+}
+
+// A folder waiting to be listed.
 struct QueuedFolder {
-  std::string nativePath;
-  std::string text;  // Windows-1251, converted name by name
+  std::shared_ptr<const FolderPlace> place;
+  // The listed folder that holds this one, kept open so that this one is opened by its name alone: a
+  // deep folder is not looked up again from the root. Empty for the root, and while too many folders
+  // are kept open.
+  std::shared_ptr<const ReadFolder> parent;
 };
 
 QueuedFolder chosenQueuedFolder(const std::string& chosenFolder) {
-  QueuedFolder folder{chosenFolder, {}};
-  while (!folder.nativePath.empty() && folder.nativePath.back() == '/') {
-    folder.nativePath.pop_back();
+  auto root = std::make_shared<FolderPlace>();
+  root->nativeName = chosenFolder;
+  std::string& path = root->nativeName;
+  while (!path.empty() && path.back() == '/') {
+    path.pop_back();
   }
   // Each name on its own: one name copied from Windows must not spoil the conversion of the others.
   std::size_t begin = 0;
-  while (begin <= folder.nativePath.size()) {
-    const std::size_t end = std::min(folder.nativePath.find('/', begin), folder.nativePath.size());
+  while (begin <= path.size()) {
+    const std::size_t end = std::min(path.find('/', begin), path.size());
     if (begin > 0) {
-      folder.text += '/';
+      root->text += '/';
     }
-    folder.text += fileNameToCp1251(std::string_view(folder.nativePath).substr(begin, end - begin));
+    root->text += fileNameToCp1251(std::string_view(path).substr(begin, end - begin));
     begin = end + 1;
   }
-  return folder;
+  root->underDotDot = path.find("/..") != std::string::npos;
+  return {root, nullptr};
 }
 
-// Batches of reads queued and not yet taken at most (up to 16 files each). Each holds its folder open, so
+// Batches of reads queued and not yet taken at most (up to 64 files each). Each holds its folder open, so
 // this also bounds the open descriptors, well below the usual limit of 1024.
 constexpr std::size_t kReadWindow = 64;
+
+// Folders kept open for the folders waiting in them: a quarter of the descriptors the process may open,
+// which leaves the read window and the rest of the program room.
+std::size_t parentFolderBudget() {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return 256;
+  return std::min<std::size_t>(limit.rlim_cur / 4, 4096);
+}
 
 // Lists folders one after the other in walk order while the reader pool reads the karaoke files, and takes
 // the results back in walk order. The listing runs ahead of the results by at most the read window;
@@ -71,6 +116,8 @@ class Walk {
   const bool withKnownFiles_;
   HeadReaderPool reads_;
   std::deque<QueuedFolder> pending_;
+  const std::size_t parentBudget_ = parentFolderBudget();
+  std::size_t parentsKept_ = 0;  // folders kept open for the folders waiting in them
   std::unordered_set<FolderIdentity, FolderIdentityHash> listed_;
   int listingCount_ = 0;
   int dotDotCount_ = 0;
@@ -92,6 +139,8 @@ WalkResult Walk::run(const std::string& chosenFolder) {
   while (!pending_.empty() && !readFailed()) {
     const QueuedFolder folder = std::move(pending_.front());
     pending_.pop_front();
+    // A folder's subfolders wait next to each other: after the last of them, their parent is let go.
+    if (folder.parent && (pending_.empty() || pending_.front().parent != folder.parent)) --parentsKept_;
     if (list(folder) == Listing::AlreadyListed) {
       continue;
     }
@@ -118,30 +167,47 @@ WalkResult Walk::run(const std::string& chosenFolder) {
 }
 
 Walk::Listing Walk::list(const QueuedFolder& queued) {
-  auto folder = std::make_shared<ReadFolder>(queued.nativePath.empty() ? "/" : queued.nativePath);
+  const FolderPlace& place = *queued.place;
+  std::shared_ptr<ReadFolder> folder;
+  if (queued.parent) {
+    folder = std::make_shared<ReadFolder>(*queued.parent, place.nativeName);
+  } else {
+    const std::string path = joinedPath(place, &FolderPlace::nativeName);
+    folder = std::make_shared<ReadFolder>(path.empty() ? "/" : path);
+  }
   if (!folder->open.isOpen()) {
     return Listing::Done;  // unreadable or vanished: a listing with nothing in it
   }
   if (!listed_.insert(folder->open.identity()).second) {
     return Listing::AlreadyListed;  // reached again through a link; this is what ends link loops
   }
-  folder->nativePath = queued.nativePath;
-  folder->text = queued.text;
-  const bool folderHasDotDot = queued.nativePath.find("/..") != std::string::npos;
+  bool named = false;  // the folder's paths, made for its first karaoke file
+  std::shared_ptr<const ReadFolder> kept;
   for (const FolderEntry& entry : entriesInNameOrder(folder->open)) {
     if (entry.kind == EntryKind::Folder) {
-      pending_.push_back({queued.nativePath + "/" + entry.name, queued.text + "/" + fileNameToCp1251(entry.name)});
+      if (!kept && parentsKept_ < parentBudget_) {
+        kept = folder;
+        ++parentsKept_;
+      }
+      auto below = std::make_shared<FolderPlace>(FolderPlace{queued.place, entry.name, fileNameToCp1251(entry.name),
+                                                             place.underDotDot || entry.name.starts_with("..")});
+      pending_.push_back({std::move(below), kept});
       continue;
     }
     if (entry.kind == EntryKind::Other) {
       continue;  // not a file: no row, and it counts for nothing
     }
     countFileForProgress();
-    if (folderHasDotDot || entry.name.starts_with("..")) {
+    if (place.underDotDot || entry.name.starts_with("..")) {
       ++dotDotCount_;
     } else if (isKaraokeName(entry.name)) {
       dotDotCount_ = 0;
       ++readsQueued_;
+      if (!named) {
+        folder->nativePath = joinedPath(place, &FolderPlace::nativeName);
+        folder->text = joinedPath(place, &FolderPlace::text);
+        named = true;
+      }
       if (reads_.queue(folder, entry.name)) {
         takeReads();
       }

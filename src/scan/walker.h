@@ -9,6 +9,7 @@
 #include "platform/date_time_texts.h"
 #include "platform/file_system.h"
 #include "scan/known_file.h"
+#include "scan/reader_count.h"
 
 namespace melvorin {
 
@@ -62,15 +63,17 @@ using WalkProgress = std::function<void()>;
 // A file counts as a karaoke file when its name holds "kar" or "KAR" (case-sensitive).
 bool isKaraokeName(std::string_view name);
 
-// Karaoke files read at once by default, chosen from bench/scan_bench.cpp: with a warm cache 8 readers
-// were the fastest (more only wait for each other and the cores); with a cold one 8 took a fifth of the
-// one-by-one time, and 16 or 32 little less.
-inline constexpr int kDefaultReaders = 8;
+// The default number of karaoke files read at once: readers that grow while their reads wait on the
+// disk. Chosen from bench/scan_bench.cpp: with a warm cache 8 readers were the fastest (more only wait
+// for each other and the cores); with a cold one 32 reached the floor of the disk, where 8 took more
+// than twice as long.
+inline constexpr int kDefaultReaders = kGrowingReaders;
 
 // Walks `chosenFolder` (a native path) and every folder below it, breadth first, and builds one row per
 // karaoke file. Only folders and regular files (after following links) are entries of the walk: a
 // dangling link, a socket, a FIFO or a device is passed over as if it were not there.
-// `readers` files are read at once (1: each as it is listed); the result is the same for any number.
+// `readers` files are read at once (1: each as it is listed; kGrowingReaders: 8, growing to 32 while the
+// reads wait on the disk); the result is the same for any number.
 // `progress` is called on the calling thread; `dateTimeTexts`, `files` and `known` from several threads
 // at once. `known` (when given) is asked about each karaoke file before its head is read.
 WalkResult walk(const std::string& chosenFolder, const WalkLimits& limits, const DateTimeTexts& dateTimeTexts,

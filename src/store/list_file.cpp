@@ -149,7 +149,8 @@ HeadCheck checkHead(LineReader& lines) {
     rows = std::min(declaredRows, (linesLeft + linesPerRow - 1) / linesPerRow);
   }
   // A row costs the same memory however short its lines are, so a file of nearly empty lines could make
-  // a table a hundred times its size. Real rows, even of ten empty cells with CR LF, stay below the limit.
+  // a table a hundred times its size. Real rows, even of ten empty cells with LF, stay below the limit.
+  static_assert(sizeof(SongRow) <= kMaxRowMemoryPerFileByte * (kColumnCount + 1));
   if (static_cast<std::uint64_t>(rows) * sizeof(SongRow) > kMaxRowMemoryPerFileByte * lines.fileSize())
     return utf8ToCp1251("Файл списка поврежден: в нем слишком много пустых строк.");
   return Layout{rows, *columnCount};

@@ -33,8 +33,9 @@ using ListFileCells = std::array<std::string_view, kColumnCount>;
 using ListFileRowHandler = std::function<void(const ListFileCells& cells)>;
 
 // The rows a reader gives cost at most this many bytes of memory per byte of the file, beyond their
-// texts; a file of so many nearly empty rows that they would cost more is refused.
-inline constexpr std::size_t kMaxRowMemoryPerFileByte = 8;
+// texts; a file of so many nearly empty rows that they would cost more is refused. The smallest real
+// row, ten empty cells and the separator with LF line ends, is 11 bytes of the file.
+inline constexpr std::size_t kMaxRowMemoryPerFileByte = 10;
 
 // The rows of a whole, well-formed file. A file that cannot be read or is not one throws Failure with
 // the whole message to show, before any row is given, so that a caller fills its table only on success.

@@ -53,7 +53,7 @@ std::string fileUri(const std::string& nativePath) {
 }  // namespace
 
 void playFile(const PlaybackContext& context, int row) {
-  if (context.launcher.open(rowFile(context.table, row).path) != LaunchResult::Started)
+  if (context.launcher.open(rowFile(context.table, row, context.files).path) != LaunchResult::Started)
     context.messages.message(cannotOpenMessage(context.table, row, MessageForm::OneFile));
 }
 
@@ -68,7 +68,7 @@ void playAllFiles(const PlaybackContext& context) {
   std::vector<std::string> existing;
   int firstExistingRow = 0;
   for (int row = 1; row <= table.rowCount(); ++row) {
-    std::string path = rowFile(table, row).path;
+    std::string path = rowFile(table, row, context.files).path;
     if (!context.files.isFile(path)) {
       context.messages.message(cannotOpenMessage(table, row, MessageForm::AllFiles));
       continue;

@@ -1,11 +1,6 @@
 #include "text/text_files.h"
 
-#include <stdlib.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <filesystem>
-
+#include "platform/private_temporary_folder.h"
 #include "text/docx_writer.h"
 #include "text/rtf_writer.h"
 #include "text/text_file.h"
@@ -33,10 +28,7 @@ void writeDocxFile(const std::string& nativePath, std::string_view plainTextUtf8
 }
 
 std::string writeTemporaryDocx(std::string_view plainTextUtf8, FileSystem& files) {
-  std::string path = (std::filesystem::temp_directory_path() / "melvorin-XXXXXX.docx").string();
-  const int file = ::mkstemps(path.data(), 5);
-  if (file < 0) throw Failure::system(errno, path);
-  ::close(file);
+  const std::string path = PrivateTemporaryFolder::ofThisRun().createFile("table", ".docx");
   writeDocxFile(path, plainTextUtf8, files);
   return path;
 }

@@ -15,8 +15,8 @@ namespace melvorin {
 TextDocument readTextFile(const std::string& nativePath, FileSystem& files);
 void writeRtfFile(const std::string& nativePath, const TextDocument& document, FileSystem& files);
 void writeDocxFile(const std::string& nativePath, std::string_view plainTextUtf8, FileSystem& files);
-// Writes the .docx under a new name in the temporary folder, for the word processor to show or print;
-// returns that name.
+// Writes the .docx under a new name in the program's temporary folder, for the word processor to show
+// or print; returns that name.
 std::string writeTemporaryDocx(std::string_view plainTextUtf8, FileSystem& files);
 
 }  // namespace melvorin

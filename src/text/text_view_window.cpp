@@ -234,8 +234,9 @@ void TForm8::saveInWord(const std::string& plainText) {
 }
 
 // The document stays in the temporary folder: a LibreOffice that is already running takes the print
-// request over and may read the file after soffice has returned.
+// request over and may read the file after soffice has returned. With no printer no document is written.
 void TForm8::printFromWord(const std::string& plainText) {
+  printer_.checkReady();
   const std::string document = writeTemporaryDocx(plainText, files_);
   runBatchWorkWithoutSteps(runBatch_, [&] { wordProcessor_.print(document, plainText); });
 }

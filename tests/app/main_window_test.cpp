@@ -30,6 +30,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/cell_editor.h"
 #include "app/fake_user_dialogs.h"
 #include "app/program.h"
 #include "app/qt_date_time_texts.h"
@@ -46,9 +47,11 @@
 #include "info/about_window.h"
 #include "info/help_window.h"
 #include "info/karaoke_popup.h"
+#include "model/shown_text.h"
 #include "platform/cp1251.h"
 #include "platform/failure.h"
 #include "platform/file_system.h"
+#include "platform/private_temporary_folder.h"
 #include "store/list_file.h"
 #include "store/settings_dialog.h"
 #include "support/fake_desktop_launcher.h"
@@ -799,7 +802,8 @@ TEST_F(MainWindowTest, PlayMenuToolButtonAndMenuItemPlayTheCurrentRow) {
   EXPECT_EQ(launcher.opened.back(), launcher.opened.front());
 
   run("N36");  // three files: one playlist
-  EXPECT_TRUE(launcher.opened.back().ends_with("/play-all.m3u"));
+  EXPECT_TRUE(launcher.opened.back().ends_with(".m3u"));
+  EXPECT_EQ(fs::path(launcher.opened.back()).parent_path(), PrivateTemporaryFolder::ofThisRun().path());
   EXPECT_TRUE(dialogs.messages.empty());
 }
 
@@ -851,6 +855,29 @@ TEST(XdgDesktopLauncher, MissingFileIsReportedWithoutStartingAnything) {
   XdgDesktopLauncher launcher;
   EXPECT_EQ(launcher.open(folder.file("gone.kar")), LaunchResult::MissingFile);
   EXPECT_EQ(launcher.open(folder.path().string()), LaunchResult::MissingFile);  // a folder is no file
+}
+
+// A file named in Windows-1251 bytes reaches the player although Qt can pass only UTF-8 names: the
+// player gets a link to it. xdg-mime and xdg-open are stand-ins first on the PATH.
+TEST(XdgDesktopLauncher, AFileNamedInWindows1251BytesIsOpened) {
+  test::TempFolder folder;
+  const std::string song = folder.file("\xCF\xE5\xF1\xED\xFF.kar");
+  test::writeBytes(song, "song");
+  const std::string opened = folder.file("opened");
+  test::writeBytes(folder.file("bin/xdg-mime"), "#!/bin/sh\necho audio/midi\n");
+  test::writeBytes(folder.file("bin/xdg-open"), "#!/bin/sh\nprintf '%s' \"$1\" > '" + opened + ".part'\nmv '" + opened +
+                                                    ".part' '" + opened + "'\n");
+  for (const char* tool : {"bin/xdg-mime", "bin/xdg-open"}) fs::permissions(folder.file(tool), fs::perms::owner_all);
+  const QByteArray oldPath = qgetenv("PATH");
+  qputenv("PATH", QByteArray::fromStdString(folder.file("bin")) + ":" + oldPath);
+  XdgDesktopLauncher launcher;
+  EXPECT_EQ(launcher.open(song), LaunchResult::Started);
+  for (int wait = 0; wait < 500 && !fs::exists(opened); ++wait) QTest::qWait(10);
+  qputenv("PATH", oldPath);
+  ASSERT_TRUE(fs::exists(opened));
+  const std::string given = test::readBytes(opened);
+  EXPECT_TRUE(given.ends_with(".kar")) << given;
+  EXPECT_EQ(fs::canonical(given), fs::canonical(song));
 }
 
 TEST_F(MainWindowTest, SettingsSurviveARestart) {
@@ -995,6 +1022,45 @@ TEST_F(MainWindowTest, CellTipShowsTextsThatDoNotFit) {
   QEvent leave(QEvent::Leave);
   QApplication::sendEvent(grid().viewport(), &leave);
   EXPECT_EQ(tipShown(), QString());
+}
+
+// Column 0 keeps its width from the mode, and grows to hold the widest marked number of a long table.
+TEST_F(MainWindowTest, ColumnZeroHoldsTheWidestMarkedNumber) {
+  startAndScan();
+  program->settings().columnWidthMode = 0;
+  main().activationRefresh();
+  EXPECT_EQ(grid().verticalHeader()->width(), kFixedColumnWidths[0]);
+  main().table().fill(std::vector<SongRow>(100'000), FillMarks::None);
+  main().activationRefresh();
+  EXPECT_GE(grid().verticalHeader()->width(), grid().verticalHeader()->fontMetrics().horizontalAdvance("V 100000"));
+}
+
+// A cell of a megabyte: the grid draws, measures and tips its beginning only, the table keeps it whole,
+// and an edit of the shown beginning keeps the rest behind it.
+TEST_F(MainWindowTest, AHugeCellShowsItsBeginningAndKeepsItsWholeText) {
+  startAndScan();
+  program->settings().columnWidthMode = 2;
+  const std::string tail(1'000'000, 'x');
+  main().table().setCell(kTitleColumn, 1, std::string(kShownCellLength, 'W') + tail);
+  main().activationRefresh();
+  grid().viewport()->repaint();
+  const QString shown(static_cast<qsizetype>(kShownCellLength), QLatin1Char('W'));
+  EXPECT_EQ(cell(kTitleColumn, 1), shown);
+  EXPECT_LT(grid().horizontalHeader()->sectionSize(kTitleColumn - 1),
+            2 * grid().fontMetrics().horizontalAdvance(shown));
+
+  grid().horizontalHeader()->resizeSection(kTitleColumn - 1, 50);
+  QTest::mouseMove(grid().viewport(), grid().visualRect(grid().model()->index(0, kTitleColumn - 1)).center());
+  const auto* tip = main().findChild<QLabel*>(QStringLiteral("CellTip"));
+  ASSERT_TRUE(tip && tip->isVisible());
+  EXPECT_EQ(tip->text(), shown);
+
+  activateMain();
+  typeIntoCell(grid(), kTitleColumn, 1, q("Сказка"));
+  commitOpenEditor(grid());
+  const std::string_view edited = main().table().cell(kTitleColumn, 1);
+  EXPECT_EQ(edited.substr(0, 20), utf8ToCp1251("Сказка") + "xxxxxxxxxxxxxx");
+  EXPECT_EQ(edited.size(), utf8ToCp1251("Сказка").size() + tail.size());
 }
 
 TEST_F(MainWindowTest, HintSwitchSwallowsToolTips) {

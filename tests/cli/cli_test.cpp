@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -141,6 +142,18 @@ TEST_F(CliTest, ScanStoppedByAnUnreadableFileKeepsTheRowsBeforeItAndFails) {
   EXPECT_EQ(runCli({"show", list.string()}).out.substr(0, 8), "1\ta.kar\t");
 }
 
+// Writes the files of a tree out and drops them from the page cache, so that reading them waits on the disk.
+void evictFromPageCache(const fs::path& root) {
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
+    if (!entry.is_regular_file()) continue;
+    const int fd = ::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) continue;
+    ::fdatasync(fd);
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    ::close(fd);
+  }
+}
+
 TEST_F(CliTest, PathsInMessagesReachTheTerminalCleaned) {
   // A name that would set the terminal's title and ring its bell.
   const std::string hostile =
@@ -205,17 +218,23 @@ TEST_F(CliTest, ScansWithManyReadersWriteTheListOfTheSequentialScanByteForByte) 
     SCOPED_TRACE(c.title);
     const test::TempFolder tree;
     test::makeGeneratedTree(tree.path().string(), c.recipe);
+    // No number: the default readers, which grow while the reads wait on the disk.
     const auto scanned = [&](const std::string& jobs) {
       const fs::path list = root_ / ("jobs " + jobs + ".mlv");
-      const CliRun scan = runCli({"scan", tree.path().string(), "-o", list.string(), "--jobs", jobs});
+      std::vector<std::string> arguments{"scan", tree.path().string(), "-o", list.string()};
+      if (!jobs.empty()) arguments.insert(arguments.end(), {"--jobs", jobs});
+      const CliRun scan = runCli(arguments);
       EXPECT_EQ(scan.status, c.status) << jobs << " " << scan.err;
       return std::pair{test::readBytes(list), scan.err};
     };
     const auto sequential = scanned("1");
     EXPECT_GT(sequential.first.size(), 1000u);
-    for (const char* jobs : {"2", "8", "32"}) {
+    for (const char* jobs : {"2", "8", "32", ""}) {
       EXPECT_EQ(scanned(jobs), sequential) << jobs;
     }
+    // With the files out of the page cache the reads wait on the disk, and the default readers grow.
+    evictFromPageCache(tree.path());
+    EXPECT_EQ(scanned(""), sequential) << "from the disk";
   }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "cli/cli.h"
@@ -7,6 +9,7 @@
 #include "platform/file_system.h"
 #include "store/list_file.h"
 #include "support/cli_run.h"
+#include "support/fifo_watchdog.h"
 #include "support/temp_folder.h"
 
 namespace melvorin::cli {
@@ -79,6 +82,26 @@ TEST_F(DuplicatesCommandTest, CopiesTheDifferentFilesAndReportsTheOnesNotCopied)
   const CliRun noParent = runCli({"duplicates", list_, "--copy-to", (root_ / "none" / "new").string()});
   EXPECT_EQ(noParent.status, kExitFailure);
   EXPECT_EQ(std::count(noParent.err.begin(), noParent.err.end(), '\n'), 1) << noParent.err;
+}
+
+TEST_F(DuplicatesCommandTest, AFifoNamedLikeASongFailsItsCopyWithoutWaiting) {
+  const std::string fifo = (root_ / "songs" / "fifo.kar").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  SongRow row;
+  row.cells = RowCells({"1", "fifo.kar", (root_ / "songs").string() + "/", "Unique", "", "", "", "0"});
+  SongTable table;
+  table.fill({row}, FillMarks::None);
+  const std::string list = (root_ / "fifo.mlv").string();
+  writeListFile(list, table, systemFileSystem());
+  CliRun run;
+  {
+    const test::FifoWatchdog watchdog({fifo}, std::chrono::seconds(5));
+    run = runCli({"duplicates", list, "--level", "100", "--copy-to", (root_ / "out").string()});
+    EXPECT_FALSE(watchdog.fired()) << "the copy waited for the FIFO";
+  }
+  EXPECT_EQ(run.status, kExitFailure);
+  EXPECT_NE(run.err.find("Не скопировано файлов: 1"), std::string::npos) << run.err;
+  EXPECT_FALSE(fs::exists(root_ / "out" / "fifo.kar"));
 }
 
 TEST_F(DuplicatesCommandTest, BadArgumentsAndHelp) {

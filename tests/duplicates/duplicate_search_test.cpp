@@ -89,6 +89,28 @@ TEST(DuplicateScores, EqualThePlainComparisonLoopsOnRandomTables) {
   }
 }
 
+// Runs of one letter and texts repeating a short piece contain each other in every way: the texts that
+// end at a place are many, and each must still count once per text.
+TEST(DuplicateScores, EqualThePlainComparisonLoopsOnLongRuns) {
+  std::mt19937 engine(424242);
+  const std::vector<std::string> pieces = {"A", "AB", "ABA", "B"};
+  for (int round = 0; round < 12; ++round) {
+    std::vector<SongRow> songRows(static_cast<std::size_t>(std::uniform_int_distribution<int>(2, 40)(engine)));
+    for (SongRow& row : songRows)
+      for (const int column : kDuplicateColumns) {
+        const std::string& piece = pieces[engine() % pieces.size()];
+        std::string text = engine() % 3 == 0 ? "B" : "";
+        for (int n = std::uniform_int_distribution<int>(0, round < 6 ? 400 : 60)(engine); n > 0; --n) text += piece;
+        row.cells.set(static_cast<std::size_t>(column), text);
+      }
+    SongTable table;
+    table.fill(std::move(songRows), FillMarks::None);
+    SeededRandomSource random(static_cast<unsigned>(round));
+    const std::vector<DuplicateRowTexts> texts = prepareDuplicateTexts(table, allColumns(), random);
+    ASSERT_EQ(duplicateScores(texts), test::plainDuplicateScores(texts)) << "round " << round;
+  }
+}
+
 TEST(DuplicateScores, CasesOfTheSearch) {
   // One row: nothing to compare with.
   EXPECT_EQ(scoresOf(tableOf({{"song.kar", "Help", "", "", "", "100"}}), allColumns()), (std::vector<std::int64_t>{0}));

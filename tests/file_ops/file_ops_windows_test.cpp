@@ -1,5 +1,6 @@
 // The file-operation windows, driven through their controls on the offscreen platform.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,6 +29,7 @@
 #include "scan/extractor.h"
 #include "scan/midi_head_builder.h"
 #include "support/delegating_file_system.h"
+#include "support/fifo_watchdog.h"
 #include "widgets/live_run.h"
 #include "widgets/radio_group.h"
 
@@ -243,6 +245,29 @@ TEST_F(FileOpsWindowTest, CopyDialogMarkedSelectionAndAnEmptyWord) {
   EXPECT_EQ(dialogs.messages, std::vector<std::string>{destination + ": " + systemErrorText(ENOENT)})
       << "the folder that cannot be made is named with the reason";
   EXPECT_TRUE(dialog.isVisible()) << "and the dialog stays open";
+}
+
+TEST_F(FileOpsWindowTest, CopyDialogFailsAFifoWithoutWaitingForIt) {
+  addSong("help.kar", {"Beatles"});
+  std::filesystem::create_directories(songs());
+  const std::string fifo = (songs() / "fifo.kar").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  addRowFor(fifo, {"Beatles"});
+  fillTable();
+  settings.copyTargetFolder = utf8ToCp1251(folder.path().string());
+  TForm15 dialog(services());
+  becomeActive(dialog);
+  typeText(child<QLineEdit>(dialog, "Edit1"), q("Beatles"));
+  {
+    const FifoWatchdog watchdog({fifo}, std::chrono::seconds(5));
+    click(dialog, "Button2");
+    EXPECT_FALSE(watchdog.fired()) << "the copy waited for the FIFO";
+  }
+  EXPECT_TRUE(std::filesystem::exists(folder.path() / "Beatles" / "help.kar"));
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / "Beatles" / "fifo.kar"));
+  const FailedFiles failed = {{fifo, Failure::notRegularFile("").text()}};
+  EXPECT_EQ(dialogs.messages,
+            std::vector<std::string>{failedFilesText(utf8ToCp1251("Не удалось скопировать 1 файла(ов):"), failed)});
 }
 
 class ComplexRenameWindowTest : public FileOpsWindowTest {

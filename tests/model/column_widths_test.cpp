@@ -45,6 +45,14 @@ TEST(ColumnWidths, WidthsNeverStoredTakeTheFixedWidths) {
   EXPECT_EQ(layoutColumns(table, ColumnWidthMode::WidestText, {}, {}, TestMeasure(), 1).widths[0], 40);
 }
 
+TEST(ColumnWidths, StoredWidthsBeyondAnyScreenAreCut) {
+  const SongTable table = tableWithTitles({"abc"});
+  const ColumnWidthArray stored = {2147483647, 1000000, kMaxStoredColumnWidth, 4, 5, 6, 7, 8, 9, 10};
+  EXPECT_EQ(
+      layoutColumns(table, ColumnWidthMode::Stored, stored, {}, TestMeasure(), 1).widths,
+      (ColumnWidthArray{kMaxStoredColumnWidth, kMaxStoredColumnWidth, kMaxStoredColumnWidth, 4, 5, 6, 7, 8, 9, 10}));
+}
+
 TEST(ColumnWidths, WidestTextModeUsesTheWidestCellHeaderIncluded) {
   SongTable table = tableWithTitles({"abc", "WW", "abcdefghij"});
   for (int c = 1; c < kColumnCount; ++c) table.setCell(c, 0, "");

@@ -2,14 +2,21 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/temp_folder.h"
@@ -178,6 +185,190 @@ TEST_F(FileSystemTest, AReplacedFileKeepsItsPermissionsAndANewOneTakesTheUmask) 
   ::umask(previousMask);
   EXPECT_EQ(permissionsOf(path("private")), 0640u);
   EXPECT_EQ(permissionsOf(path("fresh")), 0640u);
+}
+
+// Waits at most a few seconds for `fd` to become readable.
+bool readable(int fd) {
+  pollfd wanted{fd, POLLIN, 0};
+  return ::poll(&wanted, 1, 5000) == 1;
+}
+
+// What a reader at the other end of a FIFO or socket got, read on a thread of its own; a writer that
+// never comes ends the read after a few seconds instead of hanging the test.
+class StreamReader {
+ public:
+  // `fd` is open without blocking; for a listening socket, `accept` takes the one connection first.
+  StreamReader(int fd, bool accept)
+      : thread_([this, fd, accept] {
+          const int from = !accept ? fd : readable(fd) ? ::accept(fd, nullptr, nullptr) : -1;
+          if (accept) ::close(fd);
+          char buffer[4096];
+          for (ssize_t got; from >= 0 && readable(from) && (got = ::read(from, buffer, sizeof buffer)) > 0;) {
+            received_.append(buffer, static_cast<std::size_t>(got));
+          }
+          if (from >= 0) ::close(from);
+        }) {}
+  StreamReader(const StreamReader&) = delete;
+  StreamReader& operator=(const StreamReader&) = delete;
+  ~StreamReader() {
+    if (thread_.joinable()) thread_.join();
+  }
+  std::string received() {
+    thread_.join();
+    return received_;
+  }
+
+ private:
+  std::string received_;
+  std::thread thread_;
+};
+
+mode_t kindOf(const std::string& path) {
+  struct stat status {};
+  EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
+  return status.st_mode & S_IFMT;
+}
+
+TEST_F(FileSystemTest, AReplacedLinkStaysALinkAndItsFinalTargetIsReplacedInItsFolder) {
+  std::filesystem::create_directories(path("real/deeper"));
+  std::filesystem::create_directory(path("links"));
+  writeBytes(path("real/list.mlv"), "old");
+  ASSERT_EQ(::chmod(path("real/list.mlv").c_str(), 0604), 0);
+  link(path("real/list.mlv"), "links/absolute");
+  link("../real/list.mlv", "links/relative");
+  link("relative", "links/chain");  // a relative link to a relative link
+  link("deeper/new.mlv", "real/dangling");
+  link("../real/dangling", "links/to dangling");
+  struct Case {
+    const char* link;
+    const char* target;
+  };
+  const Case cases[] = {{"links/absolute", "real/list.mlv"},
+                        {"links/relative", "real/list.mlv"},
+                        {"links/chain", "real/list.mlv"},
+                        {"links/to dangling", "real/deeper/new.mlv"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.link);
+    files().replaceFile(path(c.link), [&](const PieceWriter& write) { write(c.link); });
+    EXPECT_EQ(kindOf(path(c.link)), static_cast<mode_t>(S_IFLNK));
+    EXPECT_EQ(kindOf(path(c.target)), static_cast<mode_t>(S_IFREG));
+    EXPECT_EQ(readBytes(path(c.target)), c.link);
+  }
+  EXPECT_EQ(permissionsOf(path("real/list.mlv")), 0604u) << "the target's permissions";
+  EXPECT_EQ(folder.names(), (std::vector<std::string>{"links", "real"}));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(path("links")), {}), 4) << "no temporary";
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(path("real")), {}), 3) << "no temporary";
+}
+
+TEST_F(FileSystemTest, FifosDevicesAndSocketsAreWrittenDirectlyAndFoldersRefused) {
+  const auto write = [](const PieceWriter& writer) { writer("the contents"); };
+  ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0644), 0);
+  link(path("fifo"), "link to fifo");
+  for (const char* name : {"fifo", "link to fifo"}) {
+    SCOPED_TRACE(name);
+    StreamReader reader(::open(path("fifo").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC), false);
+    files().replaceFile(path(name), write);
+    EXPECT_EQ(reader.received(), "the contents");
+  }
+  EXPECT_EQ(kindOf(path("fifo")), static_cast<mode_t>(S_IFIFO));
+
+  const int listening = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socketPath = path("socket");
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  std::copy(socketPath.begin(), socketPath.end(), address.sun_path);
+  ASSERT_EQ(::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(listening, 1), 0);
+  StreamReader accepted(listening, true);
+  files().replaceFile(socketPath, write);
+  EXPECT_EQ(accepted.received(), "the contents");
+  EXPECT_EQ(kindOf(socketPath), static_cast<mode_t>(S_IFSOCK));
+
+  // A terminal of the test's own stands for a device: a fault must not replace one of the system's.
+  const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(terminal, 0);
+  ASSERT_EQ(::grantpt(terminal), 0);
+  ASSERT_EQ(::unlockpt(terminal), 0);
+  const std::string device = ::ptsname(terminal);
+  files().replaceFile(device, write);
+  std::string shown(64, '\0');
+  ASSERT_TRUE(readable(terminal));
+  shown.resize(static_cast<std::size_t>(std::max<ssize_t>(::read(terminal, shown.data(), shown.size()), 0)));
+  EXPECT_EQ(shown, "the contents");
+  EXPECT_EQ(kindOf(device), static_cast<mode_t>(S_IFCHR));
+  ::close(terminal);
+
+  std::filesystem::create_directory(path("folder"));
+  link(path("folder"), "link to folder");
+  link("loop", "loop");
+  EXPECT_EQ(errorOf([&] { files().replaceFile(path("link to folder"), write); }), EISDIR);
+  EXPECT_EQ(errorOf([&] { files().replaceFile(path("loop"), write); }), ELOOP);
+  EXPECT_EQ(folder.names(),
+            (std::vector<std::string>{"fifo", "folder", "link to fifo", "link to folder", "loop", "socket"}));
+}
+
+// /dev/stdout is a link to /proc/self/fd/1, which the kernel alone can follow: saving to it prints,
+// whatever standard output is, and leaves the link as it was. A link of the test's own stands for
+// /dev/stdout, so that a fault cannot replace the system's.
+TEST_F(FileSystemTest, SavingToStandardOutputPrints) {
+  const std::string captured = path("captured");
+  link("/proc/self/fd/1", "stdout");
+  const auto readPipe = [](int fd) {
+    std::string received;
+    char buffer[256];
+    for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;)
+      received.append(buffer, static_cast<std::size_t>(got));
+    return received;
+  };
+  for (const bool toPipe : {true, false}) {
+    SCOPED_TRACE(toPipe ? "a pipe" : "a file");
+    int pipeEnds[2] = {-1, -1};
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const int output = toPipe ? pipeEnds[1] : ::open(captured.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      ::dup2(output, STDOUT_FILENO);
+      ::close(pipeEnds[0]);
+      ::close(pipeEnds[1]);
+      try {
+        files().replaceFile(path("stdout"), [](const PieceWriter& write) { write("printed"); });
+      } catch (...) {
+        ::_exit(1);
+      }
+      ::_exit(0);
+    }
+    ::close(pipeEnds[1]);
+    const std::string received = readPipe(pipeEnds[0]);
+    ::close(pipeEnds[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(toPipe ? received : readBytes(captured), "printed");
+  }
+  EXPECT_EQ(kindOf(path("stdout")), static_cast<mode_t>(S_IFLNK));
+  EXPECT_EQ(folder.names(), (std::vector<std::string>{"captured", "stdout"}));
+}
+
+TEST_F(FileSystemTest, AKilledSaveLeavesATemporaryThatTheNextSaveRemoves) {
+  const auto write = [](const PieceWriter& writer) { writer("saved"); };
+  writeBytes(path("list.mlv"), "old");
+  // Names of a save that died (no process 2^22 + 1 runs: above the kernel's largest process number),
+  // of a save still running (this process's parent), and files of the user that look alike.
+  const std::string dead = ".list.mlv.melvorin-save-4194305-a1B2c3";
+  const std::string running = ".list.mlv.melvorin-save-" + std::to_string(::getppid()) + "-a1B2c3";
+  const std::vector<std::string> kept = {running, ".list.mlv.backup", ".list.mlv.melvorin-save-4194305-a1B2c3d",
+                                         ".other.mlv.melvorin-save-4194305-a1B2c3", "list.mlv"};
+  for (const std::string& name : kept) {
+    if (name != "list.mlv") writeBytes(path(name), "user's");
+  }
+  writeBytes(path(dead), "half a list");
+  files().replaceFile(path("list.mlv"), write);
+  std::vector<std::string> expected = kept;
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(folder.names(), expected);
+  EXPECT_EQ(readBytes(path("list.mlv")), "saved");
 }
 
 TEST(FileSystemRename, NeverReplacesAFile) {

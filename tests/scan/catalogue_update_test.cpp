@@ -203,6 +203,28 @@ TEST_F(CatalogueUpdateTest, RowsFromAListFileAreFoundByTheirFolderAndNameTexts) 
   EXPECT_THAT(marks(table_), ElementsAre(true, false, false));
 }
 
+// A folder and files named in Windows-1251 bytes ("Рус", "Песня"), as copied from Windows.
+TEST_F(CatalogueUpdateTest, RowsFromAListFileFindTheirFilesByWindows1251Bytes) {
+  const std::string russian = "\xD0\xF3\xF1";
+  addFile(russian + "/\xCF\xE5\xF1\xED\xFF.kar", nextSong_++);
+  test::writeBytes(path(russian + "/\xCF\xE5\xF1\xED\xFF.txt"), "notes");
+  scan();
+  const std::string list = folder_.file("list.mlv");
+  writeListFile(list, table_, systemFileSystem());
+  table_.fill(readListFile(list, systemFileSystem()), FillMarks::None);
+  // A row by hand for a file that the walk passes over: it is there, so it stays.
+  SongRow notes;
+  notes.cells = RowCells{"", "\xCF\xE5\xF1\xED\xFF.txt", utf8ToCp1251(root()) + "/" + russian + "/"};
+  table_.appendRows({notes});
+
+  const CatalogueUpdate result =
+      updateCatalogue(table_, path(russian), {WalkLimits{}, false, kDefaultReaders}, texts_, {}, files_);
+
+  EXPECT_EQ(result.counts, (UpdateCounts{2, 0, 0, 0, 4})) << "the four rows of the folder above stay outside";
+  EXPECT_TRUE(files_.read().empty()) << "the song is known by its texts";
+  EXPECT_EQ(table_.rowCount(), 6);
+}
+
 TEST_F(CatalogueUpdateTest, AFileThatCannotBeReadStopsTheUpdateWithTheTableAsItWas) {
   scan();
   table_.setCell(kTitleColumn, 1, "Edited");

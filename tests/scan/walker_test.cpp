@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -18,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_system.h"
 #include "support/delegating_file_system.h"
 
 namespace melvorin {
@@ -428,6 +430,35 @@ TEST_F(WalkerTest, DeepTreeBeyondPathMaxIsWalkedToTheBottom) {
   ASSERT_EQ(result.rows.size(), 1u);
   EXPECT_EQ(result.rows[0].cells[kFolderColumn], expectedFolder + "/");
   EXPECT_EQ(result.rows[0].nativePath, expectedFolder + "/bottom.kar");
+  EXPECT_FALSE(stoppedBy(result.stop, WalkStop::Reason::ReadFailed));
+}
+
+// Folders are opened through their open parent while the descriptors allow it, by their path beyond
+// that: with few descriptors the walk gives the same rows.
+TEST_F(WalkerTest, FewDescriptorsGiveTheSameRows) {
+  for (int top = 0; top < 100; ++top) {
+    const std::string name = "f" + std::to_string(top);
+    folder(name);
+    folder(name + "/sub");
+    file(name + "/sub/s.kar");
+    file(name + "/t.kar");
+  }
+  const auto paths = [](const WalkResult& result) {
+    std::vector<std::string> all;
+    for (const SongRow& row : result.rows) all.push_back(row.nativePath);
+    return all;
+  };
+  const std::vector<std::string> plenty = paths(walkRoot());
+  ASSERT_EQ(plenty.size(), 200u);
+
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+  rlimit few = saved;
+  few.rlim_cur = 256;  // room for 64 open parents, fewer than the 100 folders with subfolders
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &few), 0);
+  const WalkResult result = walkRoot();
+  ::setrlimit(RLIMIT_NOFILE, &saved);
+  EXPECT_EQ(paths(result), plenty);
   EXPECT_FALSE(stoppedBy(result.stop, WalkStop::Reason::ReadFailed));
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/cp1251.h"
 #include "platform/failure.h"
+#include "platform/file_system.h"
 #include "store_test_support.h"
 #include "support/delegating_file_system.h"
 
@@ -143,9 +144,10 @@ TEST(ListFileDecode, RefusedFilesGiveTheirMessageAndNoRows) {
       {"Melvorin file..\r\n1\r\n-2\r\n", impossible("строка 3: \"-2\"", "столбцов")},
       {"Melvorin file..\r\n3\r\n2000000000\r\nx\r\n", impossible("строка 3: \"2000000000\"", "столбцов")},
       {"Melvorin file..\r\n2\r\n3\r\na\r\nb\r\n", impossible("строка 3: \"3\"", "столбцов")},
-      // Rows so short that they would cost far more memory than the file: LF lines of empty cells.
+      // Rows so short that they would cost far more memory than the file: rows of fewer than ten empty
+      // cells with LF, which no table writes.
       {"Melvorin file..\n2000000000\n1\n" + std::string(4000, '\n'), tooManyEmptyRows},
-      {"Melvorin file..\n2000000000\n10\n" + std::string(11000, '\n'), tooManyEmptyRows},
+      {"Melvorin file..\n2000000000\n5\n" + std::string(6000, '\n'), tooManyEmptyRows},
   };
   for (const Case& c : cases) {
     const ListFileRead read = decoded(c.bytes);
@@ -188,15 +190,19 @@ TEST(ListFileDecode, ReadsFilesTheProgramDoesNotWrite) {
   }
 }
 
-TEST(ListFileDecode, RowsCostAtMostEightBytesPerByteOfTheFileBeyondTheirTexts) {
-  // Empty rows as the program writes them (ten empty cells, CR LF) are the smallest real rows.
+TEST(ListFileDecode, RowsCostABoundedMultipleOfTheFileBeyondTheirTexts) {
+  // Empty rows (ten empty cells) as the program writes them, with CR LF, and as an editor may leave
+  // them, with LF, are the smallest real rows.
   std::string emptyRows;
   for (int row = 0; row < 1000; ++row)
     for (int line = 0; line < 11; ++line) emptyRows += "\r\n";
   const std::string programsOwn = "Melvorin file..\r\n1001\r\n10\r\n" + emptyRows + "Russia\r\n";
-  const ListFileRead read = decoded(programsOwn);
-  ASSERT_FALSE(read.error);
-  EXPECT_EQ(read.rows.size(), 1000u);
+  const std::string withLf = "Melvorin file..\n1001\n10\n" + std::string(11'000, '\n') + "Russia\n";
+  for (const std::string& bytes : {programsOwn, withLf}) {
+    const ListFileRead read = decoded(bytes);
+    ASSERT_FALSE(read.error) << cp1251ToUtf8(*read.error);
+    EXPECT_EQ(read.rows.size(), 1000u);
+  }
 
   for (const std::string& bytes :
        {programsOwn, "Melvorin file..\r\n2000000000\r\n10\r\n" + emptyRows,
@@ -327,6 +333,25 @@ TEST(ListFileIo, ASaveThatFailsPartWayIsReportedAndLeavesTheOldFileWhole) {
                         "\": " + systemErrorText(ENOSPC));
   EXPECT_EQ(readBytes(folder.file("list.mlv")), "old contents");
   EXPECT_EQ(folder.names(), std::vector<std::string>{"list.mlv"});
+}
+
+// A catalogue kept elsewhere and linked into place (a dotfiles setup) stays one file.
+TEST(ListFileIo, ASaveThroughALinkWritesItsTargetAndAFailedOneKeepsIt) {
+  const TempFolder folder;
+  std::filesystem::create_directory(folder.file("kept"));
+  writeBytes(folder.file("kept/list.mlv"), "old contents");
+  ASSERT_EQ(::symlink("kept/list.mlv", folder.file("list.mlv").c_str()), 0);
+  std::vector<RowCells> rows(3000, RowCells{"1", std::string(100, 'x'), "", "", "", "", "", "", "", ""});
+  FullDisk full;
+  EXPECT_TRUE(written(folder.file("list.mlv"), tableOf(rows), full));
+  EXPECT_EQ(readBytes(folder.file("kept/list.mlv")), "old contents");
+
+  test::DelegatingFileSystem disk;
+  ASSERT_FALSE(written(folder.file("list.mlv"), tableOf(rows), disk));
+  EXPECT_TRUE(std::filesystem::is_symlink(folder.file("list.mlv")));
+  EXPECT_EQ(readBack(folder.file("kept/list.mlv")).rows.size(), rows.size());
+  EXPECT_EQ(folder.names(), (std::vector<std::string>{"kept", "list.mlv"}));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.file("kept")), {}), 1) << "no temporary";
 }
 
 TEST(ListFileIo, AnUnreadableFileGivesAnErrorAndNoRows) {

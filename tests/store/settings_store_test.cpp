@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -155,6 +156,15 @@ TEST_F(SettingsStoreTest, SaveCreatesMissingConfigurationFolders) {
   ASSERT_TRUE(store.save(settings));
   EXPECT_EQ(readBytes(nested), encodeSettings(settings));
   EXPECT_TRUE(sink.messages.empty());
+}
+
+TEST_F(SettingsStoreTest, ALinkedFileStaysALinkAndItsTargetIsSaved) {
+  writeBytes(folder.file("dotfiles/prop.dat"), "old settings");
+  ASSERT_EQ(::symlink("dotfiles/prop.dat", path().c_str()), 0);
+  ASSERT_TRUE(makeStore().save(settings));
+  EXPECT_TRUE(std::filesystem::is_symlink(path()));
+  EXPECT_EQ(readBytes(folder.file("dotfiles/prop.dat")), encodeSettings(settings));
+  EXPECT_EQ(folder.names(), (std::vector<std::string>{"dotfiles", "prop.dat"}));
 }
 
 TEST_F(SettingsStoreTest, AFailedSaveShowsTheMessageAndKeepsTheOldFile) {

@@ -21,6 +21,7 @@
 #include "platform/cp1251.h"
 #include "platform/failure.h"
 #include "platform/file_system.h"
+#include "platform/private_temporary_folder.h"
 #include "support/delegating_file_system.h"
 #include "support/fake_desktop_launcher.h"
 #include "support/pdf_words.h"
@@ -39,17 +40,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Prints into a PDF file.
+// Prints into a PDF file; while `installed` is false there is no printer.
 class PdfPrinter final : public PagePrinter {
  public:
   explicit PdfPrinter(std::string path) : path_(std::move(path)) {}
-  void checkReady() const override {}
+  void checkReady() const override {
+    if (!installed) throw Failure::conversion("no printer");
+  }
   void print(const QTextDocument& document) override {
     test::printToPdf(document, path_);
     ++printed;
   }
   void print(const QPageSize&, const std::function<bool(QPagedPaintDevice&)>&) override { ADD_FAILURE(); }
   int printed = 0;
+  bool installed = true;
 
  private:
   std::string path_;
@@ -342,6 +346,27 @@ TEST_F(TextViewTest, WordCommandsOfTheMainWindowRenderTheTableAndOfTheViewTakeIt
   run(view(), "FileSaveInWord");
   EXPECT_TRUE(fs::exists(viewDocx));
   EXPECT_TRUE(dialogs.messages.empty());
+}
+
+std::size_t temporaryFileCount() {
+  const std::string& folder = PrivateTemporaryFolder::ofThisRun().path();
+  return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+}
+
+TEST_F(TextViewTest, WordDocumentsGoToTheProgramsOwnFolderAndNoneWhenThereIsNoPrinter) {
+  openTable();
+  run(main(), "Word1");
+  ASSERT_EQ(wordProcessor.shown.size(), 1u);
+  EXPECT_EQ(fs::path(wordProcessor.shown[0]).parent_path(), PrivateTemporaryFolder::ofThisRun().path());
+  EXPECT_EQ(fs::status(PrivateTemporaryFolder::ofThisRun().path()).permissions() & fs::perms::all,
+            fs::perms::owner_all);
+
+  printer.installed = false;
+  const std::size_t before = temporaryFileCount();
+  run(main(), "N28");
+  EXPECT_TRUE(wordProcessor.printed.empty());
+  EXPECT_EQ(dialogs.messages, std::vector<std::string>{"no printer"});
+  EXPECT_EQ(temporaryFileCount(), before);
 }
 
 // A stand-in for LibreOffice first on the PATH: it notes its arguments and ends with `status`.
