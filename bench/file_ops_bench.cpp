@@ -15,8 +15,7 @@ void BM_SmartRenameMatching(benchmark::State& state) {
   SongTable table = bench::realisticCatalogue();
   const std::string word = utf8ToCp1251("Жжж");
   const bool matchCase = state.range(0) != 0;
-  for (auto _ : state)
-    benchmark::DoNotOptimize(prefixMatchingNames(table, word, SmartRenameCondition::NotInName, matchCase));
+  for (auto _ : state) benchmark::DoNotOptimize(prefixedNames(table, word, SmartRenameCondition::NotInName, matchCase));
   state.SetLabel(matchCase ? "case-sensitive" : "folded");
 }
 BENCHMARK(BM_SmartRenameMatching)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

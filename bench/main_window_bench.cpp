@@ -167,8 +167,9 @@ void BM_NewScanInShell(benchmark::State& state) {
   const std::string list = (fs::temp_directory_path() / "melvorin-bench-window-scan.mlv").string();
   const std::vector<std::string> arguments{"scan", bench::ensureTree(bench::kBigTree), "-o", list};
   for (auto _ : state) {
+    std::istringstream in;
     std::ostringstream out, err;
-    if (cli::run(arguments, out, err) != cli::kExitOk) state.SkipWithError("the scan failed");
+    if (cli::run(arguments, in, out, err) != cli::kExitOk) state.SkipWithError("the scan failed");
   }
   fs::remove(list);
 }

@@ -117,8 +117,9 @@ void BM_CliScan(benchmark::State& state) {
   if (state.range(1) > 0) arguments.insert(arguments.end(), {"--jobs", std::to_string(state.range(1))});
   for (auto _ : state) {
     if (!prepareCache(state, state.range(2))) break;
+    std::istringstream in;
     std::ostringstream out, err;
-    if (melvorin::cli::run(arguments, out, err) != melvorin::cli::kExitOk) state.SkipWithError(err.str().c_str());
+    if (melvorin::cli::run(arguments, in, out, err) != melvorin::cli::kExitOk) state.SkipWithError(err.str().c_str());
   }
   label(state, treeOf(state.range(0)), state.range(2));
   std::filesystem::remove(list);
@@ -135,13 +136,14 @@ void BM_CliUpdateUnchanged(benchmark::State& state) {
   const std::string root = melvorin::bench::ensureTree(melvorin::bench::kBigTree);
   const std::string old = (std::filesystem::temp_directory_path() / "melvorin-bench-old.mlv").string();
   const std::string list = (std::filesystem::temp_directory_path() / "melvorin-bench-updated.mlv").string();
+  std::istringstream noInput;
   std::ostringstream scanOut, scanErr;
-  if (melvorin::cli::run({"scan", root, "-o", old}, scanOut, scanErr) != melvorin::cli::kExitOk)
+  if (melvorin::cli::run({"scan", root, "-o", old}, noInput, scanOut, scanErr) != melvorin::cli::kExitOk)
     state.SkipWithError(scanErr.str().c_str());
   for (auto _ : state) {
     if (!prepareCache(state, state.range(0))) break;
     std::ostringstream out, err;
-    if (melvorin::cli::run({"update", old, "-o", list}, out, err) != melvorin::cli::kExitOk)
+    if (melvorin::cli::run({"update", old, "-o", list}, noInput, out, err) != melvorin::cli::kExitOk)
       state.SkipWithError(err.str().c_str());
   }
   label(state, melvorin::bench::kBigTree, state.range(0));

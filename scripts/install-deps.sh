@@ -1,18 +1,35 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests, the benchmarks and the fuzz build need; does nothing
-# when all are present.
+# Installs the Debian packages that a step needs; does nothing when all are present.
+#   scripts/install-deps.sh run       build and start the desktop program
+#   scripts/install-deps.sh test      build and run the test suite and the benchmarks
+#   scripts/install-deps.sh package   build the Debian packages
+#   scripts/install-deps.sh           all of them and the format checker (what CI needs)
 set -euo pipefail
-packages=(
-  cmake g++ make pkg-config clang-format git
+build=(
+  cmake g++ make pkg-config
   qt6-base-dev qt6-translations-l10n libgl-dev
   libzip-dev libexpat1-dev zlib1g-dev python3-openpyxl
   libcli11-dev
+)
+run=(xdg-utils)
+test=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils fonts-dejavu-core poppler-utils
-  librsvg2-bin desktop-file-utils shared-mime-info libglib2.0-bin dpkg-dev
+  librsvg2-bin desktop-file-utils shared-mime-info libglib2.0-bin appstream dpkg-dev
   xdg-utils
   clang libclang-rt-14-dev
 )
+package=(librsvg2-bin dpkg-dev file)
+case "${1:-all}" in
+  run) packages=("${build[@]}" "${run[@]}") ;;
+  test) packages=("${build[@]}" "${test[@]}") ;;
+  package) packages=("${build[@]}" "${package[@]}") ;;
+  all) packages=("${build[@]}" "${run[@]}" "${test[@]}" "${package[@]}" clang-format git) ;;
+  *)
+    echo "usage: $0 [run|test|package]" >&2
+    exit 2
+    ;;
+esac
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")

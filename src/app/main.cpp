@@ -2,10 +2,12 @@
 #include <QDir>
 #include <QIcon>
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
+#include <iostream>
 
 #include "app/main_window.h"
 #include "app/program.h"
+#include "app/program_arguments.h"
 #include "app/qt_user_dialogs.h"
 #include "app/russian_translations.h"
 #include "info/splash_window.h"
@@ -14,27 +16,50 @@
 
 namespace {
 
-// Answered before any window exists, so that they work without a display and never open a list file
-// named "--help".
-bool answeredAnOption(const char* argument) {
-  if (std::strcmp(argument, "--version") == 0) {
-    std::puts("melvorin " MELVORIN_VERSION);
-    return true;
+std::string environmentValue(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+QtMessageHandler qtMessageHandler = nullptr;
+
+// Qt ends the program with abort() when it cannot open a window (no display it can reach, no platform
+// plug-in): end it with one line and status 1 instead.
+void endOnFatalMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type != QtFatalMsg) {
+    if (qtMessageHandler) qtMessageHandler(type, context, message);
+    return;
   }
-  if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0) {
-    std::puts(
-        "Usage: melvorin [LIST.mlv]\n\nThe karaoke catalogue. LIST.mlv: a list file to open in place of the start "
-        "wizard.\nThe command-line tool is melvorin-cli (see melvorin-cli --help).");
-    return true;
-  }
-  return false;
+  std::cerr << "melvorin: окно не открыть: " << message.section(QLatin1Char('\n'), 0, 0).toStdString() << "\n";
+  std::_Exit(1);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1 && answeredAnOption(argv[1])) return 0;
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  const melvorin::ProgramArguments read = melvorin::readProgramArguments(arguments);
+  switch (read.request) {
+    case melvorin::ProgramArguments::Request::Help:
+      std::cout << melvorin::programHelp();
+      return std::cout.flush() ? 0 : 1;
+    case melvorin::ProgramArguments::Request::Version:
+      std::cout << "melvorin " MELVORIN_VERSION "\n";
+      return std::cout.flush() ? 0 : 1;
+    case melvorin::ProgramArguments::Request::Bad:
+      std::cerr << "melvorin: " << read.error << " (справка: melvorin --help)\n";
+      return 2;
+    case melvorin::ProgramArguments::Request::Run:
+      break;
+  }
+  if (const std::string reason = melvorin::missingDisplayReason(arguments, environmentValue); !reason.empty()) {
+    std::cerr << "melvorin: " << reason << "\n";
+    return 1;
+  }
+
+  qtMessageHandler = qInstallMessageHandler(endOnFatalMessage);
   QApplication application(argc, argv);
+  qInstallMessageHandler(qtMessageHandler);
   melvorin::installRussianTranslations(application);
 
   auto splash = std::make_unique<melvorin::TSplashForm>();
@@ -50,9 +75,8 @@ int main(int argc, char** argv) {
   melvorin::Program program(melvorin::SettingsStore::defaultSettingsPath(), dialogs,
                             melvorin::fileNameToCp1251(QDir::homePath().toStdString()));
   dialogs.setParent(&program.mainWindow());
-  // The one argument the program reads: a list file to open, as the desktop passes it. QApplication
-  // has taken its own options out of argv already.
-  if (argc > 1) program.mainWindow().openAtFirstActivation(argv[1]);
+  // A list file to open, as the desktop passes it.
+  if (!read.listFile.empty()) program.mainWindow().openAtFirstActivation(read.listFile);
 
   splash.reset();
 

@@ -31,6 +31,7 @@
 #include "app/start_wizard.h"
 #include "duplicates/duplicate_search_dialog.h"
 #include "excel/excel_commands.h"
+#include "file_ops/file_op_services.h"
 #include "info/about_window.h"
 #include "info/help_window.h"
 #include "platform/cp1251.h"
@@ -76,6 +77,7 @@ TForm4::TForm4(const Services& services)
       dateTimeTexts_(services.dateTimeTexts),
       launcher_(services.launcher),
       files_(services.files),
+      renameJournal_(services.renameJournal),
       model_(table_),
       gridHint_(utf8ToCp1251("Чтобы ометить какой-то файл (строку), кликните два раза на нужной строке")),
       keyWatcher_(new GridKeyWatcher(this)) {

@@ -39,6 +39,9 @@ namespace melvorin {
 class DateTimeTexts;
 class DesktopLauncher;
 class FileSystem;
+struct FileOpServices;
+class RenameJournal;
+class RenamePreviewDialog;
 class GridKeyWatcher;
 class SettingsStore;
 class TForm1;
@@ -77,6 +80,7 @@ class TForm4 : public QMainWindow, private ScanProgressView, private FindHost {
     DesktopLauncher& launcher;
     // Every file the window's commands read, replace, rename or copy.
     FileSystem& files;
+    RenameJournal& renameJournal;
   };
   // The windows created after this one, which its commands show.
   struct LaterWindows {
@@ -185,6 +189,8 @@ class TForm4 : public QMainWindow, private ScanProgressView, private FindHost {
   // The file operations (main_window_file_ops.cpp).
   void createFileOpWindows();
   void renameFromNames();
+  // Takes back the last rename batch of the journal; the rows follow.
+  void undoRename();
   void showInformation(const std::string& cp1251Text);
 
   // Grid events.
@@ -231,6 +237,7 @@ class TForm4 : public QMainWindow, private ScanProgressView, private FindHost {
   const DateTimeTexts& dateTimeTexts_;
   DesktopLauncher& launcher_;
   FileSystem& files_;
+  RenameJournal& renameJournal_;
   LaterWindows windows_;
 
   SongTable table_;
@@ -253,6 +260,7 @@ class TForm4 : public QMainWindow, private ScanProgressView, private FindHost {
     QAction* smartRename = nullptr;      // N46
     QAction* copyFiles = nullptr;        // N47
     QAction* headerRewrite = nullptr;    // N14
+    QAction* undoRename = nullptr;       // UndoRename
     QAction* findNext = nullptr;         // N53
     QAction* findAndMarkNext = nullptr;  // N55
     QAction* duplicateSearch = nullptr;  // N49
@@ -285,6 +293,9 @@ class TForm4 : public QMainWindow, private ScanProgressView, private FindHost {
   TForm14* smartRename_ = nullptr;
   TForm15* copyFiles_ = nullptr;
   TForm7* headerRewrite_ = nullptr;
+  RenamePreviewDialog* renamePreview_ = nullptr;
+  // What the file-operation windows and the rename commands work on.
+  std::unique_ptr<FileOpServices> fileOpServices_;
 
   std::string startListPath_;
   // As the last refresh (or import) measured them; the Excel export reads them.

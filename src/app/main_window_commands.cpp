@@ -140,6 +140,8 @@ void TForm4::createCommands() {
   actions_.renameFromNames = addMenuItem(*rename, "N12", "Из колонки &названия файла");
   actions_.complexRename = addMenuItem(*rename, "N13", "&Сложное переименование...");
   actions_.smartRename = addMenuItem(*rename, "N46", "&Умное переименование...");
+  actions_.undoRename =
+      addMenuItem(*file, "UndoRename", "Отменить пере&именование", QKeySequence(Qt::CTRL | Qt::Key_Z));
   actions_.copyFiles =
       addMenuItem(*file, "N47", "Перенести файлы в отдельную папку...", QKeySequence(Qt::Key_F5), withTable);
   // Shown: the header rewrite works and writes valid files.

@@ -24,13 +24,15 @@ Program::Program(std::string settingsPath, UserDialogs& dialogs, const std::stri
                  const OutputDevices& devices)
     : files_(devices.files ? *devices.files : systemFileSystem()),
       settings_(defaultSettings(homeFolder)),
-      settingsStore_(std::move(settingsPath), clock_, dialogs, files_) {
+      settingsStore_(std::move(settingsPath), clock_, dialogs, files_),
+      renameJournal_(devices.renameJournal.empty() ? RenameJournal::defaultPath() : devices.renameJournal, files_,
+                     clock_) {
   PagePrinter& printer = devices.printer ? *devices.printer : printer_;
   toolTips_.install();
   windowsOnScreen_.install();
-  mainWindow_ =
-      std::make_unique<TForm4>(TForm4::Services{settings_, settingsStore_, dialogs, dateTimeTexts_,
-                                                devices.launcher ? *devices.launcher : desktopLauncher(), files_});
+  mainWindow_ = std::make_unique<TForm4>(TForm4::Services{settings_, settingsStore_, dialogs, dateTimeTexts_,
+                                                          devices.launcher ? *devices.launcher : desktopLauncher(),
+                                                          files_, renameJournal_});
   wizard_ = std::make_unique<TForm1>(settingsStore_, settings_, mainWindow_.get());
   scanSettings_ = std::make_unique<TForm3>(settings_, mainWindow_.get());
   textFormat_ = std::make_unique<TForm9>(settings_, mainWindow_.get());

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/qt_date_time_texts.h"
+#include "file_ops/rename_journal.h"
 #include "platform/clock.h"
 #include "platform/random_source.h"
 #include "store/program_settings.h"
@@ -42,6 +43,8 @@ struct OutputDevices {
   WordProcessor* wordProcessor = nullptr;
   DesktopLauncher* launcher = nullptr;
   FileSystem* files = nullptr;
+  // The rename journal's file; empty: the one in the user's state folder.
+  std::string renameJournal = {};
 };
 
 // The program's windows, created once in their fixed order and kept until the program ends, with the
@@ -77,6 +80,7 @@ class Program {
   QtDateTimeTexts dateTimeTexts_;
   ProgramSettings settings_;
   SettingsStore settingsStore_;
+  RenameJournal renameJournal_;
   ToolTipSwitch toolTips_;
   WindowsOnScreen windowsOnScreen_;
   DefaultPrinter printer_;

@@ -13,25 +13,34 @@ class App;
 
 namespace melvorin::cli {
 
-// What a command does once its arguments are parsed: writes to `out` and `err`, returns the exit status.
-using CommandAction = std::function<int(std::ostream& out, std::ostream& err)>;
+// Where a command writes: data (rows, texts, file lists, scores) on `out`; reports (counts, what was
+// done) on `report`, which --quiet silences; errors, also per-file failures of a batch, on `err`.
+struct CommandStreams {
+  std::ostream& out;
+  std::ostream& report;
+  std::ostream& err;
+};
+
+// What a command does once its arguments are parsed: writes to its streams, returns the exit status.
+using CommandAction = std::function<int(const CommandStreams& streams)>;
 
 // The command table of melvorin-cli, one line per command, in the order --help lists them.
 //
 // To add a command NAME: write NAME_command.cpp (the build picks up every *_command.cpp) with
 //
 //   CommandAction nameCommand(CLI::App& command) {
-//     command.description("one line for --help");
+//     command.description("одна строка для --help");
 //     command.footer("the longer text, if any, for NAME --help and the manual page");
 //     auto arguments = std::make_shared<NameArguments>();
-//     command.add_option("LIST", arguments->list, "...")->required();  // CLI11: options, flags, checks
-//     return [arguments](std::ostream& out, std::ostream& err) { return runName(*arguments, out, err); };
+//     inputFile(command.add_option("LIST.mlv", arguments->list, "..."))->required();
+//     return [arguments](const CommandStreams& streams) { return runName(*arguments, streams); };
 //   }
 //
-// and add its line, COMMAND("name", nameCommand) and a backslash, to the list below. The manual page's
-// section of the command is made from the same declarations. A new option of an existing command (such
-// as --jobs for scan) is one more add_option() in that command's file. Bad arguments end with one line
-// and status 2 before the action runs; a Failure thrown by the action ends with one line and status 1.
+// and add its line, COMMAND("name", nameCommand) and a backslash, to the list below. Every value
+// option names its value (type_name) and checks it with a validator of option_values.h, so that help
+// and errors say what is allowed. The help, the manual page and the shell completions are made from
+// the same declarations. Bad arguments end with one line and status 2 before the action runs; a
+// Failure thrown by the action ends with one line and status 1.
 #define MELVORIN_CLI_COMMANDS(COMMAND) \
   COMMAND("scan", scanCommand) \
   COMMAND("update", updateCommand) \
@@ -46,6 +55,7 @@ using CommandAction = std::function<int(std::ostream& out, std::ostream& err)>;
   COMMAND("find", findCommand) \
   COMMAND("duplicates", duplicatesCommand) \
   COMMAND("songbook", songbookCommand) \
+  COMMAND("undo-rename", undoRenameCommand) \
   /* each line above ends with a backslash, so that a new command is one new line */
 
 #define MELVORIN_CLI_DECLARE_COMMAND(name, function) CommandAction function(CLI::App& command);
@@ -53,7 +63,7 @@ MELVORIN_CLI_COMMANDS(MELVORIN_CLI_DECLARE_COMMAND)
 #undef MELVORIN_CLI_DECLARE_COMMAND
 
 // Runs a command's action; a Failure it throws becomes one line on `err` and status 1.
-int runAction(const CommandAction& action, std::ostream& out, std::ostream& err);
+int runAction(const CommandAction& action, const CommandStreams& streams);
 
 // An error message (Windows-1251) as the one line melvorin-cli ends with: "melvorin-cli: " and the
 // message, its line breaks made spaces, so that a script finds the whole error on the last line.
@@ -71,7 +81,7 @@ std::string terminalField(std::string_view textCp1251);
 // A path or file name (native bytes, whatever encoding) as a terminal shows it, cleaned as a field.
 std::string terminalPath(std::string_view nativePath);
 
-// The failed files of a batch for standard error: the heading, then one line per file and its reason.
-std::string failedFilesLines(std::string_view headingCp1251, const FailedFiles& files);
+// The failed files of a batch for standard error: one line per file and its reason.
+std::string failedFilesLines(const FailedFiles& files);
 
 }  // namespace melvorin::cli

@@ -1,5 +1,6 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -8,6 +9,7 @@
 #include "cli/cli.h"
 #include "cli/commands.h"
 #include "cli/list_table.h"
+#include "cli/option_values.h"
 #include "duplicates/different_rows.h"
 #include "duplicates/duplicate_search.h"
 #include "file_ops/row_file.h"
@@ -30,21 +32,23 @@ struct DuplicatesArguments {
   int level = 50;
   bool matchCase = false;
   bool keepQuotes = false;
-  std::optional<unsigned> seed;
+  std::optional<std::uint32_t> seed;
   bool scores = false;
   std::string copyTo;
 };
 
+// Messages are reports; the files a copy missed are errors, one line each.
 class StreamSink final : public MessageSink {
  public:
-  explicit StreamSink(std::ostream& err) : err_(err) {}
-  void message(std::string_view text) override { err_ << terminalText(text) << "\n"; }
+  explicit StreamSink(const CommandStreams& streams) : streams_(streams) {}
+  void message(std::string_view text) override { streams_.report << terminalText(text) << "\n"; }
   void failedFiles(std::string_view heading, const FailedFiles& files) override {
-    err_ << failedFilesLines(heading, files);
+    message(heading);
+    streams_.err << failedFilesLines(files);
   }
 
  private:
-  std::ostream& err_;
+  const CommandStreams& streams_;
 };
 
 DuplicateSearchOptions searchOptions(const DuplicatesArguments& arguments) {
@@ -59,24 +63,24 @@ DuplicateSearchOptions searchOptions(const DuplicatesArguments& arguments) {
   return options;
 }
 
-int runDuplicates(const DuplicatesArguments& arguments, std::ostream& out, std::ostream& err) {
+int runDuplicates(const DuplicatesArguments& arguments, const CommandStreams& streams) {
   SongTable table;
   readListTable(arguments.list, table);
   SeededRandomSource random(arguments.seed ? *arguments.seed : std::random_device{}());
   const DuplicateSearchOptions options = searchOptions(arguments);
 
   if (!arguments.copyTo.empty()) {
-    StreamSink sink(err);
+    StreamSink sink(streams);
     const CopyReport report = runDuplicateSearch({table, random, systemFileSystem(), sink, {}}, options);
     return report.failed.empty() ? kExitOk : kExitFailure;
   }
   const std::vector<std::int64_t> scores = duplicateScores(prepareDuplicateTexts(table, options.texts, random));
   if (arguments.scores) {
-    for (const std::int64_t score : scores) out << score << "\n";
+    for (const std::int64_t score : scores) streams.out << score << "\n";
   } else {
     // One line per file, whatever its name holds.
     for (const int row : differentRows(scores, options.level))
-      out << terminalField(fileNameToCp1251(rowFile(table, row, systemFileSystem()).path)) << "\n";
+      streams.out << terminalField(fileNameToCp1251(rowFile(table, row, systemFileSystem()).path)) << "\n";
   }
   return kExitOk;
 }
@@ -84,31 +88,37 @@ int runDuplicates(const DuplicatesArguments& arguments, std::ostream& out, std::
 }  // namespace
 
 CommandAction duplicatesCommand(CLI::App& command) {
-  command.description("find the different songs of a list file: print their files, or copy them to a folder");
+  command.description("ищет в файле списка непохожие песни: печатает их файлы или копирует их в папку");
   auto arguments = std::make_shared<DuplicatesArguments>();
-  command.add_option("LIST.mlv", arguments->list, "the list file to read")->required();
+  inputFile(command.add_option("LIST.mlv", arguments->list, "файл списка («-» — стандартный ввод)"))->required();
   command
       .add_option("--columns", arguments->columns,
-                  "the columns compared, comma-separated (default: all but maker); an unticked column compares "
-                  "random numbers")
+                  "сравниваемые столбцы через запятую, из name, title, words, composer, maker, size (по "
+                  "умолчанию все, кроме maker); вместо не выбранного столбца сравниваются случайные числа")
       ->delimiter(',')
-      ->check(CLI::IsMember(kColumnNames))
+      ->check(oneOf(kColumnNames))
       ->type_name("name,title,words,composer,maker,size");
   command
       .add_option("--level", arguments->level,
-                  "the significance level: 0 keeps every file, 100 only those "
-                  "that match no other (default 50)")
-      ->check(CLI::Range(0, 100))
+                  "уровень значимости, от 0 до 100: 0 оставляет все файлы, 100 — только те, что не похожи ни на "
+                  "один другой (по умолчанию 50)")
+      ->check(integerIn(0, 100))
       ->type_name("0..100");
-  command.add_flag("--case", arguments->matchCase, "letter case counts");
-  command.add_flag("--keep-quotes", arguments->keepQuotes, "double quotes count");
-  command.add_option("--seed", arguments->seed, "the seed of the random numbers of the unticked columns");
-  command.add_flag("--scores", arguments->scores, "print one score per line, one line per row, instead of the files");
+  command.add_flag("--case", arguments->matchCase, "различать заглавные и строчные буквы");
+  command.add_flag("--keep-quotes", arguments->keepQuotes, "учитывать двойные кавычки");
+  command
+      .add_option("--seed", arguments->seed,
+                  "начальное число случайных чисел для не выбранных столбцов, от 0 до 4294967295 (по умолчанию "
+                  "каждый раз новое)")
+      ->check(integerIn(0, 4294967295LL))
+      ->type_name("N");
+  command.add_flag("--scores", arguments->scores, "печатать вместо файлов оценки, по одной на строку списка");
   command
       .add_option("--copy-to", arguments->copyTo,
-                  "copy the different files into DIR (made, one level, when missing; no file is replaced)")
+                  "скопировать непохожие файлы в папку DIR (создаётся, один уровень, если её нет; ни один "
+                  "файл не заменяется)")
       ->type_name("DIR");
-  return [arguments](std::ostream& out, std::ostream& err) { return runDuplicates(*arguments, out, err); };
+  return [arguments](const CommandStreams& streams) { return runDuplicates(*arguments, streams); };
 }
 
 }  // namespace melvorin::cli

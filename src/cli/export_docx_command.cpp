@@ -10,10 +10,10 @@
 namespace melvorin::cli {
 
 CommandAction exportDocxCommand(CLI::App& command) {
-  command.description("write a list file as a Word document (.docx) of the text view's lines");
+  command.description("записывает файл списка документом Word (.docx) из строк текстового вида");
   auto arguments = std::make_shared<ExportArguments>();
   addExportArguments(command, *arguments, "OUT.docx");
-  return [arguments](std::ostream&, std::ostream&) {
+  return [arguments](const CommandStreams&) {
     writeDocxFile(arguments->output, renderList(arguments->text, TextForm::View).plainText(), systemFileSystem());
     return kExitOk;
   };

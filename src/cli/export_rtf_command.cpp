@@ -10,10 +10,10 @@
 namespace melvorin::cli {
 
 CommandAction exportRtfCommand(CLI::App& command) {
-  command.description("write a list file as the text view saves it (Rich Text Format)");
+  command.description("записывает файл списка так, как его сохраняет текстовый вид (RTF)");
   auto arguments = std::make_shared<ExportArguments>();
   addExportArguments(command, *arguments, "OUT.rtf");
-  return [arguments](std::ostream&, std::ostream&) {
+  return [arguments](const CommandStreams&) {
     writeRtfFile(arguments->output, renderList(arguments->text, TextForm::View), systemFileSystem());
     return kExitOk;
   };

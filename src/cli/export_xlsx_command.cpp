@@ -5,6 +5,7 @@
 #include "cli/cli.h"
 #include "cli/commands.h"
 #include "cli/list_table.h"
+#include "cli/option_values.h"
 #include "excel/excel_commands.h"
 #include "excel/excel_export.h"
 #include "model/column_widths.h"
@@ -37,7 +38,7 @@ int runExport(const ExportArguments& parsed, std::ostream& err) {
   if (fromFile) {
     const FileBytes bytes = systemFileSystem().readFile(parsed.settings);
     if (decodeSettings(bytes.view(), settings) != SettingsDecodeResult::Ok) {
-      err << "melvorin-cli: export-xlsx: '" << terminalPath(parsed.settings) << "' is not a whole settings file\n";
+      err << "melvorin-cli: export-xlsx: " << terminalLine(parsed.settings, false) << ": это не целый файл настроек\n";
       return kExitFailure;
     }
   }
@@ -51,7 +52,7 @@ int runExport(const ExportArguments& parsed, std::ostream& err) {
       exportListText(exportList2Items(), settings.excelList2Index, kExportList2BuiltInText, fromFile),
       exportStampOfNow(settings.excelDateTimeKind, SystemClock())};
   if (!exportXlsx(inputs, parsed.output, systemFileSystem())) {
-    err << "melvorin-cli: export-xlsx: the list has no rows; nothing written\n";
+    err << "melvorin-cli: export-xlsx: в списке нет строк; ничего не записано\n";
     return kExitFailure;
   }
   return kExitOk;
@@ -60,15 +61,17 @@ int runExport(const ExportArguments& parsed, std::ostream& err) {
 }  // namespace
 
 CommandAction exportXlsxCommand(CLI::App& command) {
-  command.description("export a list file as an .xlsx workbook, formatted as the program's export");
+  command.description("выводит файл списка книгой Excel (.xlsx), оформленной так же, как при выводе из программы");
   auto parsed = std::make_shared<ExportArguments>();
-  command.add_option("LIST.mlv", parsed->list, "the list file to export")->required();
-  command.add_option("-o,--output", parsed->output, "the workbook to write (replaced when it exists)")
+  inputFile(command.add_option("LIST.mlv", parsed->list, "файл списка («-» — стандартный ввод)"))->required();
+  outputFile(command.add_option("-o,--output", parsed->output,
+                                "книга для записи (заменяется, если она есть; «-» — стандартный вывод)"))
       ->required()
       ->type_name("OUT.xlsx");
-  command.add_option("--settings", parsed->settings, "the export settings from this prop.dat, else the defaults")
+  inputFile(command.add_option("--settings", parsed->settings,
+                               "настройки вывода из этого файла prop.dat (без него — настройки по умолчанию)"))
       ->type_name("PROP.DAT");
-  return [parsed](std::ostream& /*out*/, std::ostream& err) { return runExport(*parsed, err); };
+  return [parsed](const CommandStreams& streams) { return runExport(*parsed, streams.err); };
 }
 
 }  // namespace melvorin::cli

@@ -5,6 +5,7 @@
 #include "cli/cli.h"
 #include "cli/commands.h"
 #include "cli/list_table.h"
+#include "cli/option_values.h"
 #include "model/table_state.h"
 #include "search/table_search.h"
 
@@ -20,7 +21,7 @@ struct FindArguments {
   std::string output;
 };
 
-int runFind(const FindArguments& parsed, std::ostream& out) {
+int runFind(const FindArguments& parsed, const CommandStreams& streams) {
   SongTable table;
   readListTable(parsed.list, table);
   TableSearch search;
@@ -31,23 +32,24 @@ int runFind(const FindArguments& parsed, std::ostream& out) {
   TableState state;
   const int count = search.markAll(table, state);
   writeListTable(parsed.output, table);
-  out << terminalText(markAllMessage(count)) << "\n";
+  streams.report << terminalText(markAllMessage(count)) << "\n";
   return kExitOk;
 }
 
 }  // namespace
 
 CommandAction findCommand(CLI::App& command) {
-  command.description("mark every row with a cell that contains TEXT, as mark all in the find dialog does");
+  command.description("помечает каждую строку, в ячейке которой есть TEXT, как «пометить все» в окне поиска");
   auto parsed = std::make_shared<FindArguments>();
-  command.add_option("LIST.mlv", parsed->list, "the list file to read")->required();
-  command.add_option("TEXT", parsed->text, "the text to look for in columns 1 to 9")->required();
-  command.add_flag("--case", parsed->caseSensitive, "tell capitals from small letters");
-  command.add_flag("--unmark", parsed->unmark, "a found row that is already marked loses its mark");
-  command.add_option("-o,--output", parsed->output, "the list file to write (replaced when it exists)")
+  inputFile(command.add_option("LIST.mlv", parsed->list, "файл списка («-» — стандартный ввод)"))->required();
+  command.add_option("TEXT", parsed->text, "текст для поиска в столбцах с 1 по 9")->required();
+  command.add_flag("--case", parsed->caseSensitive, "различать заглавные и строчные буквы");
+  command.add_flag("--unmark", parsed->unmark, "найденная строка, которая уже помечена, теряет пометку");
+  outputFile(command.add_option("-o,--output", parsed->output,
+                                "файл списка для записи (заменяется, если он есть; «-» — стандартный вывод)"))
       ->required()
       ->type_name("OUT.mlv");
-  return [parsed](std::ostream& out, std::ostream& /*err*/) { return runFind(*parsed, out); };
+  return [parsed](const CommandStreams& streams) { return runFind(*parsed, streams); };
 }
 
 }  // namespace melvorin::cli

@@ -5,6 +5,7 @@
 #include "cli/cli.h"
 #include "cli/commands.h"
 #include "cli/list_table.h"
+#include "cli/option_values.h"
 #include "excel/import_table.h"
 #include "excel/workbook_reader.h"
 #include "platform/date_time_texts.h"
@@ -18,26 +19,27 @@ struct ImportArguments {
   std::string output;
 };
 
-int runImport(const ImportArguments& parsed, std::ostream& err) {
+int runImport(const ImportArguments& parsed, const CommandStreams& streams) {
   const NumericDateTimeTexts dateTimeTexts;
   ImportedTable imported = importTable(readWorkbook(parsed.workbook), CellTextForms{dateTimeTexts});
   SongTable table;
   table.fill(std::move(imported.rows), FillMarks::None);
   writeListTable(parsed.output, table);
-  err << terminalText(importedRowsText(table.rowCount())) << "\n";
+  streams.report << terminalText(importedRowsText(table.rowCount())) << "\n";
   return kExitOk;
 }
 
 }  // namespace
 
 CommandAction importExcelCommand(CLI::App& command) {
-  command.description("read the first sheet of an .xls or .xlsx workbook into a list file");
+  command.description("заносит первый лист книги Excel (.xls или .xlsx) в файл списка");
   auto parsed = std::make_shared<ImportArguments>();
-  command.add_option("FILE", parsed->workbook, "the workbook to read")->required();
-  command.add_option("-o,--output", parsed->output, "the list file to write (replaced when it exists)")
+  inputFile(command.add_option("FILE", parsed->workbook, "книга .xls или .xlsx («-» — стандартный ввод)"))->required();
+  outputFile(command.add_option("-o,--output", parsed->output,
+                                "файл списка для записи (заменяется, если он есть; «-» — стандартный вывод)"))
       ->required()
       ->type_name("LIST.mlv");
-  return [parsed](std::ostream& /*out*/, std::ostream& err) { return runImport(*parsed, err); };
+  return [parsed](const CommandStreams& streams) { return runImport(*parsed, streams); };
 }
 
 }  // namespace melvorin::cli

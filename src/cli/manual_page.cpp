@@ -1,5 +1,6 @@
 #include "cli/manual_page.h"
 
+#include "cli/command_forms.h"
 #include "cli/command_line.h"
 
 namespace melvorin::cli {
@@ -23,26 +24,15 @@ std::string roff(std::string_view text) {
   return (out.starts_with('.') || out.starts_with('\'')) ? "\\&" + out : out;
 }
 
-// A help text as a sentence of the page: a capital first letter and a full stop.
-std::string sentence(std::string_view text) {
-  std::string out = roff(text);
-  if (!out.empty() && out.front() >= 'a' && out.front() <= 'z')
-    out.front() = static_cast<char>(out.front() - 'a' + 'A');
-  if (!out.empty() && !out.ends_with('.')) out += '.';
-  return out;
-}
-
-bool isFlag(const CLI::Option& option) { return option.get_expected_max() == 0; }
+std::string sentence(std::string_view text) { return roff(asSentence(text)); }
 
 std::string italic(std::string_view text) { return "\\fI" + roff(text) + "\\fP"; }
 std::string bold(std::string_view text) { return "\\fB" + roff(text) + "\\fP"; }
 
-// How the option is written in a synopsis: its short name if it has one.
+// How the option is written in a synopsis.
 std::string synopsisForm(const CLI::Option& option) {
-  const std::string name =
-      option.get_snames().empty() ? "--" + option.get_lnames().front() : "-" + option.get_snames().front();
-  std::string form = roff(name);
-  if (!isFlag(option)) form += " " + italic(option.get_type_name());
+  std::string form = roff(synopsisName(option));
+  if (!isFlag(option)) form += " " + italic(valueName(option));
   return option.get_required() ? form : "[" + form + "]";
 }
 
@@ -51,17 +41,18 @@ std::string tagForm(const CLI::Option& option) {
   std::string tag;
   for (const std::string& name : option.get_snames()) tag += (tag.empty() ? "" : ", ") + bold("-" + name);
   for (const std::string& name : option.get_lnames()) tag += (tag.empty() ? "" : ", ") + bold("--" + name);
-  if (!isFlag(option)) tag += " " + italic(option.get_type_name());
+  if (!isFlag(option)) tag += " " + italic(valueName(option));
   return tag;
 }
 
 std::string commandSection(const CLI::App& command) {
-  const auto arguments = command.get_options(
-      [&command](const CLI::Option* option) { return option != command.get_help_ptr() && option->get_positional(); });
-  const auto options = command.get_options(
-      [&command](const CLI::Option* option) { return option != command.get_help_ptr() && option->nonpositional(); });
+  const auto arguments = argumentsOf(command);
+  const auto options = optionsOf(command);
   std::string synopsis = roff(command.get_name());
-  for (const CLI::Option* argument : arguments) synopsis += " " + italic(argument->get_name(true));
+  for (const CLI::Option* argument : arguments) {
+    const std::string name = italic(argument->get_name(true));
+    synopsis += argument->get_required() ? " " + name : " [" + name + "]";
+  }
   for (const CLI::Option* option : options) synopsis += " " + synopsisForm(*option);
 
   std::string section = ".SS \"" + synopsis + "\"\n" + sentence(command.get_description()) + "\n";

@@ -5,6 +5,7 @@
 #include "cli/cli.h"
 #include "cli/commands.h"
 #include "cli/list_table.h"
+#include "cli/option_values.h"
 #include "file_ops/header_rewrite.h"
 #include "model/song_table.h"
 #include "platform/file_system.h"
@@ -19,24 +20,27 @@ struct RewriteHeadersArguments {
 };
 
 // The texts of the list are what the user asks for here, so a table from a list file is written.
-int runRewriteHeaders(const RewriteHeadersArguments& arguments, std::ostream& out, std::ostream& err) {
+int runRewriteHeaders(const RewriteHeadersArguments& arguments, const CommandStreams& streams) {
   SongTable table;
   readListTable(arguments.listPath, table);
   const HeaderRewriteResult result = rewriteHeaders(table, systemFileSystem(), arguments.markedOnly, {});
-  out << "wrote " << result.rewritten << " \"$\" file(s)\n";
+  streams.report << "Записано копий с «$» в начале имени: " << result.rewritten << "\n";
   if (result.failed.empty()) return kExitOk;
-  err << failedFilesLines(headerRewriteFailuresHeading(result.failed.size()), result.failed);
+  streams.report << terminalText(headerRewriteFailuresHeading(result.failed.size())) << "\n";
+  streams.err << failedFilesLines(result.failed);
   return kExitFailure;
 }
 
 }  // namespace
 
 CommandAction rewriteHeadersCommand(CLI::App& command) {
-  command.description("write the list's texts into a copy of each file, named with \"$\" in front");
+  command.description("записывает тексты списка в копию каждого файла, названную с «$» в начале");
   auto arguments = std::make_shared<RewriteHeadersArguments>();
-  command.add_option("LIST.mlv", arguments->listPath, "the list file whose rows name the files")->required();
-  command.add_flag("--marked", arguments->markedOnly, "only the marked rows");
-  return [arguments](std::ostream& out, std::ostream& err) { return runRewriteHeaders(*arguments, out, err); };
+  inputFile(command.add_option("LIST.mlv", arguments->listPath,
+                               "файл списка, строки которого называют файлы («-» — стандартный ввод)"))
+      ->required();
+  command.add_flag("--marked", arguments->markedOnly, "только помеченные строки");
+  return [arguments](const CommandStreams& streams) { return runRewriteHeaders(*arguments, streams); };
 }
 
 }  // namespace melvorin::cli

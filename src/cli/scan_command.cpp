@@ -5,6 +5,7 @@
 #include "cli/cli.h"
 #include "cli/commands.h"
 #include "cli/list_table.h"
+#include "cli/option_values.h"
 #include "cli/walk_stop_line.h"
 #include "model/song_table.h"
 #include "platform/cp1251.h"
@@ -27,47 +28,44 @@ struct ScanArguments {
 // Readers beyond this gain nothing on any disk measured and only cost threads.
 constexpr int kMaxJobs = 256;
 
-int runScan(const ScanArguments& parsed, std::ostream& err) {
-  if (!systemFileSystem().isFolder(parsed.folder)) {
-    err << "melvorin-cli: scan: '" << terminalPath(parsed.folder) << "' is not a folder\n";
-    return kExitFailure;
-  }
-
+int runScan(const ScanArguments& parsed, const CommandStreams& streams) {
+  requireFolder(parsed.folder);
   const NumericDateTimeTexts dateTimeTexts;
   // Rows carry absolute folders, so that the list stays useful wherever it is opened.
   WalkResult result = walk(absolutePath(parsed.folder), WalkLimits::forManyFilesOption(parsed.manyFiles), dateTimeTexts,
                            {}, systemFileSystem(), parsed.jobs);
-  printWalkStop(result.stop, err);
+  printWalkStop(result.stop, streams.err);
 
   SongTable table;
   table.fill(std::move(result.rows), FillMarks::None);
   writeListTable(parsed.output, table);
-  err << terminalText(processedFilesStatus(table.rowCount())) << "\n";
+  streams.report << terminalText(processedFilesStatus(table.rowCount())) << "\n";
   return stoppedBy(result.stop, WalkStop::Reason::ReadFailed) ? kExitFailure : kExitOk;
 }
 
 }  // namespace
 
 CommandAction scanCommand(CLI::App& command) {
-  command.description("catalogue the karaoke files under DIR into a list file");
+  command.description("заносит караоке-файлы из папки DIR и всех папок в ней в файл списка");
   command.footer(
-      "The walk goes through DIR and every folder below it, breadth first, and makes one row for every\n"
-      "file whose name contains kar or KAR; rows carry absolute folders. The list file is replaced as a\n"
-      "whole: when anything fails, the old file stays as it was. A file that cannot be read stops the\n"
-      "walk: the rows found before it are written, and the status is 1.");
+      "Обход идёт по папке DIR и всем папкам в ней, в ширину, и даёт по строке на каждый файл, в имени "
+      "которого есть kar или KAR; в строках абсолютные пути папок. Файл списка заменяется целиком: при "
+      "любом сбое старый файл остаётся как был. Файл, который не читается, останавливает обход: строки, "
+      "найденные до него, записываются, код выхода 1.");
   auto parsed = std::make_shared<ScanArguments>();
-  command.add_option("DIR", parsed->folder, "the folder to walk, with every folder below it")->required();
-  command.add_option("-o,--output", parsed->output, "the list file to write (replaced when it exists)")
+  command.add_option("DIR", parsed->folder, "папка для обхода, со всеми папками в ней")->required();
+  outputFile(command.add_option("-o,--output", parsed->output,
+                                "файл списка для записи (заменяется, если он есть; «-» — стандартный вывод)"))
       ->required()
       ->type_name("LIST.mlv");
-  command.add_flag("--many-files", parsed->manyFiles, "the walk's limits for very big collections");
+  command.add_flag("--many-files", parsed->manyFiles, "пределы обхода для очень больших собраний");
   command
       .add_option("--jobs", parsed->jobs,
-                  "karaoke files read at once (1: one after the other; by default 8, growing to 32 while "
-                  "the reads wait on the disk)")
-      ->check(CLI::Range(1, kMaxJobs).description(""))
+                  "сколько караоке-файлов читать одновременно: от 1 до " + std::to_string(kMaxJobs) +
+                      " (1 — по очереди; по умолчанию 8, и до 32, пока чтения ждут диск)")
+      ->check(integerIn(1, kMaxJobs))
       ->type_name("N");
-  return [parsed](std::ostream& /*out*/, std::ostream& err) { return runScan(*parsed, err); };
+  return [parsed](const CommandStreams& streams) { return runScan(*parsed, streams); };
 }
 
 }  // namespace melvorin::cli

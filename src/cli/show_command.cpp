@@ -4,6 +4,7 @@
 
 #include "cli/cli.h"
 #include "cli/commands.h"
+#include "cli/option_values.h"
 #include "platform/file_system.h"
 #include "store/list_file.h"
 
@@ -12,16 +13,16 @@ namespace melvorin::cli {
 namespace {
 
 // Rows go out as they are read, so that a big list is never held in memory.
-int runShow(const std::string& listPath, std::ostream& out) {
+int runShow(const std::string& listPath, const CommandStreams& streams) {
   std::string line;
-  const auto printRow = [&out, &line](const ListFileCells& cells) {
+  const auto printRow = [&streams, &line](const ListFileCells& cells) {
     line.clear();
     for (std::size_t column = 0; column < cells.size(); ++column) {
       if (column > 0) line += '\t';
       line += terminalField(cells[column]);
     }
     line += '\n';
-    out << line;
+    streams.out << line;
   };
   readListFile(listPath, printRow, systemFileSystem());
   return kExitOk;
@@ -30,16 +31,16 @@ int runShow(const std::string& listPath, std::ostream& out) {
 }  // namespace
 
 CommandAction showCommand(CLI::App& command) {
-  command.description("print the rows of a list file as tab-separated UTF-8");
+  command.description("печатает строки файла списка в UTF-8, поля через табуляцию");
   command.footer(
-      "One line per row, its ten fields separated by tabs: number (with the mark V when the row is\n"
-      "marked), file name, folder, title and performer, author of the words, composer, made by, size,\n"
-      "date and time. A tab inside a field becomes a space, any other control character a question\n"
-      "mark. A file that is not a list file, or whose counts cannot be right, is refused with one\n"
-      "message, and nothing is printed.");
+      "По строке на строку списка, десять полей через табуляцию: номер (с пометкой V, если строка "
+      "помечена), имя файла, папка, название и исполнитель, автор слов, композитор, кем сделан, размер, "
+      "дата и время. Табуляция внутри поля становится пробелом, любой другой управляющий символ — "
+      "вопросительным знаком. Файл, который не является файлом списка или в котором не сходятся "
+      "счётчики, отвергается с одним сообщением, и ничего не печатается.");
   auto listPath = std::make_shared<std::string>();
-  command.add_option("LIST.mlv", *listPath, "the list file to read")->required();
-  return [listPath](std::ostream& out, std::ostream& /*err*/) { return runShow(*listPath, out); };
+  inputFile(command.add_option("LIST.mlv", *listPath, "файл списка («-» — стандартный ввод)"))->required();
+  return [listPath](const CommandStreams& streams) { return runShow(*listPath, streams); };
 }
 
 }  // namespace melvorin::cli

@@ -6,6 +6,7 @@
 #include "cli/cli.h"
 #include "cli/commands.h"
 #include "cli/list_table.h"
+#include "cli/option_values.h"
 #include "platform/cp1251.h"
 #include "platform/date_time_texts.h"
 #include "platform/file_system.h"
@@ -37,51 +38,64 @@ int runSongbook(SongbookArguments arguments) {
   return kExitOk;
 }
 
+// An option whose value is one of the names of `choices`: a wrong one is told in the tool's words, a
+// right one sets `value`.
+template <typename Value>
+CLI::Option* addChoice(CLI::App& command, const std::string& name, Value& value, const std::string& description,
+                       const std::map<std::string, Value>& choices, const std::string& typeName) {
+  std::vector<std::string> names;
+  for (const auto& [choiceName, choice] : choices) names.push_back(choiceName);
+  return command
+      .add_option_function<std::string>(
+          name, [&value, choices](const std::string& chosen) { value = choices.at(chosen); }, description)
+      ->check(oneOf(names))
+      ->type_name(typeName);
+}
+
 }  // namespace
 
 CommandAction songbookCommand(CLI::App& command) {
-  command.description("lay a list file out as a song book for the singers (PDF)");
+  command.description("верстает файл списка песенником для исполнителей (PDF)");
   command.footer(
-      "The book lists every row by performer (or by title) with the number a singer calls out, in columns, "
-      "with a title page, running heads, page numbers and an index of the performers.");
+      "В песеннике все строки списка по исполнителям (или по названиям) с номером, который называет "
+      "исполнитель, в столбцах, с титульной страницей, колонтитулами, номерами страниц и указателем "
+      "исполнителей.");
   auto arguments = std::make_shared<SongbookArguments>();
-  command.add_option("LIST.mlv", arguments->list, "the list file to read")->required();
-  command.add_option("-o,--output", arguments->output, "the PDF file to write (replaced when it exists)")
+  inputFile(command.add_option("LIST.mlv", arguments->list, "файл списка («-» — стандартный ввод)"))->required();
+  outputFile(command.add_option("-o,--output", arguments->output,
+                                "файл PDF для записи (заменяется, если он есть; «-» — стандартный вывод)"))
       ->required()
       ->type_name("OUT.pdf");
-  const std::map<std::string, SongbookOrder> orders{{"performer", SongbookOrder::ByPerformer},
-                                                    {"title", SongbookOrder::ByTitle}};
-  command.add_option("--order", arguments->book.content.order, "performer (the default) or title")
-      ->transform(CLI::CheckedTransformer(orders, CLI::ignore_case).description(""))
-      ->type_name("performer|title");
-  command.add_option("--columns", arguments->book.columns, "columns on a page, 1 to 3 (2 by default)")
-      ->check(CLI::Range(1, 3).description(""))
+  addChoice(command, "--order", arguments->book.content.order,
+            "порядок: performer — по исполнителям (по умолчанию), title — по названиям",
+            {{"performer", SongbookOrder::ByPerformer}, {"title", SongbookOrder::ByTitle}}, "performer|title");
+  command.add_option("--columns", arguments->book.columns, "столбцов на странице, от 1 до 3 (по умолчанию 2)")
+      ->check(integerIn(1, 3))
       ->type_name("1..3");
-  const std::map<std::string, SongNumbers> numbers{{"row", SongNumbers::RowNumber}, {"file", SongNumbers::FileName}};
+  addChoice(command, "--numbers", arguments->book.content.numbers,
+            "номер песни: row — номер строки в списке (по умолчанию), file — имя файла без .kar",
+            {{"row", SongNumbers::RowNumber}, {"file", SongNumbers::FileName}}, "row|file");
+  addChoice(command, "--paper", arguments->book.paper, "размер бумаги: A4 (по умолчанию), A5 или Letter",
+            {{"A4", PaperSize::A4}, {"A5", PaperSize::A5}, {"Letter", PaperSize::Letter}}, "A4|A5|Letter");
   command
-      .add_option("--numbers", arguments->book.content.numbers,
-                  "row: the row's number in the list (the default); file: the file name without .kar")
-      ->transform(CLI::CheckedTransformer(numbers, CLI::ignore_case).description(""))
-      ->type_name("row|file");
-  const std::map<std::string, PaperSize> papers{
-      {"A4", PaperSize::A4}, {"A5", PaperSize::A5}, {"Letter", PaperSize::Letter}};
-  command.add_option("--paper", arguments->book.paper, "A4 (the default), A5 or Letter")
-      ->transform(CLI::CheckedTransformer(papers, CLI::ignore_case).description(""))
-      ->type_name("A4|A5|Letter");
-  command.add_option("--font-size", arguments->book.fontSize, "the size of the songs' lines in points, 6 to 24 (10)")
-      ->check(CLI::Range(6.0, 24.0).description(""))
+      .add_option("--font-size", arguments->book.fontSize,
+                  "размер шрифта строк песен в пунктах, от 6 до 24 (по умолчанию 10)")
+      ->check(numberIn(6, 24))
       ->type_name("6..24");
-  command.add_option("--margin", arguments->book.marginMillimetres, "the page's margins in millimetres, 5 to 40 (15)")
-      ->check(CLI::Range(5.0, 40.0).description(""))
+  command
+      .add_option("--margin", arguments->book.marginMillimetres,
+                  "поля страницы в миллиметрах, от 5 до 40 (по умолчанию 15)")
+      ->check(numberIn(5, 40))
       ->type_name("5..40");
-  command.add_option("--caption", arguments->caption, "the title page's caption (\"song book\" in Russian by default)")
+  command
+      .add_option("--caption", arguments->caption, "подпись титульной страницы, любой текст (по умолчанию «Песенник»)")
       ->type_name("TEXT");
   command
       .add_option("--other", arguments->otherHeading,
-                  "the heading of the songs without a performer (\"miscellany\" in Russian by default)")
+                  "заголовок песен без исполнителя, любой текст (по умолчанию «Разное»)")
       ->type_name("TEXT");
-  command.add_flag("--cyrillic-first", arguments->cyrillicFirst, "list Cyrillic letters before Latin ones");
-  return [arguments](std::ostream&, std::ostream&) { return runSongbook(*arguments); };
+  command.add_flag("--cyrillic-first", arguments->cyrillicFirst, "кириллица перед латиницей");
+  return [arguments](const CommandStreams&) { return runSongbook(*arguments); };
 }
 
 }  // namespace melvorin::cli

@@ -7,6 +7,7 @@
 #include "cli/cli.h"
 #include "cli/commands.h"
 #include "cli/list_table.h"
+#include "cli/option_values.h"
 #include "model/table_state.h"
 #include "table_ops/sort_table.h"
 
@@ -36,20 +37,21 @@ int runSort(const SortArguments& parsed) {
 }  // namespace
 
 CommandAction sortCommand(CLI::App& command) {
-  command.description("order the rows of a list file by one column, as the program's sort commands do");
+  command.description("упорядочивает строки файла списка по одному столбцу, как команды сортировки программы");
   auto parsed = std::make_shared<SortArguments>();
-  command.add_option("LIST.mlv", parsed->list, "the list file to read")->required();
+  inputFile(command.add_option("LIST.mlv", parsed->list, "файл списка («-» — стандартный ввод)"))->required();
   command
       .add_option("--by", parsed->key,
-                  "the column: the file name, its folder, the title, the words author, "
-                  "the composer, who made the file, the size, or the date and time")
+                  "столбец: name — имя файла, path — папка, title — название, words — автор слов, composer — "
+                  "композитор, maker — кем сделан, size — размер, date — дата и время")
       ->required()
-      ->check(CLI::IsMember(kKeyNames).description(""))
+      ->check(oneOf(kKeyNames))
       ->type_name("name|path|title|words|composer|maker|size|date");
-  command.add_option("-o,--output", parsed->output, "the list file to write (replaced when it exists)")
+  outputFile(command.add_option("-o,--output", parsed->output,
+                                "файл списка для записи (заменяется, если он есть; «-» — стандартный вывод)"))
       ->required()
       ->type_name("OUT.mlv");
-  return [parsed](std::ostream& /*out*/, std::ostream& /*err*/) { return runSort(*parsed); };
+  return [parsed](const CommandStreams&) { return runSort(*parsed); };
 }
 
 }  // namespace melvorin::cli

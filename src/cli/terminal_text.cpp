@@ -58,8 +58,8 @@ std::string terminalField(std::string_view textCp1251) { return terminalLine(cp1
 
 std::string terminalPath(std::string_view nativePath) { return terminalField(fileNameToCp1251(nativePath)); }
 
-std::string failedFilesLines(std::string_view headingCp1251, const FailedFiles& files) {
-  std::string lines = terminalText(headingCp1251) + "\n";
+std::string failedFilesLines(const FailedFiles& files) {
+  std::string lines;
   for (const FailedFile& file : files) lines += terminalPath(file.path) + ": " + terminalField(file.reason) + "\n";
   return lines;
 }

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "cli/option_values.h"
 #include "platform/clock.h"
 #include "platform/cp1251.h"
 #include "platform/file_system.h"
@@ -10,16 +11,17 @@
 namespace melvorin::cli {
 
 void addTextArguments(CLI::App& command, TextArguments& arguments) {
-  command.add_option("LIST.mlv", arguments.list, "the list file to render")->required();
-  command.add_flag("--date-time", arguments.dateTime, "end with the date and time (not in the print form)");
-  command.add_option("--caption", arguments.caption, "end with this caption")->each([&arguments](const std::string&) {
-    arguments.captionGiven = true;
-  });
+  inputFile(command.add_option("LIST.mlv", arguments.list, "файл списка («-» — стандартный ввод)"))->required();
+  command.add_flag("--date-time", arguments.dateTime, "в конце дата и время (не в форме для печати)");
+  command.add_option("--caption", arguments.caption, "в конце эта подпись, любой текст")
+      ->type_name("TEXT")
+      ->each([&arguments](const std::string&) { arguments.captionGiven = true; });
 }
 
 void addExportArguments(CLI::App& command, ExportArguments& arguments, const char* outputType) {
   addTextArguments(command, arguments.text);
-  command.add_option("-o,--output", arguments.output, "the file to write (replaced when it exists)")
+  outputFile(command.add_option("-o,--output", arguments.output,
+                                "файл для записи (заменяется, если он есть; «-» — стандартный вывод)"))
       ->required()
       ->type_name(outputType);
 }

@@ -5,11 +5,14 @@
 #include "cli/cli.h"
 #include "cli/commands.h"
 #include "cli/list_table.h"
+#include "cli/option_values.h"
 #include "cli/walk_stop_line.h"
 #include "model/song_table.h"
+#include "platform/cp1251.h"
 #include "platform/date_time_texts.h"
 #include "platform/file_system.h"
 #include "scan/catalogue_update.h"
+#include "scan/scan_messages.h"
 
 namespace melvorin::cli {
 
@@ -23,54 +26,53 @@ struct UpdateArguments {
   bool manyFiles = false;
 };
 
-int runUpdate(const UpdateArguments& parsed, std::ostream& out, std::ostream& err) {
+int runUpdate(const UpdateArguments& parsed, const CommandStreams& streams) {
   SongTable table;
   readListTable(parsed.list, table);
   const std::string folder = parsed.folder.empty() ? commonFolder(table) : absolutePath(parsed.folder);
   if (folder.empty()) {
-    err << "melvorin-cli: update: the list's rows name no folder; give DIR\n";
+    streams.err << "melvorin-cli: update: у строк списка нет общей папки; укажите DIR\n";
     return kExitFailure;
   }
-  if (!systemFileSystem().isFolder(folder)) {
-    err << "melvorin-cli: update: '" << terminalPath(folder) << "' is not a folder\n";
-    return kExitFailure;
-  }
+  requireFolder(folder);
 
   const NumericDateTimeTexts dateTimeTexts;
   const CatalogueUpdate update =
       updateCatalogue(table, folder, {WalkLimits::forManyFilesOption(parsed.manyFiles), parsed.keepMissing},
                       dateTimeTexts, {}, systemFileSystem());
-  printWalkStop(update.stop, err);
+  printWalkStop(update.stop, streams.err);
   if (!update.applied()) {
-    err << "melvorin-cli: update: the walk stopped before its end; nothing written\n";
+    streams.err << "melvorin-cli: update: обход остановлен до конца; ничего не записано\n";
     return kExitFailure;
   }
   writeListTable(parsed.output, table);
-  out << terminalText(updateReport(update.counts)) << "\n";
+  streams.report << terminalText(updateReport(update.counts)) << "\n";
   return kExitOk;
 }
 
 }  // namespace
 
 CommandAction updateCommand(CLI::App& command) {
-  command.description("bring a list file up to date with the karaoke files under DIR");
+  command.description("приводит файл списка в соответствие с караоке-файлами в папке DIR");
   command.footer(
-      "DIR is walked as scan walks it. A file whose size, date and time are those its row shows keeps its\n"
-      "row as it is (edited texts and the mark included), and its head is not read again; a changed file\n"
-      "gets its row read anew in the same place, mark kept; a new file gets a row at the end; the row of\n"
-      "a file that is gone goes, or with --keep-missing stays and is marked. Rows of other folders, and\n"
-      "rows that name no file, stay as they are, and so does the order. DIR defaults to the folder that\n"
-      "the rows have in common. When the walk stops before its end (a file that cannot be read, too many\n"
-      "folders), nothing is written and the status is 1.");
+      "Папка DIR обходится так же, как при scan. Файл, у которого размер, дата и время те же, что в его "
+      "строке, сохраняет строку как есть (с изменёнными текстами и пометкой), и его заголовок заново не "
+      "читается; у изменённого файла строка читается заново на том же месте, пометка остаётся; новый "
+      "файл получает строку в конце; строка пропавшего файла уходит, а с --keep-missing остаётся и "
+      "помечается. Строки других папок и строки, которые не называют файла, остаются как есть, порядок "
+      "тоже. По умолчанию DIR — общая папка строк списка. Если обход остановился до конца (файл не "
+      "читается, слишком много папок), ничего не записывается, код выхода 1.");
   auto parsed = std::make_shared<UpdateArguments>();
-  command.add_option("LIST.mlv", parsed->list, "the list file to bring up to date")->required();
-  command.add_option("DIR", parsed->folder, "the folder to walk (default: the folder the rows have in common)");
-  command.add_option("-o,--output", parsed->output, "the list file to write (replaced when it exists)")
+  inputFile(command.add_option("LIST.mlv", parsed->list, "файл списка для обновления («-» — стандартный ввод)"))
+      ->required();
+  command.add_option("DIR", parsed->folder, "папка для обхода (по умолчанию общая папка строк списка)");
+  outputFile(command.add_option("-o,--output", parsed->output,
+                                "файл списка для записи (заменяется, если он есть; «-» — стандартный вывод)"))
       ->required()
       ->type_name("OUT.mlv");
-  command.add_flag("--keep-missing", parsed->keepMissing, "keep the rows of files that are gone, marked");
-  command.add_flag("--many-files", parsed->manyFiles, "the walk's limits for very big collections");
-  return [parsed](std::ostream& out, std::ostream& err) { return runUpdate(*parsed, out, err); };
+  command.add_flag("--keep-missing", parsed->keepMissing, "оставить строки пропавших файлов, с пометкой");
+  command.add_flag("--many-files", parsed->manyFiles, "пределы обхода для очень больших собраний");
+  return [parsed](const CommandStreams& streams) { return runUpdate(*parsed, streams); };
 }
 
 }  // namespace melvorin::cli

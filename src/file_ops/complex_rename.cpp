@@ -1,11 +1,11 @@
 #include "file_ops/complex_rename.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <ctime>
-#include <optional>
 
-#include "file_ops/rename_row_file.h"
+#include "model/disk_path.h"
 #include "platform/cp1251.h"
 
 namespace melvorin {
@@ -114,38 +114,42 @@ std::string complexRenameName(const SongTable& table, int row, const ComplexRena
   return name;
 }
 
+RenamePlan planComplexRename(const SongTable& table, FileSystem& files, const TableState& state,
+                             const ComplexRenameRequest& request, const Clock& clock, const WorkProgress& progress) {
+  const bool fromListFile = state.openedFromListFile;
+  const bool withDateTime =
+      std::find(request.parts.begin(), request.parts.end(), NamePart::DateTime) != request.parts.end();
+  FolderNames names(files);
+  std::vector<RenameRequest> requests;
+  for (int row = 1; row <= table.rowCount(); ++row) {
+    if (!names.exists(diskPathOf(table, row, files))) continue;
+    if (request.markedOnly && !table.isMarked(row)) continue;
+    const std::string name =
+        complexRenameName(table, row, request,
+                          withDateTime ? dateTimePartText(clock.now(), request.dateTime) : std::string(), fromListFile);
+    if (name.empty()) {
+      requests.push_back({row, name, emptyNameReason(fromListFile)});
+    } else {
+      requests.push_back({row, name + std::string(kExtension)});
+    }
+  }
+  RenamePlan plan = planRenames(RenameKind::Complex, table, names, requests, progress);
+  plan.writeNameCells = true;
+  return plan;
+}
+
+bool complexRenameHasParts(const RenameContext& context, const ComplexRenameRequest& request) {
+  if (!request.parts.empty()) return true;
+  context.messages.message(utf8ToCp1251("Должен быть отмечен хотя бы один пункт из списка."));
+  return false;
+}
+
 ComplexRenameOutcome runComplexRename(const RenameContext& context, const ComplexRenameRequest& request,
                                       const Clock& clock) {
-  if (request.parts.empty()) {
-    context.messages.message(utf8ToCp1251("Должен быть отмечен хотя бы один пункт из списка."));
-    return ComplexRenameOutcome::NoPartTicked;
-  }
-  const SongTable& table = context.table;
-  TableState& state = context.state;
-  const bool fromListFile = state.openedFromListFile;
-  RenamesOnDisk done;
-  runBatchWork(context.runBatch, [&](const WorkProgress& progress) {
-    ProgressSteps steps(progress, table.rowCount());
-    for (int row = 1; row <= table.rowCount(); ++row) {
-      steps.advance();
-      if (!context.files.exists(diskPathOf(table, row, context.files))) continue;
-      if (request.markedOnly && !table.isMarked(row)) continue;
-      const std::string name =
-          complexRenameName(table, row, request, dateTimePartText(clock.now(), request.dateTime), fromListFile);
-      const std::string newName = name + std::string(kExtension);
-      std::optional<std::string> why =
-          name.empty() ? emptyNameReason(fromListFile) : renameRowFileOnDisk(table, context.files, row, newName);
-      if (why) {
-        done.failed.push_back({diskPathOf(table, row, context.files), std::move(*why)});
-      } else {
-        done.renamed.push_back({row, newName});
-      }
-    }
-    steps.finish();
-  });
-  state.renameReport = true;
-  state.renamedCount = takeRenames(context, done, true);
-  state.keepRowsRequest = true;
+  if (!complexRenameHasParts(context, request)) return ComplexRenameOutcome::NoPartTicked;
+  runRenamePlan(context, planInBatch(context.runBatch, [&](const WorkProgress& progress) {
+                  return planComplexRename(context.table, context.files, context.state, request, clock, progress);
+                }));
   return ComplexRenameOutcome::Finished;
 }
 

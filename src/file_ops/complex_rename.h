@@ -43,7 +43,16 @@ std::string dateTimePartText(std::time_t time, DateTimeChoice choice);
 std::string complexRenameName(const SongTable& table, int row, const ComplexRenameRequest& request,
                               std::string_view dateTimeText, bool fromListFile);
 
+// Every file of the table that is there (or every marked one) and its built name + ".kar"; the new names
+// go into the file-name column of the rows renamed.
+RenamePlan planComplexRename(const SongTable& table, FileSystem& files, const TableState& state,
+                             const ComplexRenameRequest& request, const Clock& clock,
+                             const WorkProgress& progress = {});
+
 enum class ComplexRenameOutcome { NoPartTicked, Finished };
+
+// "Должен быть отмечен хотя бы один пункт из списка." when no part is ticked: then there is no batch.
+bool complexRenameHasParts(const RenameContext& context, const ComplexRenameRequest& request);
 
 // Renames every file of the table (or every marked one) to its built name + ".kar" and writes the new
 // names into the file-name column; failures are told per file and the run goes on.

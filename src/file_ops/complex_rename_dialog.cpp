@@ -324,10 +324,19 @@ ComplexRenameRequest TForm6::request() const {
 }
 
 void TForm6::Button3Click() {
-  if (runComplexRename(services_.renameContext(), request(), services_.clock) == ComplexRenameOutcome::NoPartTicked)
-    return;
-  hide();
-  services_.showMainWindow();
+  const RenameContext context = services_.renameContext();
+  const ComplexRenameRequest chosen = request();
+  if (!complexRenameHasParts(context, chosen)) return;
+  services_.confirmRenames(planInBatch(context.runBatch,
+                                       [&](const WorkProgress& progress) {
+                                         return planComplexRename(context.table, context.files, context.state, chosen,
+                                                                  services_.clock, progress);
+                                       }),
+                           [this](const RenamePlan& plan) {
+                             runRenamePlan(services_.renameContext(), plan);
+                             hide();
+                             services_.showMainWindow();
+                           });
 }
 
 }  // namespace melvorin

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "file_ops/rename_pass.h"
+#include "file_ops/rename_plan.h"
 #include "model/song_table.h"
 #include "model/table_state.h"
 #include "platform/clock.h"
@@ -32,9 +33,22 @@ struct FileOpServices {
   std::function<void(const std::function<void()>&)> runCommand;
   // Runs a batch's long part with the main window's progress bar while the windows stay drawn.
   BatchRunner runBatch;
+  // Where every rename batch is kept for an undo; none: not kept.
+  RenameJournal* journal = nullptr;
+  // Shows a batch's plan and calls `run` with it on "Переименовать"; nothing when the user cancels.
+  std::function<void(RenamePlan plan, std::function<void(const RenamePlan&)> run)> previewRenames = {};
 
   RenameContext renameContext() const {
-    return RenameContext{table, state, files, dialogs, settings.renameErrorMessages, runBatch};
+    return RenameContext{table, state, files, dialogs, settings.renameErrorMessages, runBatch, journal};
+  }
+  // Runs a batch's plan after the preview while the setting asks for one, else at once; a batch without
+  // files has nothing to show.
+  void confirmRenames(RenamePlan plan, const std::function<void(const RenamePlan&)>& run) const {
+    if (settings.renamePreview && previewRenames && !plan.renames.empty()) {
+      previewRenames(std::move(plan), run);
+    } else {
+      run(plan);
+    }
   }
 };
 

@@ -20,28 +20,30 @@ bool wantsPrefix(const RowWordMatcher& matcher, std::string_view fileName, Smart
 
 }  // namespace
 
-int prefixMatchingNames(SongTable& table, const std::string& word, SmartRenameCondition condition, bool matchCase) {
+std::vector<NameCellText> prefixedNames(const SongTable& table, const std::string& word, SmartRenameCondition condition,
+                                        bool matchCase) {
   const RowWordMatcher matcher(word, matchCase);
   const std::string prefix = word + " -- ";
-  int prefixed = 0;
-  const SongTable::ChangeBatch batch(table);
+  std::vector<NameCellText> names;
   for (int row = 1; row <= table.rowCount(); ++row) {
     if (!matcher.matches(table.rowCells(row))) continue;
     const std::string_view fileName = table.cell(kFileNameColumn, row);
     if (!wantsPrefix(matcher, fileName, condition)) continue;
-    table.setCell(kFileNameColumn, row, prefix + std::string(fileName));
-    ++prefixed;
+    names.push_back({row, prefix + std::string(fileName)});
   }
-  return prefixed;
+  return names;
+}
+
+RenamePlan planSmartRename(const SongTable& table, FileSystem& files, const std::string& word,
+                           SmartRenameCondition condition, bool matchCase, const WorkProgress& progress) {
+  return planRenamePass(RenameKind::Smart, table, files, prefixedNames(table, word, condition, matchCase), progress);
 }
 
 int runSmartRename(const RenameContext& context, const std::string& word, SmartRenameCondition condition,
                    bool matchCase) {
-  if (prefixMatchingNames(context.table, word, condition, matchCase) > 0) context.state.modified = true;
-  const int renamed = runRenamePass(context);
-  context.state.renameReport = true;
-  context.state.renamedCount = renamed;
-  return renamed;
+  return runRenamePlan(context, planInBatch(context.runBatch, [&](const WorkProgress& progress) {
+                         return planSmartRename(context.table, context.files, word, condition, matchCase, progress);
+                       }));
 }
 
 }  // namespace melvorin

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "file_ops/rename_pass.h"
 
@@ -13,9 +14,14 @@ enum class SmartRenameCondition {
   Always = 2,
 };
 
-// Puts the word (Windows-1251, as typed) and " -- " in front of the file-name cell of every row that
-// mentions the word and meets the condition. Returns how many cells changed.
-int prefixMatchingNames(SongTable& table, const std::string& word, SmartRenameCondition condition, bool matchCase);
+// The word (Windows-1251, as typed) and " -- " in front of the file-name cell of every row that mentions
+// the word and meets the condition: the new cell texts, in row order.
+std::vector<NameCellText> prefixedNames(const SongTable& table, const std::string& word, SmartRenameCondition condition,
+                                        bool matchCase);
+
+// The smart rename's batch: the prefixed names written into their cells, then the rename pass.
+RenamePlan planSmartRename(const SongTable& table, FileSystem& files, const std::string& word,
+                           SmartRenameCondition condition, bool matchCase, const WorkProgress& progress = {});
 
 // The smart rename: the prefixes, then the rename pass over the whole table. Returns the pass's count.
 int runSmartRename(const RenameContext& context, const std::string& word, SmartRenameCondition condition,

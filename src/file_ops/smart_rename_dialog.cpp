@@ -59,7 +59,9 @@ TForm14::TForm14(const FileOpServices& services, QWidget* parent)
   connect(condition_, &RadioGroup::chosen, this,
           [this](int index) { services_.settings.smartRenameCondition = index; });
   layout->addWidget(condition_);
-  QLabel* warning = wrappedLabel("Label6", "Будьте внимательны: данное действие невозможно отменить!", this);
+  // The batch can be taken back, so the warning tells how.
+  QLabel* warning = wrappedLabel(
+      "Label6", "Будьте внимательны! Отменить переименование можно командой «Отменить переименование» (Ctrl+Z).", this);
   warning->setStyleSheet(QStringLiteral("color: #800000;"));
   layout->addWidget(warning);
   auto* buttons = new QHBoxLayout;
@@ -83,11 +85,20 @@ void TForm14::showSettings() {
 }
 
 void TForm14::Button1Click() {
-  const int renamed = runSmartRename(services_.renameContext(), toCp1251(word_->text()),
-                                     static_cast<SmartRenameCondition>(condition_->index()), matchCase_->isChecked());
-  services_.showInformation(renamedFilesLabel(renamed));
-  hide();
-  services_.showMainWindow();
+  const RenameContext context = services_.renameContext();
+  const std::string word = toCp1251(word_->text());
+  const auto condition = static_cast<SmartRenameCondition>(condition_->index());
+  const bool matchCase = matchCase_->isChecked();
+  services_.confirmRenames(
+      planInBatch(context.runBatch,
+                  [&](const WorkProgress& progress) {
+                    return planSmartRename(context.table, context.files, word, condition, matchCase, progress);
+                  }),
+      [this](const RenamePlan& plan) {
+        services_.showInformation(renamedFilesLabel(runRenamePlan(services_.renameContext(), plan)));
+        hide();
+        services_.showMainWindow();
+      });
 }
 
 }  // namespace melvorin

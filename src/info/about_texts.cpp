@@ -37,4 +37,10 @@ std::string lastShutdownLine(double oleDate, const DateTimeTexts& texts) {
   return line;
 }
 
+std::string copyrightText() {
+  return utf8ToCp1251(
+      "© 2026 Разработчики Melvorin. Программа свободная: её можно распространять и изменять на условиях "
+      "GNU General Public License версии 3 или (по Вашему выбору) любой более поздней версии.");
+}
+
 }  // namespace melvorin

@@ -11,4 +11,7 @@ namespace melvorin {
 // is exactly midnight, so that the 0 of a first start reads 30.12.1899 alone. Windows-1251.
 std::string lastShutdownLine(double oleDate, const DateTimeTexts& texts);
 
+// The program's copyright and licence, the last paragraph of About's text. Windows-1251.
+std::string copyrightText();
+
 }  // namespace melvorin

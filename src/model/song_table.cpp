@@ -194,11 +194,16 @@ std::string SongTable::filePath(int row) const {
 }
 
 void SongTable::setDiskName(int row, std::string name) {
+  const std::string nativeName = cp1251ToUtf8(name);
+  setDiskName(row, std::move(name), nativeName);
+}
+
+void SongTable::setDiskName(int row, std::string name, std::string_view nativeName) {
   std::string& nativePath = rows_.at(index(row)).nativePath;
   if (!nativePath.empty()) {
     const std::size_t slash = nativePath.rfind('/');
     nativePath.resize(slash == std::string::npos ? 0 : slash + 1);
-    nativePath += cp1251ToUtf8(name);
+    nativePath += nativeName;
   }
   files_[index(row)].diskName = std::move(name);
 }

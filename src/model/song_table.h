@@ -124,6 +124,9 @@ class SongTable {
   // The row's file on disk: the native path when the row came from the disk, else the folder and name.
   std::string filePath(int row) const;
   void setDiskName(int row, std::string name);
+  // The same for a file whose native name is known exactly, where Windows-1251 may not hold it (a name
+  // that an undo gives back).
+  void setDiskName(int row, std::string name, std::string_view nativeName);
 
   // permutation[k] is the old row (1-based) that becomes row k + 1. Cells of columns 1 to 9, marks and
   // the files travel with their rows; the numbers stay with the positions.

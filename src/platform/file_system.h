@@ -47,6 +47,9 @@ class FileSystem {
   virtual bool isFolder(const std::string& path) = 0;
   // A regular file, after following links.
   virtual bool isFile(const std::string& path) = 0;
+  // Both paths name one entry (a name that differs only in letter case, where the file system ignores
+  // case; a second hard link).
+  virtual bool sameFile(const std::string& first, const std::string& second) = 0;
 
   // The file's first `limit` bytes (all of it by default).
   virtual FileBytes readFile(const std::string& path, std::size_t limit = std::numeric_limits<std::size_t>::max()) = 0;

@@ -58,7 +58,7 @@ std::string hiddenSibling(const std::string& path, std::string_view suffix) {
   return prefix + "." + nameOf(path) + "." + std::string(suffix);
 }
 
-bool sameFile(const std::string& a, const std::string& b) {
+bool sameEntry(const std::string& a, const std::string& b) {
   struct stat first {
   }, second{};
   return ::lstat(a.c_str(), &first) == 0 && ::lstat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
@@ -95,6 +95,8 @@ class SystemFileSystem final : public FileSystem {
     struct stat status {};
     return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
   }
+
+  bool sameFile(const std::string& first, const std::string& second) override { return sameEntry(first, second); }
 
   FileBytes readFile(const std::string& path, std::size_t limit) override {
     const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
@@ -167,7 +169,7 @@ class SystemFileSystem final : public FileSystem {
     // Where names differ only in letter case and the file system ignores case, the new name already
     // "exists" as the old file itself; a plain rename would do nothing there, so the file goes through a
     // free name in between.
-    if (error != EEXIST || from == to || !sameFile(from, to)) fail(error, to);
+    if (error != EEXIST || from == to || !sameEntry(from, to)) fail(error, to);
     const std::string between = freeSiblingName(from);
     if (const int first = moveNoReplace(from, between)) fail(first, from);
     if (const int second = moveNoReplace(between, to)) {

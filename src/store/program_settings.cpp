@@ -26,6 +26,7 @@ void restoreDefaults(ProgramSettings& settings, const std::string& homeFolder) {
   s.excelUseList2 = true;
   s.excelAddLine = false;
   s.renameErrorMessages = true;
+  s.renamePreview = true;
   s.complexRenameParts = {false, true, false, false, false, false, false, false};
   s.complexRenameDate = s.complexRenameTime = false;
   s.complexRenameDateAndTime = true;

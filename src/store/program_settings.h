@@ -77,6 +77,9 @@ struct ProgramSettings {
   std::string songbookCaption;
   std::string songbookOtherHeading;
 
+  // Every rename batch is shown in a preview before it runs.
+  bool renamePreview = true;
+
   std::array<std::int32_t, 10> storedColumnWidths{};
   std::string lastScanFolder;
   double lastShutdownTime = 0;  // OLE automation date: days since 30.12.1899, local time

@@ -53,6 +53,7 @@ void putBackSnapshotFields(ProgramSettings& target, const ProgramSettings& saved
   target.excelUseList2 = saved.excelUseList2;
   target.excelAddLine = saved.excelAddLine;
   target.renameErrorMessages = saved.renameErrorMessages;
+  target.renamePreview = saved.renamePreview;
   target.excelExtraLine = saved.excelExtraLine;
   target.manyFilesScan = saved.manyFilesScan;
 }
@@ -242,6 +243,8 @@ QWidget* TForm10::makeErrorMessagesTab() {
   auto* layout = new QVBoxLayout(page);
   layout->addWidget(
       addCheckBox("CheckBox13", "Сообщения об ошибках при переименовании файлов", settings_.renameErrorMessages, page));
+  layout->addWidget(
+      addCheckBox("CheckBox18", "Показывать новые имена файлов перед переименованием", settings_.renamePreview, page));
   layout->addStretch();
   return page;
 }

@@ -195,6 +195,8 @@ void transferFields(Codec& io, Settings& s) {
   io.integer(s.songbookMargin);
   io.text(s.songbookCaption);
   io.text(s.songbookOtherHeading);
+  if (!io.moreFields()) return;
+  io.flag(s.renamePreview);
 }
 
 }  // namespace

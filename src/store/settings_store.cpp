@@ -1,12 +1,9 @@
 #include "store/settings_store.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <cstdlib>
 
 #include "platform/cp1251.h"
+#include "platform/user_folders.h"
 #include "store/settings_file.h"
 
 namespace melvorin {
@@ -24,12 +21,6 @@ void makeConfigurationFolder(FileSystem& files, const std::string& folder) {
   const std::string parent = parentFolder(folder);
   if (!parent.empty() && !files.isFolder(parent)) files.createFolder(parent, 0700);
   files.createFolder(folder, 0700);
-}
-
-std::string homeFolder() {
-  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
-  const passwd* user = ::getpwuid(::getuid());
-  return user != nullptr && user->pw_dir != nullptr ? user->pw_dir : "";
 }
 
 }  // namespace
@@ -87,10 +78,7 @@ bool SettingsStore::save(ProgramSettings& settings, const std::optional<ColumnWi
 }
 
 std::string SettingsStore::defaultSettingsPath() {
-  // A relative XDG_CONFIG_HOME is invalid and ignored.
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  const std::string base = config != nullptr && config[0] == '/' ? config : homeFolder() + "/.config";
-  return base + "/melvorin/prop.dat";
+  return xdgBaseFolder("XDG_CONFIG_HOME", ".config") + "/melvorin/prop.dat";
 }
 
 }  // namespace melvorin

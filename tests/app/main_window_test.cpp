@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileIconProvider>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -44,6 +45,7 @@
 #include "file_ops/copy_dialog.h"
 #include "file_ops/failing_file_system.h"
 #include "file_ops/rename_chooser_dialog.h"
+#include "file_ops/rename_preview_dialog.h"
 #include "info/about_window.h"
 #include "info/help_window.h"
 #include "info/karaoke_popup.h"
@@ -100,9 +102,11 @@ class MainWindowTest : public ::testing::Test {
   void TearDown() override { program.reset(); }
 
   std::string settingsPath() const { return (config.path() / "prop.dat").string(); }
+  std::string journalPath() const { return (config.path() / "state" / "rename-journal").string(); }
+  OutputDevices devices() { return {.launcher = &launcher, .renameJournal = journalPath()}; }
 
   void start() {
-    program = std::make_unique<Program>(settingsPath(), dialogs, "/home/test", OutputDevices{.launcher = &launcher});
+    program = std::make_unique<Program>(settingsPath(), dialogs, "/home/test", devices());
     program->show();
     activateMain();
   }
@@ -193,7 +197,7 @@ TEST_F(MainWindowTest, AListGivenAtStartIsOpenedInPlaceOfTheWizard) {
   test::writeBytes(list,
                    "Melvorin file..\r\n3\r\n10\r\n1\r\na.kar\r\n/m/\r\n\r\n\r\n\r\n\r\n1\r\n\r\n\r\n\r\n"
                    "V 2\r\nb.kar\r\n/m/\r\n\r\n\r\n\r\n\r\n2\r\n\r\n\r\n\r\nRussia\r\n");
-  program = std::make_unique<Program>(settingsPath(), dialogs, "/home/test", OutputDevices{.launcher = &launcher});
+  program = std::make_unique<Program>(settingsPath(), dialogs, "/home/test", devices());
   main().openAtFirstActivation(list);
   program->show();
   activateMain();
@@ -208,7 +212,7 @@ TEST_F(MainWindowTest, AListGivenAtStartIsOpenedInPlaceOfTheWizard) {
 
   // A file that cannot be opened gives its message, and the start goes on as without it.
   program.reset();
-  program = std::make_unique<Program>(settingsPath(), dialogs, "/home/test", OutputDevices{.launcher = &launcher});
+  program = std::make_unique<Program>(settingsPath(), dialogs, "/home/test", devices());
   main().openAtFirstActivation((songs.path() / "absent.mlv").string());
   program->show();
   activateMain();
@@ -958,6 +962,9 @@ TEST_F(MainWindowTest, FileOperationsRunFromTheMenusAndACopyRescansItsFolder) {
     if (value == bar->maximum()) barStoodForTheStatusBar = bar->isVisible() && !statusBar->isVisible();
   });
   run("N12");
+  auto* preview = main().findChild<RenamePreviewDialog*>();
+  ASSERT_TRUE(preview->isVisible()) << "the batch waits for its preview";
+  button(*preview, "Button1")->click();
   QObject::disconnect(watch);
   EXPECT_TRUE(barStoodForTheStatusBar) << "the pass ran with the window's bar";
   EXPECT_FALSE(bar->isVisible());
@@ -981,6 +988,39 @@ TEST_F(MainWindowTest, FileOperationsRunFromTheMenusAndACopyRescansItsFolder) {
   ASSERT_EQ(main().table().rowCount(), 1) << "the copies were scanned";
   EXPECT_EQ(cell(kFolderColumn, 1).toStdString(), copies.string() + "/");
   EXPECT_EQ(main().findChild<QLabel*>(QStringLiteral("Label3"))->text(), QString()) << "the rename's report ends";
+}
+
+// Ctrl+Z takes back the last rename batch, the rows following; the batch before comes back after a restart.
+TEST_F(MainWindowTest, UndoTakesBackRenamesLevelByLevelAlsoAfterARestart) {
+  startAndScan();
+  ASSERT_EQ(cell(kFileNameColumn, 1), q("root.kar"));
+  auto* preview = main().findChild<RenamePreviewDialog*>();
+  for (const char* name : {"first.kar", "second.kar"}) {
+    main().table().setCell(kFileNameColumn, 1, name);
+    run("N12");
+    button(*preview, "Button1")->click();
+  }
+  ASSERT_TRUE(fs::exists(songs.path() / "second.kar"));
+  EXPECT_EQ(main().command("UndoRename")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+  activateMain();
+  QTest::keyClick(&grid(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_TRUE(fs::exists(songs.path() / "first.kar"));
+  EXPECT_EQ(cell(kFileNameColumn, 1), q("first.kar")) << "the row follows its file";
+  EXPECT_EQ(main().table().filePath(1), (songs.path() / "first.kar").string());
+  EXPECT_EQ(main().findChild<QLabel*>(QStringLiteral("Label3"))->text(),
+            q("Отмена переименования: возвращено прежнее имя 1 файла(ов)"));
+
+  main().tableState().modified = false;
+  run("N16");
+  program.reset();
+  start();
+  program->wizard().hide();
+  run("UndoRename");
+  EXPECT_TRUE(fs::exists(songs.path() / "root.kar"));
+  EXPECT_FALSE(fs::exists(songs.path() / "first.kar"));
+  EXPECT_TRUE(dialogs.messages.empty());
+  run("UndoRename");
+  EXPECT_EQ(dialogs.messages, std::vector<std::string>{utf8ToCp1251("Нет переименований, которые можно отменить.")});
 }
 
 TEST_F(MainWindowTest, InformationLabelStaysRightAligned) {
@@ -1138,6 +1178,9 @@ TEST_F(MainWindowTest, ExcelImportReplacesTheTableWithTheSheetsHeadersUntilTheRe
 TEST(RussianTranslations, QtsOwnTextsAreRussian) {
   ASSERT_TRUE(installRussianTranslations(*QCoreApplication::instance()));
   EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), q("Отмена"));
+  // The file chooser's type column, which Qt's catalogue leaves in English.
+  const test::TempFolder folder;
+  EXPECT_EQ(QFileIconProvider().type(QFileInfo(QString::fromStdString(folder.path().string()))), q("Папка"));
 }
 
 // Not a check: run with --gtest_also_run_disabled_tests and MELVORIN_SCREENSHOT=file.png to picture

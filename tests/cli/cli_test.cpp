@@ -77,12 +77,12 @@ TEST_F(CliTest, RewriteHeadersWritesTheListsTextsIntoDollarCopies) {
 
   const CliRun marked = runCli({"rewrite-headers", list.string(), "--marked"});
   EXPECT_EQ(marked.status, kExitOk) << marked.err;
-  EXPECT_EQ(marked.out, "wrote 1 \"$\" file(s)\n");
+  EXPECT_EQ(marked.err, "Записано копий с «$» в начале имени: 1\n");
   EXPECT_FALSE(fs::exists(root_ / "songs" / "$a.kar"));
   EXPECT_EQ(extractTexts(test::readBytes(root_ / "songs" / "$b.kar")).title, "Marked title");
 
   const CliRun all = runCli({"rewrite-headers", list.string()});
-  EXPECT_EQ(all.out, "wrote 2 \"$\" file(s)\n");
+  EXPECT_EQ(all.err, "Записано копий с «$» в начале имени: 2\n");
   EXPECT_EQ(extractTexts(test::readBytes(root_ / "songs" / "$a.kar")),
             (ExtractedTexts{"New title", "New author", "", ""}));
   EXPECT_EQ(test::readBytes(root_ / "songs" / "a.kar"), song) << "the source stays as it was";
@@ -92,9 +92,14 @@ TEST_F(CliTest, RewriteHeadersWritesTheListsTextsIntoDollarCopies) {
   fs::create_directory(root_ / "songs" / "$a.kar");  // no copy can take its place
   const CliRun blocked = runCli({"rewrite-headers", list.string()});
   EXPECT_EQ(blocked.status, kExitFailure);
-  EXPECT_EQ(blocked.out, "wrote 1 \"$\" file(s)\n") << "the other file is still written";
-  EXPECT_TRUE(blocked.err.starts_with("Заголовки не изменены: 1 файла(ов).\n" + folder + "a.kar: ")) << blocked.err;
-  EXPECT_EQ(std::count(blocked.err.begin(), blocked.err.end(), '\n'), 2) << "a line per failed file";
+  EXPECT_TRUE(blocked.err.starts_with("Записано копий с «$» в начале имени: 1\nЗаголовки не изменены: 1 файла(ов).\n" +
+                                      folder + "a.kar: "))
+      << "the other file is still written\n"
+      << blocked.err;
+  EXPECT_EQ(std::count(blocked.err.begin(), blocked.err.end(), '\n'), 3) << "a line per failed file";
+  const CliRun quiet = runCli({"rewrite-headers", list.string(), "-q"});
+  EXPECT_TRUE(quiet.err.starts_with(folder + "a.kar: ")) << quiet.err;
+  EXPECT_EQ(std::count(quiet.err.begin(), quiet.err.end(), '\n'), 1) << "only the failed file";
 }
 
 TEST_F(CliTest, DatesAndTimesAreDayMonthYearAndHoursMinutesSeconds) {
@@ -335,7 +340,7 @@ TEST_F(CliTest, HelpListsEveryCommandAndEachCommandHasItsOwn) {
 
   const CliRun scanHelp = runCli({"scan", "--help"});
   EXPECT_EQ(scanHelp.status, kExitOk);
-  EXPECT_NE(scanHelp.out.find("Usage: melvorin-cli scan"), std::string::npos) << scanHelp.out;
+  EXPECT_NE(scanHelp.out.find("Использование: melvorin-cli scan"), std::string::npos) << scanHelp.out;
   EXPECT_NE(scanHelp.out.find("--many-files"), std::string::npos) << scanHelp.out;
   EXPECT_NE(runCli({"show", "-h"}).out.find("LIST.mlv"), std::string::npos);
 
@@ -357,13 +362,15 @@ TEST(CliManual, EveryCommandOfTheTableHasItsSectionWithItsArgumentsAndOptions) {
   MELVORIN_CLI_COMMANDS(MELVORIN_CLI_EXPECT_SECTION)
 #undef MELVORIN_CLI_EXPECT_SECTION
   // Hyphens escaped, as roff wants them; required options bare, the others in brackets.
-  EXPECT_NE(page.find(".SS \"scan \\fIDIR\\fP \\-o \\fILIST.mlv\\fP [\\-\\-many\\-files] [\\-\\-jobs \\fIN\\fP]\"\n"),
+  EXPECT_NE(
+      page.find(".SS \"scan \\fIDIR\\fP \\-o \\fILIST.mlv\\fP [\\-\\-many\\-files] [\\-\\-jobs \\fIN\\fP] [\\-q]\"\n"),
+      std::string::npos)
+      << page;
+  EXPECT_NE(page.find(".SS \"update \\fILIST.mlv\\fP [\\fIDIR\\fP] \\-o"), std::string::npos) << page;
+  EXPECT_NE(page.find(".TP\n\\fB\\-o\\fP, \\fB\\-\\-output\\fP \\fILIST.mlv\\fP\nФайл списка для записи"),
             std::string::npos)
       << page;
-  EXPECT_NE(page.find(".TP\n\\fB\\-o\\fP, \\fB\\-\\-output\\fP \\fILIST.mlv\\fP\nThe list file to write"),
-            std::string::npos)
-      << page;
-  EXPECT_EQ(page.find("Exit status"), std::string::npos) << "the tool's footer repeated in a command's section";
+  EXPECT_EQ(page.find("Коды выхода"), std::string::npos) << "the tool's footer repeated in a command's section";
 }
 
 TEST(CliDispatch, AFailureOfACommandIsOneLineAndStatusOne) {
@@ -376,7 +383,7 @@ TEST(CliDispatch, AFailureOfACommandIsOneLineAndStatusOne) {
   };
   for (const auto& c : cases) {
     std::ostringstream out, err;
-    const int status = runAction([&c](std::ostream&, std::ostream&) -> int { throw c.failure; }, out, err);
+    const int status = runAction([&c](const CommandStreams&) -> int { throw c.failure; }, {out, err, err});
     EXPECT_EQ(status, kExitFailure);
     EXPECT_EQ(err.str(), c.line);
     EXPECT_EQ(out.str(), "");

@@ -75,9 +75,13 @@ TEST_F(DuplicatesCommandTest, CopiesTheDifferentFilesAndReportsTheOnesNotCopied)
 
   const CliRun again = runCli(copy);
   EXPECT_EQ(again.status, kExitFailure);
-  EXPECT_EQ(again.err, "Не скопировано файлов: 1\n" + (root_ / "songs" / "c3.kar").string() + ": " +
-                           (out / "c3.kar").string() + ": File exists\n")
+  const std::string notCopied =
+      (root_ / "songs" / "c3.kar").string() + ": " + (out / "c3.kar").string() + ": File exists\n";
+  EXPECT_EQ(again.err, "Не скопировано файлов: 1\n" + notCopied)
       << "each file not copied on a line of its own, with its reason";
+  const CliRun quiet = runCli({"duplicates", list_, "--columns", "name,title,words,composer,maker,size", "--level",
+                               "100", "--copy-to", out.string(), "--quiet"});
+  EXPECT_EQ(quiet.err, notCopied) << "the count is a report, the files are errors";
 
   const CliRun noParent = runCli({"duplicates", list_, "--copy-to", (root_ / "none" / "new").string()});
   EXPECT_EQ(noParent.status, kExitFailure);

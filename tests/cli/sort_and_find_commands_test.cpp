@@ -75,11 +75,11 @@ TEST_F(SortAndFindCommandsTest, SortStoppedByASizeThatIsNoIntegerWritesNothing) 
 TEST_F(SortAndFindCommandsTest, FindMarksEveryMatchingRowAndPrintsTheCount) {
   const CliRun found = runCli({"find", list_, "ПЕСНЯ", "-o", out_.string()});
   EXPECT_EQ(found.status, 0) << found.err;
-  EXPECT_EQ(found.out, "Было найдено и отмеченно 2 строк.\n");
+  EXPECT_EQ(found.err, "Было найдено и отмеченно 2 строк.\n");
   EXPECT_EQ(rowsOf(out_, 1), (std::vector<std::string>{"V 1|c.kar", "V 2|a.kar", "3|b.kar"}));
 
   const CliRun unmarked = runCli({"find", list_, "песня", "--case", "--unmark", "-o", out_.string()});
-  EXPECT_EQ(unmarked.out, "Было найдено и отмеченно 1 строк.\n");
+  EXPECT_EQ(unmarked.err, "Было найдено и отмеченно 1 строк.\n");
   EXPECT_EQ(rowsOf(out_, 1), (std::vector<std::string>{"1|c.kar", "2|a.kar", "3|b.kar"}));
 
   // The "?" that stands in the title for a character the list could not hold is no match for it.
@@ -88,8 +88,8 @@ TEST_F(SortAndFindCommandsTest, FindMarksEveryMatchingRowAndPrintsTheCount) {
   rows[0].cells = {"", "a.kar", "/m/", "caf?"};
   table.fill(std::move(rows), FillMarks::None);
   writeListFile(list_, table, systemFileSystem());
-  EXPECT_EQ(runCli({"find", list_, "café", "-o", out_.string()}).out, "Было найдено и отмеченно 0 строк.\n");
-  EXPECT_EQ(runCli({"find", list_, "caf", "-o", out_.string()}).out, "Было найдено и отмеченно 1 строк.\n");
+  EXPECT_EQ(runCli({"find", list_, "café", "-o", out_.string()}).err, "Было найдено и отмеченно 0 строк.\n");
+  EXPECT_EQ(runCli({"find", list_, "caf", "-o", out_.string()}).err, "Было найдено и отмеченно 1 строк.\n");
 }
 
 TEST_F(SortAndFindCommandsTest, BadArgumentsAndBadListsAreReported) {

@@ -22,7 +22,8 @@ class TextCommandsTest : public ::testing::Test {
   int run(const std::vector<std::string>& arguments) {
     out_.str("");
     err_.str("");
-    return melvorin::cli::run(arguments, out_, err_);
+    std::istringstream in;
+    return melvorin::cli::run(arguments, in, out_, err_);
   }
 
   test::TempFolder folder_;

@@ -49,7 +49,7 @@ class UpdateCommandTest : public ::testing::Test {
 TEST_F(UpdateCommandTest, UpdatesTheRowsOfTheFolderTheyHaveInCommonAndPrintsTheReport) {
   const CliRun updated = runCli({"update", list_, "-o", out_});
   EXPECT_EQ(updated.status, 0) << updated.err;
-  EXPECT_EQ(updated.out, "Обновлено: оставлено 2, обновлено 0, добавлено 1, удалено 1.\n");
+  EXPECT_EQ(updated.err, "Обновлено: оставлено 2, обновлено 0, добавлено 1, удалено 1.\n");
   EXPECT_EQ(rowsOf(1), (std::vector<std::string>{"1|a.kar", "2|c.kar", "3|new.kar"}));
   EXPECT_EQ(rowsOf(3)[0], "1|Edited");
 }
@@ -57,14 +57,14 @@ TEST_F(UpdateCommandTest, UpdatesTheRowsOfTheFolderTheyHaveInCommonAndPrintsTheR
 TEST_F(UpdateCommandTest, KeepMissingKeepsTheRowOfTheGoneFileMarked) {
   const CliRun updated = runCli({"update", list_, songs_.string(), "-o", out_, "--keep-missing"});
   EXPECT_EQ(updated.status, 0) << updated.err;
-  EXPECT_EQ(updated.out, "Обновлено: оставлено 3, обновлено 0, добавлено 1, удалено 0.\n");
+  EXPECT_EQ(updated.err, "Обновлено: оставлено 3, обновлено 0, добавлено 1, удалено 0.\n");
   EXPECT_EQ(rowsOf(1), (std::vector<std::string>{"1|a.kar", "V 2|b.kar", "3|c.kar", "4|new.kar"}));
 }
 
 TEST_F(UpdateCommandTest, AFolderOutsideTheRowsLeavesThemAndAddsItsFiles) {
   const CliRun updated = runCli({"update", list_, (songs_ / "sub").string(), "-o", out_});
   EXPECT_EQ(updated.status, 0) << updated.err;
-  EXPECT_EQ(updated.out, "Обновлено: оставлено 1, обновлено 0, добавлено 1, удалено 0, вне папки: 2.\n");
+  EXPECT_EQ(updated.err, "Обновлено: оставлено 1, обновлено 0, добавлено 1, удалено 0, вне папки: 2.\n");
   EXPECT_EQ(rowsOf(1), (std::vector<std::string>{"1|a.kar", "2|b.kar", "3|c.kar", "4|new.kar"}));
 }
 
@@ -72,7 +72,7 @@ TEST_F(UpdateCommandTest, AWalkStoppedByAFileThatCannotBeReadWritesNothing) {
   fs::create_symlink(test::kUnreadableFile, songs_ / "zz.kar");
   const CliRun updated = runCli({"update", list_, "-o", out_});
   EXPECT_EQ(updated.status, 1);
-  EXPECT_NE(updated.err.find("nothing written"), std::string::npos) << updated.err;
+  EXPECT_NE(updated.err.find("ничего не записано"), std::string::npos) << updated.err;
   EXPECT_FALSE(fs::exists(out_));
 }
 

@@ -53,7 +53,7 @@ class SettingsDialogTest : public ::testing::Test {
     becomeActive(dialog);
     radio("RadioGroup1", 0)->click();
     for (const char* name : {"CheckBox1", "CheckBox2", "CheckBox3", "CheckBox6", "CheckBox7", "CheckBox9", "CheckBox10",
-                             "CheckBox11", "CheckBox12", "CheckBox13", "CheckBox15", "CheckBox17"})
+                             "CheckBox11", "CheckBox12", "CheckBox13", "CheckBox15", "CheckBox17", "CheckBox18"})
       box(name)->click();
     radio("RadioGroup2", 0)->click();
     pressKey(combo(dialog, "ComboBox1"), Qt::Key_Down);

@@ -11,6 +11,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTimer>
 #include <atomic>
 #include <cerrno>
@@ -25,6 +26,7 @@
 #include "file_ops/header_rewrite.h"
 #include "file_ops/header_rewrite_dialog.h"
 #include "file_ops/rename_chooser_dialog.h"
+#include "file_ops/rename_preview_dialog.h"
 #include "file_ops/smart_rename_dialog.h"
 #include "scan/extractor.h"
 #include "scan/midi_head_builder.h"
@@ -60,7 +62,11 @@ class FileOpsWindowTest : public FileOpsTest {
                               dialogs.message(failureMessage(failure));  // as the main window's command entry
                             }
                           },
-                          [this](const BatchWork& work) { runWithProgressBar(bar, work); }};
+                          [this](const BatchWork& work) { runWithProgressBar(bar, work); },
+                          nullptr,
+                          [this](RenamePlan plan, std::function<void(const RenamePlan&)> run) {
+                            preview.showPlan(std::move(plan), std::move(run));
+                          }};
   }
   template <class Control>
   static Control* child(QWidget& window, const char* name) {
@@ -73,6 +79,7 @@ class FileOpsWindowTest : public FileOpsTest {
   }
 
   ProgramSettings settings = defaultSettings("/home/u");
+  RenamePreviewDialog preview{table};
   FakeUserDialogs dialogs;
   FakeClock clock;
   // The main window's bar, which the batches drive as the program's windows do.
@@ -111,6 +118,14 @@ TEST_F(FileOpsWindowTest, SmartRenameRenamesAndReports) {
   choose(dialog, "RadioGroup1", 1);
   EXPECT_EQ(settings.smartRenameCondition, 1);
   click(dialog, "Button1");
+  ASSERT_TRUE(preview.isVisible());
+  EXPECT_EQ(preview.findChild<QTableView*>("StringGrid1")->model()->rowCount(), 1);
+  click(preview, "Button2");
+  EXPECT_EQ(cell(kFileNameColumn, 1), "help.kar") << "Отмена puts nothing into the table";
+  EXPECT_TRUE(std::filesystem::exists(songs() / "help.kar"));
+  EXPECT_TRUE(dialog.isVisible()) << "back where the user was";
+  click(dialog, "Button1");
+  click(preview, "Button1");
   EXPECT_TRUE(std::filesystem::exists(songs() / "Beatles -- help.kar"));
   EXPECT_EQ(information, utf8ToCp1251("Переименовано 1 файла(ов)"));
   EXPECT_FALSE(dialog.isVisible());
@@ -347,11 +362,56 @@ TEST_F(ComplexRenameWindowTest, RenamesFromTheTickedPartsInTheirOrder) {
   parts(dialog)->setCurrentRow(1);
   click(dialog, "Button1");  // the title first
   EXPECT_EQ(child<QComboBox>(dialog, "ComboBox2")->currentText(), q("Тире с пробелами \" -- \""));
+  settings.renamePreview = false;
   click(dialog, "Button3");
+  EXPECT_FALSE(preview.isVisible()) << "the setting turns the preview off";
   EXPECT_TRUE(std::filesystem::exists(songs() / "Beatles - Help -- 01.kar.kar"));
   EXPECT_EQ(cell(kFileNameColumn, 1), "Beatles - Help -- 01.kar.kar");
   EXPECT_FALSE(dialog.isVisible());
   EXPECT_EQ(mainWindowShown, 1);
+}
+
+// The preview lists the batch the complex rename would run, the conflicts first with the counts above;
+// "Отмена" changes nothing, and "Переименовать" runs what was listed.
+TEST_F(ComplexRenameWindowTest, PreviewShowsTheBatchAndRunsExactlyIt) {
+  addSong("a.kar", {"Taken"});
+  addSong("b.kar", {"Free"});
+  addSong("c.kar", {""});
+  fillTable();
+  writeBytes(songs() / "Taken.kar", "somebody else's file");
+  const auto before = snapshot();
+  TForm6 dialog(services());
+  becomeActive(dialog);
+  item(dialog, "3-я колонка Вашей таблицы")->setCheckState(Qt::Checked);
+  click(dialog, "Button3");
+  ASSERT_TRUE(preview.isVisible());
+  EXPECT_TRUE(preview.isModal()) << "the table cannot change under the plan";
+  const QAbstractItemModel& listed = *preview.findChild<QTableView*>("StringGrid1")->model();
+  ASSERT_EQ(listed.rowCount(), 3);
+  const auto text = [&listed](int row, int column) { return listed.index(row, column).data().toString(); };
+  EXPECT_EQ(text(0, 0), q("a.kar"));
+  EXPECT_EQ(text(0, 1), q("Taken.kar"));
+  EXPECT_EQ(text(0, 2), q("имя занято"));
+  EXPECT_EQ(text(1, 0), q("c.kar"));
+  EXPECT_EQ(text(1, 2), q("имя недопустимо"));
+  EXPECT_EQ(text(2, 1), q("Free.kar"));
+  EXPECT_EQ(text(2, 2), q("будет переименован"));
+  const QString counts = preview.findChild<QLabel*>("Label1")->text();
+  EXPECT_TRUE(counts.contains(q("Будет переименован: 1"))) << counts.toStdString();
+  EXPECT_TRUE(counts.contains(q("Имя занято: 1")));
+
+  click(preview, "Button2");
+  EXPECT_EQ(snapshot(), before);
+  EXPECT_EQ(cell(kFileNameColumn, 2), "b.kar");
+  EXPECT_FALSE(state.renameReport);
+  EXPECT_TRUE(dialog.isVisible());
+
+  click(dialog, "Button3");
+  writeBytes(songs() / "Free.kar", "came while the preview was open");
+  click(preview, "Button1");
+  EXPECT_EQ(readBytes(songs() / "Free.kar"), "came while the preview was open") << "never replaced";
+  EXPECT_EQ(dialogs.messages.size(), 1u) << "every file that kept its name, told once";
+  EXPECT_FALSE(dialog.isVisible());
 }
 
 }  // namespace

@@ -53,8 +53,12 @@ TEST_P(SmartRenamePrefixTest, PrefixesMatchingRows) {
   SongTable table;
   table.fill({SongRow{c.row, {}}}, FillMarks::None);
   const std::string oldName(c.row[kFileNameColumn]);
-  EXPECT_EQ(prefixMatchingNames(table, c.word, c.condition, c.matchCase), c.prefixed ? 1 : 0);
-  EXPECT_EQ(table.cell(kFileNameColumn, 1), c.prefixed ? c.word + " -- " + oldName : oldName);
+  const std::vector<NameCellText> names = prefixedNames(table, c.word, c.condition, c.matchCase);
+  ASSERT_EQ(names.size(), c.prefixed ? 1u : 0u);
+  if (c.prefixed) {
+    EXPECT_EQ(names[0].text, c.word + " -- " + oldName);
+  }
+  EXPECT_EQ(table.cell(kFileNameColumn, 1), oldName) << "the table changes only when the batch runs";
 }
 
 INSTANTIATE_TEST_SUITE_P(Conditions, SmartRenamePrefixTest, ::testing::ValuesIn(prefixCases()), CaseName());

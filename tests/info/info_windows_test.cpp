@@ -68,6 +68,9 @@ TEST(AboutWindow, CentresItsLinesShowsTheShutdownAndTheSplash) {
   about.show();
   EXPECT_EQ(about.size(), QSize(457, 344));
   EXPECT_EQ(about.findChild<QLabel*>("Label7")->text(), q("Время последнего выключения программы: 30.12.1899"));
+  EXPECT_TRUE(about.findChild<QTextEdit*>("Memo1")->toPlainText().endsWith(
+      q("© 2026 Разработчики Melvorin. Программа свободная: её можно распространять и изменять на условиях GNU "
+        "General Public License версии 3 или (по Вашему выбору) любой более поздней версии.")));
   for (const char* name : {"Label2", "Label3", "Button1"}) {
     const QWidget& control = *about.findChild<QWidget*>(name);
     EXPECT_EQ(control.x(), about.width() / 2 - control.width() / 2) << name;

@@ -55,10 +55,14 @@ ProgramSettings changedSettings() {
   s.songbookMargin = 25;
   s.songbookCaption = utf8ToCp1251("Книга песен");
   s.songbookOtherHeading = "";
+  s.renamePreview = false;
   return s;
 }
 
-// The song book's fields close the record: five radio indexes, the font size, the margin and two texts.
+// The fields after the song book's: the rename preview flag closes the record.
+constexpr std::size_t kAfterSongbookSize = 1;
+
+// The song book's fields before them: five radio indexes, the font size, the margin and two texts.
 std::size_t songbookTailSize(const ProgramSettings& s) {
   return 5 + 4 + 4 + (4 + s.songbookCaption.size()) + (4 + s.songbookOtherHeading.size());
 }
@@ -81,7 +85,7 @@ TEST(SettingsFile, DefaultsAtTheirOffsets) {
   const std::size_t extraLine = defaults.excelExtraLine.size();
   const std::size_t songbook = songbookTailSize(defaults);
   ASSERT_EQ(bytes.size(), 106 + (4 + ownText) + (4 + extraLine) + 4 + 8 + 8 + 4 + 4 + (4 + kHome.size() + 1) +
-                              (4 + kHome.size() + 6) + 1 + songbook);
+                              (4 + kHome.size() + 6) + 1 + songbook + kAfterSongbookSize);
   EXPECT_EQ(std::string_view(bytes).substr(0, 9), std::string_view("\xFA\0\0\0\0\0\0\0\0", 9));
   const std::vector<std::pair<std::size_t, unsigned char>> singleBytes = {
       {9, 0},  {12, 1}, {21, 0},   {22, 1}, {24, 1}, {25, 0}, {32, 0}, {35, 1},
@@ -94,11 +98,11 @@ TEST(SettingsFile, DefaultsAtTheirOffsets) {
   EXPECT_EQ(int32At(bytes, 66), 0);
   EXPECT_EQ(static_cast<std::size_t>(int32At(bytes, 106)), ownText);
   EXPECT_EQ(bytes.substr(110, ownText), defaults.complexRenameOwnText);
-  const std::size_t end = bytes.size() - songbook;
+  const std::size_t end = bytes.size() - songbook - kAfterSongbookSize;
   EXPECT_EQ(bytes.substr(end - 1 - kHome.size() - 6, kHome.size() + 6), kHome + utf8ToCp1251("/Новое"));
   EXPECT_EQ(bytes[end - 1], '\0') << "updateKeepMissing";
   EXPECT_EQ(bytes.substr(end), std::string("\0\0\0\1\0\x0A\0\0\0\x0F\0\0\0\x08\0\0\0", 17) + utf8ToCp1251("Песенник") +
-                                   std::string("\x06\0\0\0", 4) + utf8ToCp1251("Разное"));
+                                   std::string("\x06\0\0\0", 4) + utf8ToCp1251("Разное") + "\x01");
 }
 
 // A record whose neighbouring fields differ, so that two fields swapped in the layout change the bytes.
@@ -161,6 +165,7 @@ ProgramSettings goldenSettings() {
   s.songbookMargin = 0x0F0E0D0C;
   s.songbookCaption = "cap";
   s.songbookOtherHeading = "misc";
+  s.renamePreview = false;
   return s;
 }
 
@@ -202,7 +207,8 @@ const std::string kGoldenBytes =
     "\x03\x00\x00\x00"          // songbookCaption
     "cap"
     "\x04\x00\x00\x00"  // songbookOtherHeading
-    "misc"s;
+    "misc"
+    "\x00"s;  // renamePreview
 
 TEST(SettingsFile, GoldenRecordWritesAndReadsTheseBytes) {
   EXPECT_EQ(encodeSettings(goldenSettings()), kGoldenBytes);
@@ -222,9 +228,10 @@ TEST(SettingsFile, EveryShortenedFileEndsEarlyAndKeepsWhatWasRead) {
   const ProgramSettings changed = changedSettings();
   const std::string full = encodeSettings(changed);
   // Where an older version of the program ended its files, a file is whole.
-  const std::size_t beforeSongbook = full.size() - songbookTailSize(changed);
+  const std::size_t beforePreview = full.size() - kAfterSongbookSize;
+  const std::size_t beforeSongbook = beforePreview - songbookTailSize(changed);
   for (std::size_t length = 0; length < full.size(); ++length) {
-    if (length == beforeSongbook || length + 1 == beforeSongbook) continue;
+    if (length == beforePreview || length == beforeSongbook || length + 1 == beforeSongbook) continue;
     ProgramSettings read = defaultSettings(kHome);
     ASSERT_EQ(decodeSettings(std::string_view(full).substr(0, length), read), SettingsDecodeResult::EndedEarly)
         << length;
@@ -241,17 +248,25 @@ TEST(SettingsFile, EveryShortenedFileEndsEarlyAndKeepsWhatWasRead) {
 
 TEST(SettingsFile, AFileOfAnOlderVersionLoadsWholeWithTheLaterFieldsAtTheirValues) {
   const std::size_t songbook = songbookTailSize(goldenSettings());
-  // Written before the song book existed: it ends after the update option; before the update option
-  // existed, after the duplicate-search folder.
-  const std::string beforeSongbook = kGoldenBytes.substr(0, kGoldenBytes.size() - songbook);
+  // Written before the rename preview existed: it ends after the song book's fields; before the song book
+  // existed, after the update option; before the update option existed, after the duplicate-search folder.
+  const std::string beforePreview = kGoldenBytes.substr(0, kGoldenBytes.size() - kAfterSongbookSize);
+  const std::string beforeSongbook = beforePreview.substr(0, beforePreview.size() - songbook);
   const std::string beforeUpdate = beforeSongbook.substr(0, beforeSongbook.size() - 1);
   for (const bool current : {false, true}) {
     ProgramSettings read = defaultSettings(kHome);
+    read.renamePreview = current;
+    ASSERT_EQ(decodeSettings(beforePreview, read), SettingsDecodeResult::Ok);
+    ProgramSettings expected = goldenSettings();
+    expected.renamePreview = current;
+    EXPECT_EQ(read, expected);
+
+    read = defaultSettings(kHome);
     read.updateKeepMissing = current;
     ASSERT_EQ(decodeSettings(beforeUpdate, read), SettingsDecodeResult::Ok);
-    ProgramSettings expected = goldenSettings();
     expected.updateKeepMissing = current;
     const ProgramSettings defaults = defaultSettings(kHome);
+    expected.renamePreview = defaults.renamePreview;
     expected.songbookOrder = defaults.songbookOrder;
     expected.songbookAlphabets = defaults.songbookAlphabets;
     expected.songbookNumbers = defaults.songbookNumbers;
@@ -279,7 +294,7 @@ TEST(SettingsFile, AWrongSignatureAppliesNothing) {
 
 TEST(SettingsFile, OutOfRangeIndexesTakeTheLastItemOrNoItem) {
   const std::string good = encodeSettings(defaultSettings(kHome));
-  const std::size_t songbookOffset = good.size() - songbookTailSize(defaultSettings(kHome));
+  const std::size_t songbookOffset = good.size() - kAfterSongbookSize - songbookTailSize(defaultSettings(kHome));
   const std::size_t smartRenameOffset = songbookOffset - 1 - (4 + kHome.size() + 1) - (4 + kHome.size() + 6) - 4 - 4;
 
   struct Case {

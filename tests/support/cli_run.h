@@ -15,9 +15,11 @@ struct CliRun {
   std::string err;
 };
 
-inline CliRun runCli(const std::vector<std::string>& arguments) {
+// `input` is what the command finds on standard input.
+inline CliRun runCli(const std::vector<std::string>& arguments, const std::string& input = "") {
+  std::istringstream in(input);
   std::ostringstream out, err;
-  const int status = cli::run(arguments, out, err);
+  const int status = cli::run(arguments, in, out, err);
   return {status, out.str(), err.str()};
 }
 
