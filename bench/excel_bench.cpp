@@ -39,7 +39,8 @@ std::string benchFile() { return "/tmp/melvorin-bench-" + std::to_string(::getpi
 
 void exportFile(int borderKind, int rows, const std::string& path) {
   const ProgramSettings settings = everyOption(borderKind);
-  exportXlsx({catalogue(rows), settings, {0, 30, 40, 40, 20, 20, 40, 6, 10, 8}, "a", "b", "c"}, path);
+  exportXlsx({catalogue(rows), settings, {0, 30, 40, 40, 20, 20, 40, 6, 10, 8}, "a", "b", "c"}, path,
+             systemFileSystem());
 }
 
 // Arguments: the border kind (0 "Вертикальные", 1 "Горизонтальные", 2 "Все") and the rows.

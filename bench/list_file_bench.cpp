@@ -48,11 +48,11 @@ double residentMegabytes() {
 // has grown the heap: the first start of the program opening a big catalogue.
 void BM_ResidentSizeAfterOpen(benchmark::State& state) {
   static const auto sizes = [] {
-    writeListFile(benchFile(), catalogue());
+    writeListFile(benchFile(), catalogue(), systemFileSystem());
     ::malloc_trim(0);
     const double before = residentMegabytes();
     static SongTable table;  // kept, as the program keeps its table
-    table.fill(readListFile(benchFile()).rows, FillMarks::FromNumberText);
+    table.fill(readListFile(benchFile(), systemFileSystem()), FillMarks::FromNumberText);
     std::remove(benchFile().c_str());
     return std::pair{before, residentMegabytes()};
   }();
@@ -76,7 +76,7 @@ BENCHMARK(BM_EncodeListFile)->Unit(benchmark::kMillisecond);
 void BM_WriteListFile(benchmark::State& state) {
   const SongTable table = catalogue();
   for (auto _ : state) {
-    if (writeListFile(benchFile(), table)) state.SkipWithError("write failed");
+    writeListFile(benchFile(), table, systemFileSystem());
   }
   std::remove(benchFile().c_str());
 }
@@ -89,18 +89,18 @@ void BM_DecodeListFile(benchmark::State& state) {
 BENCHMARK(BM_DecodeListFile)->Unit(benchmark::kMillisecond);
 
 void BM_ReadListFile(benchmark::State& state) {
-  if (writeListFile(benchFile(), catalogue())) state.SkipWithError("write failed");
-  for (auto _ : state) benchmark::DoNotOptimize(readListFile(benchFile()));
+  writeListFile(benchFile(), catalogue(), systemFileSystem());
+  for (auto _ : state) benchmark::DoNotOptimize(readListFile(benchFile(), systemFileSystem()));
   std::remove(benchFile().c_str());
 }
 BENCHMARK(BM_ReadListFile)->Unit(benchmark::kMillisecond);
 
 // Opening a list, as the open command does: read, then fill the table.
 void BM_OpenListFile(benchmark::State& state) {
-  if (writeListFile(benchFile(), catalogue())) state.SkipWithError("write failed");
+  writeListFile(benchFile(), catalogue(), systemFileSystem());
   for (auto _ : state) {
     SongTable table;
-    table.fill(readListFile(benchFile()).rows, FillMarks::FromNumberText);
+    table.fill(readListFile(benchFile(), systemFileSystem()), FillMarks::FromNumberText);
     benchmark::DoNotOptimize(table.rowCount());
   }
   std::remove(benchFile().c_str());

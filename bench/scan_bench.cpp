@@ -82,7 +82,7 @@ void BM_ScanIntoTable(benchmark::State& state) {
   const melvorin::NumericDateTimeTexts texts;
   for (auto _ : state) {
     melvorin::SongTable table;
-    table.fill(melvorin::walk(root, {}, texts).rows, melvorin::FillMarks::None);
+    table.fill(melvorin::walk(root, {}, texts, {}, melvorin::systemFileSystem()).rows, melvorin::FillMarks::None);
     benchmark::DoNotOptimize(table.rowCount());
   }
   label(state, melvorin::bench::kBigTree, kWarm);
@@ -95,13 +95,14 @@ BENCHMARK(BM_ScanIntoTable)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_UpdateUnchanged(benchmark::State& state) {
   const std::string root = melvorin::bench::ensureTree(melvorin::bench::kBigTree);
   const melvorin::NumericDateTimeTexts texts;
-  std::vector<melvorin::SongRow> rows = melvorin::walk(root, {}, texts).rows;
+  std::vector<melvorin::SongRow> rows = melvorin::walk(root, {}, texts, {}, melvorin::systemFileSystem()).rows;
   if (state.range(0) == 1)
     for (melvorin::SongRow& row : rows) row.nativePath.clear();
   melvorin::SongTable table;
   table.fill(std::move(rows), melvorin::FillMarks::None);
   for (auto _ : state) {
-    const melvorin::CatalogueUpdate update = melvorin::updateCatalogue(table, root, {}, texts);
+    const melvorin::CatalogueUpdate update =
+        melvorin::updateCatalogue(table, root, {}, texts, {}, melvorin::systemFileSystem());
     if (update.counts.kept != table.rowCount()) state.SkipWithError("a file was not known");
   }
   state.SetLabel(std::string(state.range(0) == 1 ? "list-file rows" : "scanned rows") + ", 45002 files, warm");
@@ -218,7 +219,7 @@ void BM_DeepTreeWalk(benchmark::State& state) {
   const std::string root = deepTree(static_cast<int>(state.range(0)));
   const melvorin::NumericDateTimeTexts texts;
   for (auto _ : state) {
-    const melvorin::WalkResult result = melvorin::walk(root, {}, texts);
+    const melvorin::WalkResult result = melvorin::walk(root, {}, texts, {}, melvorin::systemFileSystem());
     if (result.rows.size() != 1) state.SkipWithError("the bottom file was not found");
   }
 }

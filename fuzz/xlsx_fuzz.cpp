@@ -30,16 +30,19 @@ void writePackage(std::string_view input, const std::string& path) {
   if (zip_close(archive) != 0) __builtin_trap();
 }
 
+// The reader with its default bound of the unpacked size.
+melvorin::ImportBlock readXlsx(const std::string& path) { return melvorin::readXlsx(path); }
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   if (input.starts_with("PK")) {
-    melvorin::fuzz::importWorkbook(data, size, melvorin::readXlsx);
+    melvorin::fuzz::importWorkbook(data, size, readXlsx);
     return 0;
   }
   const std::string& path = melvorin::fuzz::workbookPath();
   writePackage(input, path);
-  melvorin::fuzz::importFile(path, melvorin::readXlsx);
+  melvorin::fuzz::importFile(path, readXlsx);
   return 0;
 }

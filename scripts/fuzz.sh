@@ -8,18 +8,10 @@ cd "$(dirname "$0")/.."
 seconds=${1:-600}
 shift || true
 targets=("$@")
-((${#targets[@]})) || targets=(extractor list_file settings_file text_file header_rewrite xlsx xls)
+# Every target fuzz/CMakeLists.txt declares, unless named.
+((${#targets[@]})) || mapfile -t targets < <(sed -n 's/^melvorin_fuzz(\([a-z_]*\) .*/\1/p' fuzz/CMakeLists.txt)
 
-# The fuzz build's own packages; the CI path does not need them.
-missing=()
-for package in clang libclang-rt-14-dev; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
-done
-if ((${#missing[@]})); then
-  sudo=()
-  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-  "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+scripts/install-deps.sh
 
 [ -f build-fuzz/CMakeCache.txt ] || cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j 2 --target "${targets[@]/#/fuzz_}"

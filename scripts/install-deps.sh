@@ -18,6 +18,7 @@ test=(
   librsvg2-bin desktop-file-utils shared-mime-info libglib2.0-bin appstream dpkg-dev
   xdg-utils
   python3-mido timgm6mb-soundfont
+  clang libclang-rt-14-dev
 )
 package=(librsvg2-bin dpkg-dev file)
 case "${1:-all}" in

@@ -8,14 +8,6 @@
 
 namespace melvorin {
 
-struct WidthInputs {
-  ColumnWidthMode mode = ColumnWidthMode::WidestText;
-  ColumnWidthArray stored{};
-  ColumnWidthArray current{};
-  const TextWidthMeasure& measure;
-  int gridLineWidth = 1;
-};
-
 struct RefreshResult {
   std::string statusText;  // Windows-1251
   ColumnLayout layout;

@@ -19,6 +19,10 @@ class GridHint {
 
   bool enabled() const { return enabled_; }
   void disable() { enabled_ = false; }
+  // The persistent count of showings as the settings hold it: past the limit, the hint stays off.
+  void followPersistentCount(std::int64_t persistentCount) {
+    if (persistentCount > kMaxPersistentShowings) disable();
+  }
   const std::string& text() const { return text_; }
 
   // One showing: the text to show now. It may switch the hint off for the rest of the run and adds

@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDateTime>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QLabel>
@@ -26,13 +25,12 @@
 #include "app/activation_refresh.h"
 #include "app/cell_editor.h"
 #include "app/close_query.h"
-#include "app/excel_commands.h"
+#include "app/grid_commands.h"
 #include "app/grid_key_watcher.h"
-#include "app/list_commands.h"
 #include "app/question_dialog.h"
 #include "app/start_wizard.h"
-#include "app/update_list_command.h"
 #include "duplicates/duplicate_search_dialog.h"
+#include "excel/excel_commands.h"
 #include "file_ops/file_op_services.h"
 #include "info/about_window.h"
 #include "info/help_window.h"
@@ -42,7 +40,9 @@
 #include "player/player_window.h"
 #include "scan/scan_messages.h"
 #include "scan/scan_settings_dialog.h"
+#include "scan/update_list_command.h"
 #include "songbook/songbook_dialog.h"
+#include "store/list_commands.h"
 #include "store/settings_dialog.h"
 #include "store/settings_store.h"
 #include "table_ops/playback.h"
@@ -77,6 +77,7 @@ TForm4::TForm4(const Services& services)
       dialogs_(services.dialogs),
       dateTimeTexts_(services.dateTimeTexts),
       launcher_(services.launcher),
+      files_(services.files),
       renameJournal_(services.renameJournal),
       model_(table_),
       gridHint_(utf8ToCp1251("Чтобы ометить какой-то файл (строку), кликните два раза на нужной строке")),
@@ -132,33 +133,33 @@ void TForm4::attach(const LaterWindows& windows) {
             [this](QuestionAnswer answer) { runCommand([this, answer] { questionAnswered(answer); }); });
   if (windows_.find) {
     connect(windows_.find, &TForm19::searchTextPresent, this, [this](bool present) {
-      command(QStringLiteral("N53"))->setEnabled(present);
-      command(QStringLiteral("N55"))->setEnabled(present);
+      actions_.findNext->setEnabled(present);
+      actions_.findAndMarkNext->setEnabled(present);
     });
     // The find dialog keeps folded texts of the cells; it must hear of every change of them.
     connect(&model_, &QAbstractItemModel::dataChanged, windows_.find, &TForm19::tableChanged);
     connect(&model_, &QAbstractItemModel::modelReset, windows_.find, &TForm19::tableChanged);
   }
   if (windows_.duplicateSearch) {
-    connect(command(QStringLiteral("N49")), &QAction::triggered, this,
+    connect(actions_.duplicateSearch, &QAction::triggered, this,
             [this] { runCommand([this] { bringToFront(*windows_.duplicateSearch); }); });
     connect(windows_.duplicateSearch, &TForm16::scanRequested, this,
             [this](const std::string& folder) { runCommand([this, folder] { scanFolder(folder); }); });
   }
   if (windows_.player)
-    connect(command(QStringLiteral("PlayWithWords")), &QAction::triggered, this, [this] {
+    connect(actions_.playWithWords, &QAction::triggered, this, [this] {
       runCommand([this] {
         const QModelIndex current = grid_->currentIndex();
         if (state_.tableShown && current.isValid()) windows_.player->playRow(SongTableModel::tableRow(current.row()));
       });
     });
   if (windows_.songbook)
-    connect(command(QStringLiteral("Songbook")), &QAction::triggered, this,
+    connect(actions_.songbook, &QAction::triggered, this,
             [this] { runCommand([this] { bringToFront(*windows_.songbook); }); });
   if (windows_.wizard)
     connect(windows_.wizard, &TForm1::commandChosen, this, [this](int choice) {
-      static const char* const commands[] = {"N4", "N8", "Excel2"};
-      if (choice >= 0 && choice < 3) command(QString::fromLatin1(commands[choice]))->trigger();
+      QAction* const commands[] = {actions_.newScan, actions_.openList, actions_.importExcel};
+      if (choice >= 0 && choice < 3) commands[choice]->trigger();
     });
 }
 
@@ -185,11 +186,7 @@ void TForm4::runCommand(const std::function<void()>& command) {
   // The error label tells of the last command only.
   errorLabel_->clear();
   commitOpenEditor(*grid_);
-  try {
-    command();
-  } catch (const Failure& failure) {
-    dialogs_.message(failureMessage(failure));
-  }
+  runTellingFailure(command, dialogs_);
 }
 
 void TForm4::runBatch(const BatchWork& work) {
@@ -211,12 +208,11 @@ void TForm4::runBatch(const BatchWork& work, QProgressBar& bar) {
 void TForm4::activationRefresh() {
   activationSkipped_ = false;
   if (windows_.wizard && !windows_.wizard->activationStep()) return;
-  if (settings_.gridHintCount > GridHint::kMaxPersistentShowings) gridHint_.disable();
+  gridHint_.followPersistentCount(settings_.gridHintCount);
   if (!firstActivationDone_) {
     firstActivationDone_ = true;
     // The opened list has been refreshed and shown already.
-    if (!startListPath_.empty() &&
-        showOpenedList([this] { return openListFile(table_, state_, dialogs_, startListPath_); }))
+    if (!startListPath_.empty() && showOpenedList([this] { return openListFile(listContext(), startListPath_); }))
       return;
     if (windows_.wizard) {
       windows_.wizard->move(screen()->availableGeometry().center() - windows_.wizard->rect().center());
@@ -227,10 +223,7 @@ void TForm4::activationRefresh() {
   const QModelIndex current = grid_->currentIndex();
   const int verticalScroll = grid_->verticalScrollBar()->value();
   const int horizontalScroll = grid_->horizontalScrollBar()->value();
-  const WidthInputs widths{static_cast<ColumnWidthMode>(std::min<int>(settings_.columnWidthMode, 2)),
-                           settings_.storedColumnWidths, currentColumnWidths(), *measure_,
-                           kGridLineWidth + textMargins()};
-  const RefreshResult result = refreshTable(table_, state_, widths);
+  const RefreshResult result = refreshTable(table_, state_, widthInputs());
   applyColumnWidths(result.layout.widths);
   widestTextLengths_ = result.layout.widestTextLengths;
   setStatusText(result.statusText);
@@ -240,6 +233,11 @@ void TForm4::activationRefresh() {
   grid_->verticalScrollBar()->setValue(verticalScroll);
   grid_->horizontalScrollBar()->setValue(horizontalScroll);
   enableTableCommands(state_.tableShown);
+}
+
+WidthInputs TForm4::widthInputs() const {
+  return {static_cast<ColumnWidthMode>(std::min<int>(settings_.columnWidthMode, 2)), settings_.storedColumnWidths,
+          currentColumnWidths(), *measure_, kGridLineWidth + textMargins()};
 }
 
 // Qt draws the texts of cells and headers inside margins, which a width must leave room for.
@@ -332,14 +330,14 @@ void TForm4::scanFolder(std::optional<std::string> folder) {
   {
     // The command's own dialogs switch the activation; it refreshes at its end.
     const QScopedValueRollback running(commandRunning_, true);
-    outcome = runNewScan({table_, state_, settings_, dialogs_, dateTimeTexts_, *this, folder});
+    outcome = runNewScan({table_, state_, settings_, dialogs_, dateTimeTexts_, files_, *this, folder});
   }
   if (outcome == NewScanOutcome::AskToSaveFirst) {
     pendingScanFolder_ = std::move(folder);
     if (windows_.question) windows_.question->ask(QuestionMode::BeforeScan);
     return;
   }
-  command(QStringLiteral("N12"))->setEnabled(true);
+  actions_.renameFromNames->setEnabled(true);
   // What the label told of the table before is no longer so.
   showInformation({});
   activationRefresh();
@@ -348,7 +346,7 @@ void TForm4::scanFolder(std::optional<std::string> folder) {
 void TForm4::updateList() {
   {
     const QScopedValueRollback running(commandRunning_, true);
-    runListUpdate({table_, state_, settings_, dialogs_, dateTimeTexts_, *this});
+    runListUpdate({table_, state_, settings_, dialogs_, dateTimeTexts_, files_, *this});
   }
   activationRefresh();
 }
@@ -402,7 +400,7 @@ void TForm4::openList() {
 }
 
 void TForm4::openListWithoutQuestion() {
-  showOpenedList([this] { return melvorin::openList(table_, state_, dialogs_); });
+  showOpenedList([this] { return melvorin::openList(listContext()); });
 }
 
 template <typename Open>
@@ -419,28 +417,21 @@ bool TForm4::showOpenedList(Open&& open) {
   return true;
 }
 
-bool TForm4::saveList() { return melvorin::saveList(table_, state_, dialogs_); }
+ListCommandContext TForm4::listContext() { return {table_, state_, dialogs_, files_}; }
 
-bool TForm4::saveListAs() { return melvorin::saveListAs(table_, state_, dialogs_); }
+bool TForm4::saveList() { return melvorin::saveList(listContext()); }
+
+bool TForm4::saveListAs() { return melvorin::saveListAs(listContext()); }
 
 void TForm4::exportToExcel() {
-  const QDateTime now = QDateTime::currentDateTime();
-  std::tm parts{};
-  parts.tm_year = now.date().year() - 1900;
-  parts.tm_mon = now.date().month() - 1;
-  parts.tm_mday = now.date().day();
-  parts.tm_hour = now.time().hour();
-  parts.tm_min = now.time().minute();
-  parts.tm_sec = now.time().second();
-  const std::string month = toCp1251(QLocale::system().monthName(now.date().month(), QLocale::ShortFormat));
   TForm10* general = windows_.generalSettings;
   const ExportInputs inputs{table_,
                             settings_,
                             widestTextLengths_,
                             general ? general->list1Text() : std::string(),
                             general ? general->list2Text() : std::string(),
-                            exportStamp(settings_.excelDateTimeKind, parts, month)};
-  exportToSpreadsheet(inputs, launcher_);
+                            exportStampOfNow(settings_.excelDateTimeKind, clock_)};
+  exportToSpreadsheet(inputs, launcher_, files_);
 }
 
 void TForm4::importExcel() {
@@ -456,28 +447,21 @@ void TForm4::importExcel() {
   });
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
-  const QString decimalPoint = QLocale::system().decimalPoint();
-  const CellTextForms forms{dateTimeTexts_, decimalPoint.size() == 1 && decimalPoint[0].unicode() < 128
-                                                ? static_cast<char>(decimalPoint[0].unicode())
-                                                : '.'};
-  int rows = 0;
+  const CellTextForms forms{dateTimeTexts_, importDecimalSeparator(QLocale::system().decimalPoint().toStdString())};
+  ImportOutcome outcome;
   {
     const QScopedValueRollback running(commandRunning_, true);
-    rows = importWorkbook(table_, state_, *path, forms);
+    outcome = importWorkbook({table_, state_, forms, widthInputs()}, *path);
   }
-  if (settings_.columnWidthMode == static_cast<int>(ColumnWidthMode::WidestText)) {
-    const ColumnLayout layout = layoutColumns(table_, ColumnWidthMode::WidestText, settings_.storedColumnWidths,
-                                              currentColumnWidths(), *measure_, kGridLineWidth + textMargins());
-    applyColumnWidths(layout.widths);
-    widestTextLengths_ = layout.widestTextLengths;
+  if (outcome.layout) {
+    applyColumnWidths(outcome.layout->widths);
+    widestTextLengths_ = outcome.layout->widestTextLengths;
   }
-  // Shown at once, with the sheet's own headers: the next refresh puts the standard ones back.
-  if (rows > 0) {
-    state_.tableShown = true;
+  if (state_.tableShown) {
     grid_->show();
     enableTableCommands(true);
   }
-  showInformation(importedRowsText(rows));
+  showInformation(importedRowsText(outcome.rows));
 }
 
 // ----- Playback -----
@@ -485,7 +469,7 @@ void TForm4::importExcel() {
 // One playlist file per run, in the program's temporary folder, which the next run clears.
 PlaybackContext TForm4::playbackContext() {
   if (playlistPath_.empty()) playlistPath_ = PrivateTemporaryFolder::ofThisRun().createFile("play-all", ".m3u");
-  return {table_, launcher_, dialogs_, systemFileSystem(), playlistPath_};
+  return {table_, launcher_, dialogs_, files_, playlistPath_};
 }
 
 void TForm4::playCurrentFile() {
@@ -494,7 +478,7 @@ void TForm4::playCurrentFile() {
 }
 
 void TForm4::playFromToolButton() {
-  if (state_.tableShown && table_.rowCount() > 0) playCurrentFile();
+  if (toolButtonPlays(table_, state_)) playCurrentFile();
 }
 
 void TForm4::playAll() { playAllFiles(playbackContext()); }
@@ -502,11 +486,10 @@ void TForm4::playAll() { playAllFiles(playbackContext()); }
 void TForm4::openPlayMenu(std::optional<TableCell> underPointer, const QPoint& globalPosition) {
   const PlayMenu menu = preparePlayMenu(table_, underPointer);
   if (menu.playFileEnabled) grid_->setCurrentIndex(model_.index(underPointer->row - 1, underPointer->column - 1));
-  QAction* playFile = command(QStringLiteral("N35"));
-  playFile->setEnabled(menu.playFileEnabled);
+  actions_.playFile->setEnabled(menu.playFileEnabled);
   // A "&" in a file name is shown, not taken for a shortcut letter.
-  playFile->setText(fromCp1251(menu.playFileCaption).replace(QLatin1Char('&'), QStringLiteral("&&")));
-  command(QStringLiteral("N36"))->setEnabled(menu.playAllEnabled);
+  actions_.playFile->setText(fromCp1251(menu.playFileCaption).replace(QLatin1Char('&'), QStringLiteral("&&")));
+  actions_.playAll->setEnabled(menu.playAllEnabled);
   playMenu_->popup(globalPosition);
 }
 
@@ -543,25 +526,24 @@ void TForm4::toggleMarkOfRow(int tableRow) {
     markAll_->setChecked(false);
     markAllEnabled_ = true;
   }
-  if (tableRow < 1 || tableRow > table_.rowCount()) return;
-  table_.toggleMark(tableRow);
+  toggleRowMark(table_, tableRow);
 }
 
 void TForm4::toggleMarkAll() { markAll_->setChecked(!markAll_->isChecked()); }
 
 void TForm4::markAllChanged(bool ticked) {
   if (markAllEnabled_) table_.setAllMarks(ticked);
-  command(QStringLiteral("ToolButton25"))->setChecked(ticked);
+  actions_.markAllButton->setChecked(ticked);
 }
 
 void TForm4::invertMarks() {
-  command(QStringLiteral("ToolButton25"))->setChecked(false);
+  actions_.markAllButton->setChecked(false);
   table_.invertMarks();
 }
 
 void TForm4::addRow() {
   const QModelIndex current = grid_->currentIndex();
-  table_.insertRowBefore(std::min(currentTableRow(), table_.rowCount() + 1));
+  addRowBefore(table_, currentTableRow());
   // The grid is reset around the new row; the current cell keeps its place, now on the new row.
   if (current.isValid()) grid_->setCurrentIndex(model_.index(current.row(), current.column()));
 }
@@ -587,10 +569,7 @@ void TForm4::sortBy(SortKey key) {
 }
 
 void TForm4::gridFocusedFromAnotherControl() {
-  // The refresh takes its row count from the store: rows added since the last write-back must not go.
-  table_.writeBack();
-  state_.modified = true;
-  removeSortIndicators();
+  gridRefocused(table_, state_);
   activationRefresh();
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QHash>
 #include <QMainWindow>
 #include <QModelIndex>
 #include <QPoint>
@@ -13,7 +12,6 @@
 #include <utility>
 
 #include "app/grid_hint.h"
-#include "app/new_scan_command.h"
 #include "app/save_question.h"
 #include "app/song_table_model.h"
 #include "model/column_widths.h"
@@ -21,7 +19,9 @@
 #include "model/table_state.h"
 #include "platform/batch_runner.h"
 #include "platform/clock.h"
+#include "scan/new_scan_command.h"
 #include "search/find_dialog.h"
+#include "store/list_commands.h"
 #include "table_ops/sort_table.h"
 
 class QAbstractButton;
@@ -38,6 +38,7 @@ namespace melvorin {
 
 class DateTimeTexts;
 class DesktopLauncher;
+class FileSystem;
 struct FileOpServices;
 class RenameJournal;
 class RenamePreviewDialog;
@@ -78,6 +79,8 @@ class TForm4 : public QMainWindow, private ScanProgressView, private FindHost {
     UserDialogs& dialogs;
     const DateTimeTexts& dateTimeTexts;
     DesktopLauncher& launcher;
+    // Every file the window's commands read, replace, rename or copy.
+    FileSystem& files;
     RenameJournal& renameJournal;
   };
   // The windows created after this one, which its commands show.
@@ -103,8 +106,9 @@ class TForm4 : public QMainWindow, private ScanProgressView, private FindHost {
 
   SongTable& table() { return table_; }
   TableState& tableState() { return state_; }
-  // A menu item or tool button by its name (N4, ToolButton25, ...).
-  QAction* command(const QString& name) const { return commands_.value(name); }
+  // A menu item or tool button by its objectName (N4, ToolButton25, ...), for tests; the window's own
+  // code holds the ones it reaches in actions_.
+  QAction* command(const QString& name) const { return findChild<QAction*>(name); }
   QString statusText() const;
   GridHint& gridHint() { return gridHint_; }
 
@@ -138,9 +142,14 @@ class TForm4 : public QMainWindow, private ScanProgressView, private FindHost {
 
  private:
   // Building (main_window_commands.cpp).
+  // WithTable: enabled only while a table is shown.
+  enum class Availability { Always, WithTable };
   void createCommands();
-  QAction* addMenuItem(QMenu& menu, const char* name, const char* caption, const QKeySequence& shortcut = {});
-  void addToolButton(const char* name, const char* hint, const char* iconName, int fallbackIcon, QAction* target);
+  QAction* addMenuItem(QMenu& menu, const char* name, const char* caption, const QKeySequence& shortcut = {},
+                       Availability availability = Availability::Always);
+  QAction* addSubmenu(QMenu& menu, const char* name, const char* caption, Availability availability);
+  QAction* addToolButton(const char* name, const char* hint, const char* iconName, int fallbackIcon, QAction* target,
+                         Availability availability = Availability::Always);
   void createGrid();
   void createBottomControls();
 
@@ -159,6 +168,7 @@ class TForm4 : public QMainWindow, private ScanProgressView, private FindHost {
   // Replaces the table by the rows `open` reads and shows them; false when it read none.
   template <typename Open>
   bool showOpenedList(Open&& open);
+  ListCommandContext listContext();
   bool saveList();
   bool saveListAs();
   void toggleMarkAll();
@@ -172,7 +182,7 @@ class TForm4 : public QMainWindow, private ScanProgressView, private FindHost {
   void showAbout();
   void showHelp();
   void playCurrentFile();
-  // ToolButton17 (and N58 through it): plays only for a shown table with a current data row.
+  // ToolButton17 (and N58 through it).
   void playFromToolButton();
   void playAll();
   PlaybackContext playbackContext();
@@ -200,6 +210,7 @@ class TForm4 : public QMainWindow, private ScanProgressView, private FindHost {
   void paintCorner();
   void questionAnswered(QuestionAnswer answer);
 
+  WidthInputs widthInputs() const;
   void applyColumnWidths(const ColumnWidthArray& widths);
   int textMargins() const;
   ColumnWidthArray currentColumnWidths() const;
@@ -227,6 +238,7 @@ class TForm4 : public QMainWindow, private ScanProgressView, private FindHost {
   UserDialogs& dialogs_;
   const DateTimeTexts& dateTimeTexts_;
   DesktopLauncher& launcher_;
+  FileSystem& files_;
   RenameJournal& renameJournal_;
   LaterWindows windows_;
 
@@ -240,7 +252,27 @@ class TForm4 : public QMainWindow, private ScanProgressView, private FindHost {
   // The grid's width of a column before any width mode was applied.
   int columnZeroWidth_ = 64;
 
-  QHash<QString, QAction*> commands_;
+  // The commands reached after they are built (their controls' names in the comments).
+  struct Actions {
+    QAction* newScan = nullptr;          // N4
+    QAction* openList = nullptr;         // N8
+    QAction* importExcel = nullptr;      // Excel2
+    QAction* renameFromNames = nullptr;  // N12
+    QAction* complexRename = nullptr;    // N13
+    QAction* smartRename = nullptr;      // N46
+    QAction* copyFiles = nullptr;        // N47
+    QAction* headerRewrite = nullptr;    // N14
+    QAction* undoRename = nullptr;       // UndoRename
+    QAction* findNext = nullptr;         // N53
+    QAction* findAndMarkNext = nullptr;  // N55
+    QAction* duplicateSearch = nullptr;  // N49
+    QAction* songbook = nullptr;         // Songbook
+    QAction* playWithWords = nullptr;    // PlayWithWords
+    QAction* renameButton = nullptr;     // ToolButton10
+    QAction* markAllButton = nullptr;    // ToolButton25
+    QAction* playFile = nullptr;         // N35
+    QAction* playAll = nullptr;          // N36
+  } actions_;
   QVector<QAction*> tableCommands_;
   QToolBar* toolBar_ = nullptr;
   QMenu* playMenu_ = nullptr;

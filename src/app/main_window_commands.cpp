@@ -62,16 +62,24 @@ void TForm4::connectCommand(QAction* action, Handler handler) {
           [this, handler] { runCommand([this, handler] { std::invoke(handler, this); }); });
 }
 
-QAction* TForm4::addMenuItem(QMenu& menu, const char* name, const char* caption, const QKeySequence& shortcut) {
+QAction* TForm4::addMenuItem(QMenu& menu, const char* name, const char* caption, const QKeySequence& shortcut,
+                             Availability availability) {
   QAction* action = menu.addAction(utf8(caption));
   action->setObjectName(QString::fromLatin1(name));
   action->setShortcut(shortcut);
-  commands_.insert(action->objectName(), action);
+  if (availability == Availability::WithTable) tableCommands_.append(action);
   return action;
 }
 
-void TForm4::addToolButton(const char* name, const char* hint, const char* iconName, int fallbackIcon,
-                           QAction* target) {
+QAction* TForm4::addSubmenu(QMenu& menu, const char* name, const char* caption, Availability availability) {
+  QAction* action = menu.addMenu(utf8(caption))->menuAction();
+  action->setObjectName(QString::fromLatin1(name));
+  if (availability == Availability::WithTable) tableCommands_.append(action);
+  return action;
+}
+
+QAction* TForm4::addToolButton(const char* name, const char* hint, const char* iconName, int fallbackIcon,
+                               QAction* target, Availability availability) {
   const QIcon icon =
       QIcon::fromTheme(QString::fromLatin1(iconName), style()->standardIcon(QStyle::StandardPixmap(fallbackIcon)));
   QAction* action = toolBar_->addAction(icon, utf8(hint));
@@ -79,66 +87,70 @@ void TForm4::addToolButton(const char* name, const char* hint, const char* iconN
   action->setToolTip(utf8(hint));
   toolBar_->widgetForAction(action)->setObjectName(QString::fromLatin1(name));
   if (target) connect(action, &QAction::triggered, target, &QAction::trigger);
-  commands_.insert(action->objectName(), action);
+  if (availability == Availability::WithTable) tableCommands_.append(action);
+  return action;
 }
 
 void TForm4::createCommands() {
+  constexpr Availability withTable = Availability::WithTable;
   QMenuBar* bar = menuBar();
   QMenu* file = bar->addMenu(utf8("&Файл"));
-  connectCommand(addMenuItem(*file, "N4", "&Новое сканирование...", QKeySequence(Qt::CTRL | Qt::Key_N)),
-                 &TForm4::newScan);
-  connectCommand(addMenuItem(*file, "N59", "Об&новить список...", QKeySequence(Qt::CTRL | Qt::Key_U)),
-                 &TForm4::updateList);
-  connectCommand(addMenuItem(*file, "N8", "&Открыть файл списка...", QKeySequence(Qt::CTRL | Qt::Key_O)),
-                 &TForm4::openList);
+  actions_.newScan = addMenuItem(*file, "N4", "&Новое сканирование...", QKeySequence(Qt::CTRL | Qt::Key_N));
+  connectCommand(actions_.newScan, &TForm4::newScan);
+  QAction* updateList = addMenuItem(*file, "N59", "Об&новить список...", QKeySequence(Qt::CTRL | Qt::Key_U), withTable);
+  connectCommand(updateList, &TForm4::updateList);
+  actions_.openList = addMenuItem(*file, "N8", "&Открыть файл списка...", QKeySequence(Qt::CTRL | Qt::Key_O));
+  connectCommand(actions_.openList, &TForm4::openList);
   connectCommand(addMenuItem(*file, "N21", "О&ткрыть список в текстовом формате..."),
                  [](TForm4* window) { window->showTextView(TextViewMode::OpenFile); });
   file->addSeparator();
-  connectCommand(addMenuItem(*file, "N29", "&Сохранить список", QKeySequence(Qt::CTRL | Qt::Key_S)), &TForm4::saveList);
-  connectCommand(addMenuItem(*file, "N9", "Сохранить список &как..."), &TForm4::saveListAs);
-  connectCommand(addMenuItem(*file, "N22", "Сохранить в текстовом &формате..."),
+  QAction* saveList = addMenuItem(*file, "N29", "&Сохранить список", QKeySequence(Qt::CTRL | Qt::Key_S), withTable);
+  connectCommand(saveList, &TForm4::saveList);
+  connectCommand(addMenuItem(*file, "N9", "Сохранить список &как...", {}, withTable), &TForm4::saveListAs);
+  connectCommand(addMenuItem(*file, "N22", "Сохранить в текстовом &формате...", {}, withTable),
                  [](TForm4* window) { window->showTextView(TextViewMode::SaveTable); });
-  connectCommand(addMenuItem(*file, "Word2", "Со&хранить в Ms Word..."), [](TForm4* window) {
+  connectCommand(addMenuItem(*file, "Word2", "Со&хранить в Ms Word...", {}, withTable), [](TForm4* window) {
     if (TForm8* view = window->windows_.textView) view->saveTableInWord();
   });
   file->addSeparator();
-  connectCommand(addMenuItem(*file, "N51", "&Печать (только текст)", QKeySequence(Qt::CTRL | Qt::Key_P)),
-                 [](TForm4* window) {
-                   window->showTextView(TextViewMode::ShowTable);
-                   if (TForm8* view = window->windows_.textView) view->printTable();
-                 });
-  connectCommand(addMenuItem(*file, "N28", "П&ечать из Ms Word (текст)"), [](TForm4* window) {
+  QAction* print = addMenuItem(*file, "N51", "&Печать (только текст)", QKeySequence(Qt::CTRL | Qt::Key_P), withTable);
+  connectCommand(print, [](TForm4* window) {
+    window->showTextView(TextViewMode::ShowTable);
+    if (TForm8* view = window->windows_.textView) view->printTable();
+  });
+  connectCommand(addMenuItem(*file, "N28", "П&ечать из Ms Word (текст)", {}, withTable), [](TForm4* window) {
     if (TForm8* view = window->windows_.textView) view->printTableFromWord();
   });
-  addMenuItem(*file, "Songbook", "Пе&сенник...", QKeySequence(Qt::CTRL | Qt::Key_B));
+  actions_.songbook = addMenuItem(*file, "Songbook", "Пе&сенник...", QKeySequence(Qt::CTRL | Qt::Key_B));
   file->addSeparator();
-  QMenu* exportMenu = file->addMenu(utf8("&Экспорт в"));
-  exportMenu->menuAction()->setObjectName(QStringLiteral("Excel1"));
-  commands_.insert(QStringLiteral("Excel1"), exportMenu->menuAction());
-  connectCommand(addMenuItem(*exportMenu, "Excel3", "Ms &Excel", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_E)),
-                 &TForm4::exportToExcel);
-  connectCommand(addMenuItem(*exportMenu, "Word1", "Ms &Word", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_W)),
-                 [](TForm4* window) {
-                   if (TForm8* view = window->windows_.textView) view->showTableInWord();
-                 });
-  connectCommand(addMenuItem(*exportMenu, "N26", "Текстовый &файл", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_T)),
-                 [](TForm4* window) { window->showTextView(TextViewMode::ShowTable); });
-  connectCommand(addMenuItem(*file, "Excel2", "&Импорт из файла MS Excel", QKeySequence(Qt::CTRL | Qt::Key_E)),
-                 &TForm4::importExcel);
+  QMenu* exportMenu = addSubmenu(*file, "Excel1", "&Экспорт в", withTable)->menu();
+  QAction* exportExcel = addMenuItem(*exportMenu, "Excel3", "Ms &Excel", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_E));
+  connectCommand(exportExcel, &TForm4::exportToExcel);
+  QAction* exportWord = addMenuItem(*exportMenu, "Word1", "Ms &Word", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_W));
+  connectCommand(exportWord, [](TForm4* window) {
+    if (TForm8* view = window->windows_.textView) view->showTableInWord();
+  });
+  QAction* exportText =
+      addMenuItem(*exportMenu, "N26", "Текстовый &файл", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_T));
+  connectCommand(exportText, [](TForm4* window) { window->showTextView(TextViewMode::ShowTable); });
+  actions_.importExcel = addMenuItem(*file, "Excel2", "&Импорт из файла MS Excel", QKeySequence(Qt::CTRL | Qt::Key_E));
+  connectCommand(actions_.importExcel, &TForm4::importExcel);
   file->addSeparator();
-  QMenu* rename = file->addMenu(utf8("&Переименовать файлы"));
-  rename->menuAction()->setObjectName(QStringLiteral("N11"));
-  commands_.insert(QStringLiteral("N11"), rename->menuAction());
-  addMenuItem(*rename, "N12", "Из колонки &названия файла");
-  addMenuItem(*rename, "N13", "&Сложное переименование...");
-  addMenuItem(*rename, "N46", "&Умное переименование...");
-  addMenuItem(*file, "UndoRename", "Отменить пере&именование", QKeySequence(Qt::CTRL | Qt::Key_Z));
-  addMenuItem(*file, "N47", "Перенести файлы в отдельную папку...", QKeySequence(Qt::Key_F5));
-  addMenuItem(*file, "N14", "Изменить заголовки...")->setVisible(false);
+  QMenu* rename = addSubmenu(*file, "N11", "&Переименовать файлы", withTable)->menu();
+  actions_.renameFromNames = addMenuItem(*rename, "N12", "Из колонки &названия файла");
+  actions_.complexRename = addMenuItem(*rename, "N13", "&Сложное переименование...");
+  actions_.smartRename = addMenuItem(*rename, "N46", "&Умное переименование...");
+  actions_.undoRename =
+      addMenuItem(*file, "UndoRename", "Отменить пере&именование", QKeySequence(Qt::CTRL | Qt::Key_Z));
+  actions_.copyFiles =
+      addMenuItem(*file, "N47", "Перенести файлы в отдельную папку...", QKeySequence(Qt::Key_F5), withTable);
+  // Shown: the header rewrite works and writes valid files.
+  actions_.headerRewrite = addMenuItem(*file, "N14", "Изменить заголовки...", {}, withTable);
   file->addSeparator();
   connectCommand(addMenuItem(*file, "N16", "&Выход"), &QWidget::close);
 
   QMenu* search = bar->addMenu(utf8("Поиск"));
+  tableCommands_.append(search->menuAction());
   const auto addFindItem = [&](const char* name, const char* caption, const QKeySequence& shortcut, FindMode mode,
                                bool next) {
     QAction* item = addMenuItem(*search, name, caption, shortcut);
@@ -151,13 +163,16 @@ void TForm4::createCommands() {
     });
     // The find-next items wait for a search text.
     item->setEnabled(!next);
+    return item;
   };
-  addFindItem("N52", "Найти...", QKeySequence(Qt::CTRL | Qt::Key_F), FindMode::Find, false);
-  addFindItem("N53", "Найти далее", QKeySequence(Qt::Key_F3), FindMode::Find, true);
-  addFindItem("N54", "Найти и отметить...", QKeySequence(Qt::CTRL | Qt::Key_C), FindMode::FindAndMark, false);
-  addFindItem("N55", "Найти и отметить далее", QKeySequence(Qt::CTRL | Qt::Key_F3), FindMode::FindAndMark, true);
+  QAction* find = addFindItem("N52", "Найти...", QKeySequence(Qt::CTRL | Qt::Key_F), FindMode::Find, false);
+  actions_.findNext = addFindItem("N53", "Найти далее", QKeySequence(Qt::Key_F3), FindMode::Find, true);
+  QAction* findAndMark =
+      addFindItem("N54", "Найти и отметить...", QKeySequence(Qt::CTRL | Qt::Key_C), FindMode::FindAndMark, false);
+  actions_.findAndMarkNext =
+      addFindItem("N55", "Найти и отметить далее", QKeySequence(Qt::CTRL | Qt::Key_F3), FindMode::FindAndMark, true);
   search->addSeparator();
-  addMenuItem(*search, "N49", "Поиск разных файлов...", QKeySequence(Qt::CTRL | Qt::Key_R));
+  actions_.duplicateSearch = addMenuItem(*search, "N49", "Поиск разных файлов...", QKeySequence(Qt::CTRL | Qt::Key_R));
 
   QMenu* options = bar->addMenu(utf8("&Настройки"));
   connectCommand(addMenuItem(*options, "N17", "Параметры &сканирования"), &TForm4::showScanSettings);
@@ -165,6 +180,7 @@ void TForm4::createCommands() {
                  &TForm4::showGeneralSettings);
 
   QMenu* tableMenu = bar->addMenu(utf8("&Таблица"));
+  tableCommands_.append(tableMenu->menuAction());
   connectCommand(addMenuItem(*tableMenu, "N25", "Выделить &все", QKeySequence(Qt::CTRL | Qt::Key_A)),
                  &TForm4::toggleMarkAll);
   connectCommand(addMenuItem(*tableMenu, "N56", "&Обратить выделение", QKeySequence(Qt::CTRL | Qt::Key_I)),
@@ -174,15 +190,19 @@ void TForm4::createCommands() {
   QAction* toText = addMenuItem(*tableMenu, "N20", "");
   toText->setText(withShownShortcut("&Перевести в текстовый формат", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_T)));
   connectCommand(toText, [](TForm4* window) { window->showTextView(TextViewMode::ShowTable); });
-  addMenuItem(*tableMenu, "N58", "")
-      ->setText(withShownShortcut("Воспроизвести &файл", QKeySequence(Qt::CTRL | Qt::Key_P)));
-  addMenuItem(*tableMenu, "PlayWithWords", "Прослушать с &текстом", QKeySequence(Qt::CTRL | Qt::Key_L));
+  QAction* playItem = addMenuItem(*tableMenu, "N58", "");
+  playItem->setText(withShownShortcut("Воспроизвести &файл", QKeySequence(Qt::CTRL | Qt::Key_P)));
+  actions_.playWithWords =
+      addMenuItem(*tableMenu, "PlayWithWords", "Прослушать с &текстом", QKeySequence(Qt::CTRL | Qt::Key_L), withTable);
 
   QMenu* order = bar->addMenu(utf8("Упорядочить"));
+  tableCommands_.append(order->menuAction());
   const auto addSortItem = [&](const char* name, const char* caption, SortKey key, const QKeySequence& shortcut = {}) {
-    connectCommand(addMenuItem(*order, name, caption, shortcut), [key](TForm4* window) { window->sortBy(key); });
+    QAction* item = addMenuItem(*order, name, caption, shortcut);
+    connectCommand(item, [key](TForm4* window) { window->sortBy(key); });
+    return item;
   };
-  addSortItem("N38", "По имени", SortKey::FileName);
+  QAction* sortByName = addSortItem("N38", "По имени", SortKey::FileName);
   addSortItem("N39", "По расположению (пути)", SortKey::Folder);
   addSortItem("N45", "По имени испонителя и/или названию песни", SortKey::Title);
   addSortItem("N40", "По столбцу \"Автор слов\"", SortKey::WordsAuthor);
@@ -193,67 +213,64 @@ void TForm4::createCommands() {
 
   QMenu* help = bar->addMenu(utf8("&Помощь"));
   connectCommand(addMenuItem(*help, "N5", "&О программе"), &TForm4::showAbout);
-  connectCommand(addMenuItem(*help, "N6", "Melvorin &Помощь", QKeySequence(Qt::Key_F1)), &TForm4::showHelp);
+  QAction* showHelp = addMenuItem(*help, "N6", "Melvorin &Помощь", QKeySequence(Qt::Key_F1));
+  connectCommand(showHelp, &TForm4::showHelp);
 
   toolBar_ = addToolBar(QStringLiteral("ToolBar1"));
   toolBar_->setObjectName(QStringLiteral("ToolBar1"));
   toolBar_->setMovable(false);
   toolBar_->setFixedHeight(29);
   toolBar_->setIconSize(QSize(20, 20));
-  addToolButton("ToolButton1", "Новое сканирование", "document-new", QStyle::SP_FileDialogNewFolder, command("N4"));
-  addToolButton("ToolButton27", "Обновить список", "view-refresh", QStyle::SP_BrowserReload, command("N59"));
-  addToolButton("ToolButton2", "Открыть файл списка", "document-open", QStyle::SP_DialogOpenButton, command("N8"));
-  addToolButton("ToolButton3", "Сохранить файл списка", "document-save", QStyle::SP_DialogSaveButton, command("N29"));
+  addToolButton("ToolButton1", "Новое сканирование", "document-new", QStyle::SP_FileDialogNewFolder, actions_.newScan);
+  addToolButton("ToolButton27", "Обновить список", "view-refresh", QStyle::SP_BrowserReload, updateList, withTable);
+  addToolButton("ToolButton2", "Открыть файл списка", "document-open", QStyle::SP_DialogOpenButton, actions_.openList);
+  addToolButton("ToolButton3", "Сохранить файл списка", "document-save", QStyle::SP_DialogSaveButton, saveList,
+                withTable);
   addToolButton("ToolButton4", "Импорт информации из файла Ms Excel", "document-import", QStyle::SP_ArrowDown,
-                command("Excel2"));
+                actions_.importExcel);
   toolBar_->addSeparator();
-  addToolButton("ToolButton6", "Печать", "document-print", QStyle::SP_FileIcon, command("N51"));
-  if (!QIcon::hasThemeIcon(QStringLiteral("document-print"))) command("ToolButton6")->setIcon(drawnPrinterIcon());
+  QAction* printButton =
+      addToolButton("ToolButton6", "Печать", "document-print", QStyle::SP_FileIcon, print, withTable);
+  if (!QIcon::hasThemeIcon(QStringLiteral("document-print"))) printButton->setIcon(drawnPrinterIcon());
   toolBar_->addSeparator();
-  addToolButton("ToolButton8", "Экспорт в Ms Excel", "x-office-spreadsheet", QStyle::SP_FileDialogListView,
-                command("Excel3"));
-  addToolButton("ToolButton9", "Экспорт в Ms Word", "x-office-document", QStyle::SP_FileDialogContentsView,
-                command("Word1"));
-  addToolButton("ToolButton12", "Перевести в текст", "text-x-generic", QStyle::SP_FileDialogDetailedView,
-                command("N26"));
+  addToolButton("ToolButton8", "Экспорт в Ms Excel", "x-office-spreadsheet", QStyle::SP_FileDialogListView, exportExcel,
+                withTable);
+  addToolButton("ToolButton9", "Экспорт в Ms Word", "x-office-document", QStyle::SP_FileDialogContentsView, exportWord,
+                withTable);
+  addToolButton("ToolButton12", "Перевести в текст", "text-x-generic", QStyle::SP_FileDialogDetailedView, exportText,
+                withTable);
   toolBar_->addSeparator();
-  addToolButton("ToolButton10", "Переименовать...", "edit-rename", QStyle::SP_FileLinkIcon, nullptr);
-  addToolButton("ToolButton14", "Перенести в отдельную папку", "folder-copy", QStyle::SP_DirIcon, command("N47"));
+  actions_.renameButton =
+      addToolButton("ToolButton10", "Переименовать...", "edit-rename", QStyle::SP_FileLinkIcon, nullptr, withTable);
+  addToolButton("ToolButton14", "Перенести в отдельную папку", "folder-copy", QStyle::SP_DirIcon, actions_.copyFiles,
+                withTable);
   toolBar_->addSeparator();
-  addToolButton("ToolButton15", "Найти", "edit-find", QStyle::SP_FileDialogContentsView, command("N52"));
-  addToolButton("ToolButton16", "Найти и отметить", "edit-find-replace", QStyle::SP_DialogApplyButton, command("N54"));
+  addToolButton("ToolButton15", "Найти", "edit-find", QStyle::SP_FileDialogContentsView, find, withTable);
+  addToolButton("ToolButton16", "Найти и отметить", "edit-find-replace", QStyle::SP_DialogApplyButton, findAndMark,
+                withTable);
   addToolButton("ToolButton20", "Поиск разных файлов (по многим критериям)", "system-search",
-                QStyle::SP_FileDialogInfoView, command("N49"));
+                QStyle::SP_FileDialogInfoView, actions_.duplicateSearch, withTable);
   toolBar_->addSeparator();
-  addToolButton("ToolButton17", "Воспроизвести выделенный файл", "media-playback-start", QStyle::SP_MediaPlay, nullptr);
-  connectCommand(command("ToolButton17"), &TForm4::playFromToolButton);
-  connect(command("N58"), &QAction::triggered, command("ToolButton17"), &QAction::trigger);
+  QAction* playButton = addToolButton("ToolButton17", "Воспроизвести выделенный файл", "media-playback-start",
+                                      QStyle::SP_MediaPlay, nullptr, withTable);
+  connectCommand(playButton, &TForm4::playFromToolButton);
+  connect(playItem, &QAction::triggered, playButton, &QAction::trigger);
   addToolButton("ToolButtonPlayWithWords", "Прослушать с текстом", "media-playlist-play", QStyle::SP_MediaSeekForward,
-                command("PlayWithWords"));
-  addToolButton("ToolButton25", "Отметить все", "edit-select-all", QStyle::SP_DialogYesButton, nullptr);
-  command("ToolButton25")->setCheckable(true);
-  connectCommand(command("ToolButton25"), &TForm4::toggleMarkAll);
-  addToolButton("ToolButton26", "Упорядочить по имени", "view-sort-ascending", QStyle::SP_ArrowUp, command("N38"));
+                actions_.playWithWords, withTable);
+  actions_.markAllButton =
+      addToolButton("ToolButton25", "Отметить все", "edit-select-all", QStyle::SP_DialogYesButton, nullptr, withTable);
+  actions_.markAllButton->setCheckable(true);
+  connectCommand(actions_.markAllButton, &TForm4::toggleMarkAll);
+  addToolButton("ToolButton26", "Упорядочить по имени", "view-sort-ascending", QStyle::SP_ArrowUp, sortByName,
+                withTable);
   toolBar_->addSeparator();
-  addToolButton("ToolButton19", "Помощь", "help-contents", QStyle::SP_MessageBoxQuestion, command("N6"));
-
-  for (const char* name : {"N59",          "ToolButton27",  "N29",
-                           "N9",           "N22",           "Word2",
-                           "N51",          "N28",           "Excel1",
-                           "N11",          "N47",           "N14",
-                           "ToolButton3",  "ToolButton6",   "ToolButton8",
-                           "ToolButton9",  "ToolButton10",  "ToolButton12",
-                           "ToolButton14", "ToolButton15",  "ToolButton16",
-                           "ToolButton20", "ToolButton17",  "ToolButton25",
-                           "ToolButton26", "PlayWithWords", "ToolButtonPlayWithWords"})
-    tableCommands_.append(command(QString::fromLatin1(name)));
-  tableCommands_.append({search->menuAction(), tableMenu->menuAction(), order->menuAction()});
+  addToolButton("ToolButton19", "Помощь", "help-contents", QStyle::SP_MessageBoxQuestion, showHelp);
 
   auto* windowMenu = new QMenu(this);
   windowMenu->setObjectName(QStringLiteral("PopupMenu1"));
-  connect(windowMenu->addAction(utf8("&Новое сканирование")), &QAction::triggered, command("N4"), &QAction::trigger);
+  connect(windowMenu->addAction(utf8("&Новое сканирование")), &QAction::triggered, actions_.newScan, &QAction::trigger);
   windowMenu->addSeparator();
-  connect(windowMenu->addAction(utf8("&Помощь")), &QAction::triggered, command("N6"), &QAction::trigger);
+  connect(windowMenu->addAction(utf8("&Помощь")), &QAction::triggered, showHelp, &QAction::trigger);
   setContextMenuPolicy(Qt::CustomContextMenu);
   connect(this, &QWidget::customContextMenuRequested, windowMenu,
           [this, windowMenu](const QPoint& position) { windowMenu->popup(mapToGlobal(position)); });
@@ -287,7 +304,6 @@ void TForm4::createGrid() {
   QHeaderView* columns = grid_->horizontalHeader();
   columns->setSectionResizeMode(QHeaderView::Interactive);
   columns->setMinimumSectionSize(0);
-  columns->setSectionsClickable(true);
   columns->setHighlightSections(false);
   // A press on a header sorts (see eventFilter); it does not select the column.
   columns->setSectionsClickable(false);
@@ -303,8 +319,10 @@ void TForm4::createGrid() {
 
   playMenu_ = new QMenu(grid_);
   playMenu_->setObjectName(QStringLiteral("PopupMenu2"));
-  connectCommand(addMenuItem(*playMenu_, "N35", "Воспроизвести файл"), &TForm4::playCurrentFile);
-  connectCommand(addMenuItem(*playMenu_, "N36", "Воспроизвести все"), &TForm4::playAll);
+  actions_.playFile = addMenuItem(*playMenu_, "N35", "Воспроизвести файл");
+  connectCommand(actions_.playFile, &TForm4::playCurrentFile);
+  actions_.playAll = addMenuItem(*playMenu_, "N36", "Воспроизвести все");
+  connectCommand(actions_.playAll, &TForm4::playAll);
   // The cells, the header row and the number column each tell which cell the pointer is on.
   grid_->setContextMenuPolicy(Qt::CustomContextMenu);
   // A scroll area gives the position in its viewport.

@@ -13,7 +13,6 @@
 #include "file_ops/rename_preview_dialog.h"
 #include "file_ops/smart_rename_dialog.h"
 #include "file_ops/undo_rename.h"
-#include "platform/file_system.h"
 #include "widgets/dialog_widgets.h"
 #include "widgets/qt_text.h"
 
@@ -22,7 +21,7 @@ namespace melvorin {
 void TForm4::createFileOpWindows() {
   renamePreview_ = new RenamePreviewDialog(table_, this);
   fileOpServices_ = std::make_unique<FileOpServices>(FileOpServices{
-      table_, state_, settings_, systemFileSystem(), dialogs_, clock_, [this] { bringToFront(*this); },
+      table_, state_, settings_, files_, dialogs_, clock_, [this] { bringToFront(*this); },
       [this](const std::string& text) { showInformation(text); },
       [this](const std::string& folder) { scanFolder(folder); },
       [this](const std::function<void()>& command) { runCommand(command); },
@@ -37,22 +36,20 @@ void TForm4::createFileOpWindows() {
   smartRename_ = new TForm14(services, this);
   copyFiles_ = new TForm15(services, this);
   headerRewrite_ = new TForm7(services, this);
-  renameChooser_ = new TForm18([this] { command(QStringLiteral("N12"))->trigger(); },
-                               [this] { command(QStringLiteral("N13"))->trigger(); },
-                               [this] { command(QStringLiteral("N46"))->trigger(); }, this);
+  renameChooser_ =
+      new TForm18([this] { actions_.renameFromNames->trigger(); }, [this] { actions_.complexRename->trigger(); },
+                  [this] { actions_.smartRename->trigger(); }, this);
 
-  connectCommand(command(QStringLiteral("N12")), &TForm4::renameFromNames);
-  connectCommand(command(QStringLiteral("UndoRename")), &TForm4::undoRename);
-  const auto show = [this](const char* name, QWidget* window) {
-    connect(command(QString::fromLatin1(name)), &QAction::triggered, this, [window] { bringToFront(*window); });
+  connectCommand(actions_.renameFromNames, &TForm4::renameFromNames);
+  connectCommand(actions_.undoRename, &TForm4::undoRename);
+  const auto show = [this](QAction* action, QWidget* window) {
+    connect(action, &QAction::triggered, this, [window] { bringToFront(*window); });
   };
-  show("N13", complexRename_);
-  show("N46", smartRename_);
-  show("N47", copyFiles_);
-  show("N14", headerRewrite_);
-  show("ToolButton10", renameChooser_);
-  // The command works and writes valid files, so its menu item is shown.
-  command(QStringLiteral("N14"))->setVisible(true);
+  show(actions_.complexRename, complexRename_);
+  show(actions_.smartRename, smartRename_);
+  show(actions_.copyFiles, copyFiles_);
+  show(actions_.headerRewrite, headerRewrite_);
+  show(actions_.renameButton, renameChooser_);
 }
 
 void TForm4::renameFromNames() {

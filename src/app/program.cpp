@@ -24,24 +24,24 @@ namespace melvorin {
 
 Program::Program(std::string settingsPath, UserDialogs& dialogs, const std::string& homeFolder,
                  const OutputDevices& devices)
-    : settings_(defaultSettings(homeFolder)),
-      settingsStore_(std::move(settingsPath), clock_, dialogs),
-      renameJournal_(devices.renameJournal.empty() ? RenameJournal::defaultPath() : devices.renameJournal,
-                     devices.files ? *devices.files : systemFileSystem(), clock_) {
+    : files_(devices.files ? *devices.files : systemFileSystem()),
+      settings_(defaultSettings(homeFolder)),
+      settingsStore_(std::move(settingsPath), clock_, dialogs, files_),
+      renameJournal_(devices.renameJournal.empty() ? RenameJournal::defaultPath() : devices.renameJournal, files_,
+                     clock_) {
   PagePrinter& printer = devices.printer ? *devices.printer : printer_;
   toolTips_.install();
   windowsOnScreen_.install();
   mainWindow_ = std::make_unique<TForm4>(TForm4::Services{settings_, settingsStore_, dialogs, dateTimeTexts_,
                                                           devices.launcher ? *devices.launcher : desktopLauncher(),
-                                                          renameJournal_});
+                                                          files_, renameJournal_});
   wizard_ = std::make_unique<TForm1>(settingsStore_, settings_, mainWindow_.get());
   scanSettings_ = std::make_unique<TForm3>(settings_, mainWindow_.get());
   textFormat_ = std::make_unique<TForm9>(settings_, mainWindow_.get());
   TForm4& main = *mainWindow_;
   textView_ = std::make_unique<TForm8>(
       TForm8::Services{main.table(), main.tableState(), settings_, *textFormat_, dialogs, printer,
-                       devices.wordProcessor ? *devices.wordProcessor : wordProcessor_, clock_,
-                       devices.files ? *devices.files : systemFileSystem(),
+                       devices.wordProcessor ? *devices.wordProcessor : wordProcessor_, clock_, files_,
                        [&main](const BatchWork& work) { main.runBatch(work); }},
       mainWindow_.get());
   generalSettings_ =
@@ -55,13 +55,12 @@ Program::Program(std::string settingsPath, UserDialogs& dialogs, const std::stri
       TForm19::Services{mainWindow_->table(), mainWindow_->tableState(), dialogs, mainWindow_->findHost()},
       mainWindow_.get());
   duplicateSearch_ = std::make_unique<TForm16>(
-      TForm16::Services{mainWindow_->table(), settings_, dialogs, systemFileSystem(), random_,
+      TForm16::Services{mainWindow_->table(), settings_, dialogs, files_, random_,
                         [&main](const std::function<void()>& command) { main.runCommand(command); },
                         [&main](const BatchWork& work, QProgressBar& bar) { main.runBatch(work, bar); }},
       mainWindow_.get());
   songbook_ = std::make_unique<SongbookDialog>(
-      SongbookDialog::Services{main.table(), settings_, dialogs, devices.files ? *devices.files : systemFileSystem(),
-                               printer, clock_, dateTimeTexts_},
+      SongbookDialog::Services{main.table(), settings_, dialogs, files_, printer, clock_, dateTimeTexts_},
       mainWindow_.get());
   FileSystem& files = devices.files ? *devices.files : systemFileSystem();
   soundEngine_ = std::make_unique<SoundEngine>(files);

@@ -39,8 +39,8 @@ class SongbookDialog;
 class PlayerWindow;
 class UserDialogs;
 
-// Where printed pages, Word documents, played files and the text view's files go: the system's where
-// none is given, fakes in tests.
+// Where printed pages, Word documents and played files go, and the file system every command reads and
+// writes through: the system's where none is given, fakes in tests.
 struct OutputDevices {
   PagePrinter* printer = nullptr;
   WordProcessor* wordProcessor = nullptr;
@@ -83,6 +83,7 @@ class Program {
   ToolTipSwitch& toolTips() { return toolTips_; }
 
  private:
+  FileSystem& files_;
   SystemClock clock_;
   QtDateTimeTexts dateTimeTexts_;
   ProgramSettings settings_;

@@ -31,7 +31,8 @@ CLI::App* namedCommand(const CommandLine& commandLine, const std::string& name) 
 std::string usageLine(const CLI::App* command, const std::string& text) {
   const std::string where = command ? command->get_name() + ": " : "";
   const std::string help = command ? "melvorin-cli " + command->get_name() + " --help" : "melvorin-cli --help";
-  return "melvorin-cli: " + where + text + " (справка: " + help + ")\n";
+  // The text quotes the arguments, which may hold anything.
+  return "melvorin-cli: " + where + terminalLine(text, false) + " (справка: " + help + ")\n";
 }
 
 // "-" for a file argument: standard input or output through a private file.

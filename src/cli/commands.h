@@ -71,7 +71,8 @@ int runAction(const CommandAction& action, const CommandStreams& streams);
 // message, its line breaks made spaces, so that a script finds the whole error on the last line.
 std::string errorLine(std::string_view messageCp1251);
 
-// A program message (Windows-1251, "\n\r" for a line break) as UTF-8 lines for a terminal.
+// A program message (Windows-1251, "\n\r" for a line break) as UTF-8 lines for a terminal, each
+// cleaned as terminalLine() cleans it, since a message may quote a file name.
 std::string terminalText(std::string_view message);
 
 // A UTF-8 text as one line that cannot garble the terminal: control characters (C0, DEL and C1: a lone
@@ -79,6 +80,8 @@ std::string terminalText(std::string_view message);
 std::string terminalLine(std::string_view text, bool keepTabs);
 // A cell (Windows-1251) as one field of a tab-separated UTF-8 line.
 std::string terminalField(std::string_view textCp1251);
+// A path or file name (native bytes, whatever encoding) as a terminal shows it, cleaned as a field.
+std::string terminalPath(std::string_view nativePath);
 
 // The failed files of a batch for standard error: one line per file and its reason.
 std::string failedFilesLines(const FailedFiles& files);

@@ -65,7 +65,7 @@ DuplicateSearchOptions searchOptions(const DuplicatesArguments& arguments) {
 
 int runDuplicates(const DuplicatesArguments& arguments, const CommandStreams& streams) {
   SongTable table;
-  if (!readListTable(arguments.list, table, streams.err)) return kExitFailure;
+  readListTable(arguments.list, table);
   SeededRandomSource random(arguments.seed ? *arguments.seed : std::random_device{}());
   const DuplicateSearchOptions options = searchOptions(arguments);
 

@@ -4,6 +4,7 @@
 #include "cli/cli.h"
 #include "cli/commands.h"
 #include "cli/text_rendering.h"
+#include "platform/file_system.h"
 #include "text/text_files.h"
 
 namespace melvorin::cli {
@@ -13,7 +14,7 @@ CommandAction exportRtfCommand(CLI::App& command) {
   auto arguments = std::make_shared<ExportArguments>();
   addExportArguments(command, *arguments, "OUT.rtf");
   return [arguments](const CommandStreams&) {
-    writeRtfFile(arguments->output, renderList(arguments->text, TextForm::View));
+    writeRtfFile(arguments->output, renderList(arguments->text, TextForm::View), systemFileSystem());
     return kExitOk;
   };
 }

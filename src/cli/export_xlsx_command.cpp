@@ -1,5 +1,4 @@
 #include <CLI/CLI.hpp>
-#include <ctime>
 #include <memory>
 #include <ostream>
 
@@ -7,8 +6,10 @@
 #include "cli/commands.h"
 #include "cli/list_table.h"
 #include "cli/option_values.h"
+#include "excel/excel_commands.h"
 #include "excel/excel_export.h"
 #include "model/column_widths.h"
+#include "platform/clock.h"
 #include "platform/file_system.h"
 #include "store/export_lists.h"
 #include "store/program_settings.h"
@@ -31,15 +32,6 @@ std::array<int, kColumnCount> widestByCharacters(const SongTable& table) {
   return layoutColumns(table, ColumnWidthMode::Fixed, {}, {}, CharAdvanceMeasure(one), 1).widestTextLengths;
 }
 
-std::string stampOfNow(int kind) {
-  static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  const std::time_t now = std::time(nullptr);
-  std::tm parts{};
-  localtime_r(&now, &parts);
-  return exportStamp(kind, parts, months[parts.tm_mon]);
-}
-
 int runExport(const ExportArguments& parsed, std::ostream& err) {
   ProgramSettings settings = defaultSettings("");
   const bool fromFile = !parsed.settings.empty();
@@ -51,14 +43,15 @@ int runExport(const ExportArguments& parsed, std::ostream& err) {
     }
   }
   SongTable table;
-  if (!readListTable(parsed.list, table, err)) return kExitFailure;
-  const ExportInputs inputs{table,
-                            settings,
-                            widestByCharacters(table),
-                            exportListText(exportList1Items(), settings.excelList1Index, "Коллекция", fromFile),
-                            exportListText(exportList2Items(), settings.excelList2Index, "Made in Earth", fromFile),
-                            stampOfNow(settings.excelDateTimeKind)};
-  if (!exportXlsx(inputs, parsed.output)) {
+  readListTable(parsed.list, table);
+  const ExportInputs inputs{
+      table,
+      settings,
+      widestByCharacters(table),
+      exportListText(exportList1Items(), settings.excelList1Index, kExportList1BuiltInText, fromFile),
+      exportListText(exportList2Items(), settings.excelList2Index, kExportList2BuiltInText, fromFile),
+      exportStampOfNow(settings.excelDateTimeKind, SystemClock())};
+  if (!exportXlsx(inputs, parsed.output, systemFileSystem())) {
     err << "melvorin-cli: export-xlsx: в списке нет строк; ничего не записано\n";
     return kExitFailure;
   }

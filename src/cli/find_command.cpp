@@ -23,7 +23,7 @@ struct FindArguments {
 
 int runFind(const FindArguments& parsed, const CommandStreams& streams) {
   SongTable table;
-  if (!readListTable(parsed.list, table, streams.err)) return kExitFailure;
+  readListTable(parsed.list, table);
   TableSearch search;
   search.setMode(FindMode::FindAndMark);
   search.setCaseSensitive(parsed.caseSensitive);
@@ -31,7 +31,7 @@ int runFind(const FindArguments& parsed, const CommandStreams& streams) {
   search.setTextFromUtf8(parsed.text);
   TableState state;
   const int count = search.markAll(table, state);
-  if (!writeListTable(parsed.output, table, streams.err)) return kExitFailure;
+  writeListTable(parsed.output, table);
   streams.report << terminalText(markAllMessage(count)) << "\n";
   return kExitOk;
 }

@@ -24,7 +24,7 @@ int runImport(const ImportArguments& parsed, const CommandStreams& streams) {
   ImportedTable imported = importTable(readWorkbook(parsed.workbook), CellTextForms{dateTimeTexts});
   SongTable table;
   table.fill(std::move(imported.rows), FillMarks::None);
-  if (!writeListTable(parsed.output, table, streams.err)) return kExitFailure;
+  writeListTable(parsed.output, table);
   streams.report << terminalText(importedRowsText(table.rowCount())) << "\n";
   return kExitOk;
 }

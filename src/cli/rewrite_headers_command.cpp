@@ -22,7 +22,7 @@ struct RewriteHeadersArguments {
 // The texts of the list are what the user asks for here, so a table from a list file is written.
 int runRewriteHeaders(const RewriteHeadersArguments& arguments, const CommandStreams& streams) {
   SongTable table;
-  if (!readListTable(arguments.listPath, table, streams.err)) return kExitFailure;
+  readListTable(arguments.listPath, table);
   const HeaderRewriteResult result = rewriteHeaders(table, systemFileSystem(), arguments.markedOnly, {});
   streams.report << "Записано копий с «$» в начале имени: " << result.rewritten << "\n";
   if (const FailedFiles notRewritten = result.notRewritten(); !notRewritten.empty()) {

@@ -6,6 +6,7 @@
 #include "cli/commands.h"
 #include "cli/list_table.h"
 #include "cli/option_values.h"
+#include "cli/walk_stop_line.h"
 #include "model/song_table.h"
 #include "platform/cp1251.h"
 #include "platform/date_time_texts.h"
@@ -33,16 +34,13 @@ int runScan(const ScanArguments& parsed, const CommandStreams& streams) {
   // Rows carry absolute folders, so that the list stays useful wherever it is opened.
   WalkResult result = walk(absolutePath(parsed.folder), WalkLimits::forManyFilesOption(parsed.manyFiles), dateTimeTexts,
                            {}, systemFileSystem(), parsed.jobs);
-  if (result.tooManyFolders) streams.err << terminalText(tooManyFoldersMessage()) << "\n";
-  if (result.readFailed)
-    streams.err << terminalText(scanReadFailureLabel()) << " " << result.failedPath << ": " << result.failureText
-                << "\n";
+  printWalkStop(result.stop, streams.err);
 
   SongTable table;
   table.fill(std::move(result.rows), FillMarks::None);
-  if (!writeListTable(parsed.output, table, streams.err)) return kExitFailure;
+  writeListTable(parsed.output, table);
   streams.report << terminalText(processedFilesStatus(table.rowCount())) << "\n";
-  return result.readFailed ? kExitFailure : kExitOk;
+  return stoppedBy(result.stop, WalkStop::Reason::ReadFailed) ? kExitFailure : kExitOk;
 }
 
 }  // namespace

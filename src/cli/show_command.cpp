@@ -5,6 +5,7 @@
 #include "cli/cli.h"
 #include "cli/commands.h"
 #include "cli/option_values.h"
+#include "platform/file_system.h"
 #include "store/list_file.h"
 
 namespace melvorin::cli {
@@ -23,10 +24,7 @@ int runShow(const std::string& listPath, const CommandStreams& streams) {
     line += '\n';
     streams.out << line;
   };
-  if (const auto error = readListFile(listPath, printRow)) {
-    streams.err << errorLine(*error);
-    return kExitFailure;
-  }
+  readListFile(listPath, printRow, systemFileSystem());
   return kExitOk;
 }
 

@@ -25,9 +25,9 @@ struct SongbookArguments {
   bool cyrillicFirst = false;
 };
 
-int runSongbook(SongbookArguments arguments, std::ostream& err) {
+int runSongbook(SongbookArguments arguments) {
   SongTable table;
-  if (!readListTable(arguments.list, table, err)) return kExitFailure;
+  readListTable(arguments.list, table);
   FileSystem& fileSystem = systemFileSystem();
   SongbookOptions& book = arguments.book;
   book.caption = utf8ToCp1251(arguments.caption);
@@ -95,7 +95,7 @@ CommandAction songbookCommand(CLI::App& command) {
                   "заголовок песен без исполнителя, любой текст (по умолчанию «Разное»)")
       ->type_name("TEXT");
   command.add_flag("--cyrillic-first", arguments->cyrillicFirst, "кириллица перед латиницей");
-  return [arguments](const CommandStreams& streams) { return runSongbook(*arguments, streams.err); };
+  return [arguments](const CommandStreams&) { return runSongbook(*arguments); };
 }
 
 }  // namespace melvorin::cli

@@ -24,13 +24,14 @@ struct SortArguments {
   std::string output;
 };
 
-int runSort(const SortArguments& parsed, std::ostream& err) {
+int runSort(const SortArguments& parsed) {
   SongTable table;
-  if (!readListTable(parsed.list, table, err)) return kExitFailure;
+  readListTable(parsed.list, table);
   TableState state;
   const auto key = std::find(kKeyNames.begin(), kKeyNames.end(), parsed.key) - kKeyNames.begin();
   sortTable(table, state, static_cast<SortKey>(key));
-  return writeListTable(parsed.output, table, err) ? kExitOk : kExitFailure;
+  writeListTable(parsed.output, table);
+  return kExitOk;
 }
 
 }  // namespace
@@ -50,7 +51,7 @@ CommandAction sortCommand(CLI::App& command) {
                                 "файл списка для записи (заменяется, если он есть; «-» — стандартный вывод)"))
       ->required()
       ->type_name("OUT.mlv");
-  return [parsed](const CommandStreams& streams) { return runSort(*parsed, streams.err); };
+  return [parsed](const CommandStreams&) { return runSort(*parsed); };
 }
 
 }  // namespace melvorin::cli

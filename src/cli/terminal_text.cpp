@@ -6,19 +6,32 @@
 
 namespace melvorin::cli {
 
-std::string terminalText(std::string_view message) {
-  std::string text = cp1251ToUtf8(message);
+namespace {
+
+// The program's line break ("\n\r") made "\n", in UTF-8.
+std::string utf8Lines(std::string_view messageCp1251) {
+  std::string text = cp1251ToUtf8(messageCp1251);
   for (std::size_t at = text.find("\n\r"); at != std::string::npos; at = text.find("\n\r", at + 1))
     text.erase(at + 1, 1);
   return text;
 }
 
+}  // namespace
+
+std::string terminalText(std::string_view message) {
+  const std::string text = utf8Lines(message);
+  std::string lines;
+  std::size_t begin = 0;
+  for (std::size_t end = text.find('\n'); end != std::string::npos; begin = end + 1, end = text.find('\n', begin))
+    lines += terminalLine(std::string_view(text).substr(begin, end - begin), false) + '\n';
+  return lines + terminalLine(std::string_view(text).substr(begin), false);
+}
+
 std::string errorLine(std::string_view messageCp1251) {
-  std::string text = cp1251ToUtf8(messageCp1251);
-  for (std::size_t at = text.find("\n\r"); at != std::string::npos; at = text.find("\n\r", at)) text.erase(at + 1, 1);
+  std::string text = utf8Lines(messageCp1251);
   std::replace_if(
       text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
-  return "melvorin-cli: " + text + "\n";
+  return "melvorin-cli: " + terminalLine(text, false) + "\n";
 }
 
 std::string terminalLine(std::string_view text, bool keepTabs) {
@@ -43,10 +56,11 @@ std::string terminalLine(std::string_view text, bool keepTabs) {
 // A tab would split the cell into two fields.
 std::string terminalField(std::string_view textCp1251) { return terminalLine(cp1251ToUtf8(textCp1251), false); }
 
+std::string terminalPath(std::string_view nativePath) { return terminalField(fileNameToCp1251(nativePath)); }
+
 std::string failedFilesLines(const FailedFiles& files) {
   std::string lines;
-  for (const FailedFile& file : files)
-    lines += terminalField(fileNameToCp1251(file.path)) + ": " + terminalField(file.reason) + "\n";
+  for (const FailedFile& file : files) lines += terminalPath(file.path) + ": " + terminalField(file.reason) + "\n";
   return lines;
 }
 

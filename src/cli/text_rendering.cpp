@@ -5,7 +5,7 @@
 #include "cli/option_values.h"
 #include "platform/clock.h"
 #include "platform/cp1251.h"
-#include "platform/failure.h"
+#include "platform/file_system.h"
 #include "store/list_file.h"
 
 namespace melvorin::cli {
@@ -27,10 +27,8 @@ void addExportArguments(CLI::App& command, ExportArguments& arguments, const cha
 }
 
 TextDocument renderList(const TextArguments& arguments, TextForm form) {
-  ListFileRead read = readListFile(arguments.list);
-  if (read.error) throw Failure::conversion(*read.error);
   SongTable table;
-  table.fill(std::move(read.rows), FillMarks::FromNumberText);
+  table.fill(readListFile(arguments.list, systemFileSystem()), FillMarks::FromNumberText);
   const TextRenderOptions options{arguments.dateTime, arguments.captionGiven, utf8ToCp1251(arguments.caption)};
   return renderTable(table, form, {options, SystemClock().now(), russianShortMonthNames(), sansSerifDigitWidth()});
 }

@@ -6,6 +6,7 @@
 #include "cli/commands.h"
 #include "cli/list_table.h"
 #include "cli/option_values.h"
+#include "cli/walk_stop_line.h"
 #include "model/song_table.h"
 #include "platform/cp1251.h"
 #include "platform/date_time_texts.h"
@@ -27,7 +28,7 @@ struct UpdateArguments {
 
 int runUpdate(const UpdateArguments& parsed, const CommandStreams& streams) {
   SongTable table;
-  if (!readListTable(parsed.list, table, streams.err)) return kExitFailure;
+  readListTable(parsed.list, table);
   const std::string folder = parsed.folder.empty() ? commonFolder(table) : absolutePath(parsed.folder);
   if (folder.empty()) {
     streams.err << "melvorin-cli: update: у строк списка нет общей папки; укажите DIR\n";
@@ -36,17 +37,15 @@ int runUpdate(const UpdateArguments& parsed, const CommandStreams& streams) {
   requireFolder(folder);
 
   const NumericDateTimeTexts dateTimeTexts;
-  const CatalogueUpdate update = updateCatalogue(
-      table, folder, {WalkLimits::forManyFilesOption(parsed.manyFiles), parsed.keepMissing}, dateTimeTexts);
-  if (update.tooManyFolders) streams.err << terminalText(tooManyFoldersMessage()) << "\n";
-  if (update.readFailed)
-    streams.err << terminalText(scanReadFailureLabel()) << " " << update.failedPath << ": " << update.failureText
-                << "\n";
+  const CatalogueUpdate update =
+      updateCatalogue(table, folder, {WalkLimits::forManyFilesOption(parsed.manyFiles), parsed.keepMissing},
+                      dateTimeTexts, {}, systemFileSystem());
+  printWalkStop(update.stop, streams.err);
   if (!update.applied()) {
     streams.err << "melvorin-cli: update: обход остановлен до конца; ничего не записано\n";
     return kExitFailure;
   }
-  if (!writeListTable(parsed.output, table, streams.err)) return kExitFailure;
+  writeListTable(parsed.output, table);
   streams.report << terminalText(updateReport(update.counts)) << "\n";
   return kExitOk;
 }

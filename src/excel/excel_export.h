@@ -11,7 +11,7 @@ namespace melvorin {
 // through a temporary file beside it, which replaces the old file only once the workbook is whole.
 // False, and nothing written, for a table without rows. Throws Failure when the file cannot be
 // written, and before any work for a table of more rows than a sheet holds.
-bool exportXlsx(const ExportInputs& inputs, const std::string& nativePath, FileSystem& files = systemFileSystem());
+bool exportXlsx(const ExportInputs& inputs, const std::string& nativePath, FileSystem& files);
 
 // The message for a table of `rows` rows when a sheet holds `limit` (Windows-1251).
 std::string tooManyRowsMessage(int rows, int limit);

@@ -9,7 +9,7 @@ namespace melvorin {
 
 namespace {
 
-constexpr int kA = 1, kB = 2, kG = 7, kH = 8, kI = 9, kJ = 10;
+constexpr int kA = 1, kB = 2, kG = 7, kH = 8, kJ = 10;
 
 // Appends the calls of one export; each helper is one kind of call of the spreadsheet.
 class PlanWriter {

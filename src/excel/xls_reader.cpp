@@ -130,6 +130,7 @@ bool writeAll(int fd, std::string_view bytes) {
   return true;
 }
 
+#if !MELVORIN_ADDRESS_SANITIZER
 // The address space this process holds: the forked reader starts with all of the program's, which a
 // big table (or many threads' stacks) can make large.
 std::uint64_t addressSpaceNow() {
@@ -140,6 +141,7 @@ std::uint64_t addressSpaceNow() {
   for (const char* c = text; *c >= '0' && *c <= '9'; ++c) pages = pages * 10 + static_cast<std::uint64_t>(*c - '0');
   return pages * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
 }
+#endif
 
 // In the reading process: the bounds it may not pass (under the address sanitizer only the time).
 void limitThisProcess(const XlsReaderLimits& limits) {

@@ -15,7 +15,6 @@ namespace {
 // A name on disk holds at most 255 bytes; ".kar" takes four of them.
 constexpr std::size_t kMaxNameBytes = 255 - 4;
 constexpr std::string_view kExtension = ".kar";
-constexpr std::string_view kCharactersNotInNames = "\\/:*?\"<>|";
 
 std::string_view partText(const SongTable& table, int row, NamePart part, const ComplexRenameRequest& request,
                           std::string_view dateTimeText) {

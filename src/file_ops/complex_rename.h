@@ -27,6 +27,10 @@ struct ComplexRenameRequest {
   bool markedOnly = false;
 };
 
+// The characters a file name may not hold, taken out of the dialog's own text as it is typed and
+// blanked in a built name.
+inline constexpr std::string_view kCharactersNotInNames = "\\/:*?\"<>|";
+
 // The eight separators of the dialog's list, in its order.
 const std::array<std::string_view, 8>& complexRenameSeparators();
 

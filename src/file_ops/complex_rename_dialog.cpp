@@ -83,7 +83,8 @@ constexpr const char* kSeparatorEntries[] = {
     "Пробел \" \"", "2 пробела \"  \"",          "Точка с запятой + пробел  \"; \"", "Тире (один дефис) \"-\"",
     "Тире \"--\"",  "Тире с пробелами \" -- \"", "Знак подчеркивания \"_\"",         "Две точки + пробел \".. \""};
 
-const QString kCharactersNotInNames = QStringLiteral("\\/:*?\"<>|");
+const QString kCharactersNotInOwnText =
+    QString::fromLatin1(kCharactersNotInNames.data(), static_cast<qsizetype>(kCharactersNotInNames.size()));
 constexpr int kWarningMilliseconds = 2502;
 
 NamePart partOf(const QListWidgetItem* item) { return static_cast<NamePart>(item->data(Qt::UserRole).toInt()); }
@@ -288,7 +289,7 @@ void TForm6::Edit1Change() {
   int caret = ownText_->cursorPosition();
   bool removed = false;
   for (int i = text.size() - 1; i >= 0; --i) {
-    if (!kCharactersNotInNames.contains(text[i])) continue;
+    if (!kCharactersNotInOwnText.contains(text[i])) continue;
     text.remove(i, 1);
     if (i < caret) --caret;
     removed = true;
@@ -297,7 +298,8 @@ void TForm6::Edit1Change() {
     const QSignalBlocker blocker(ownText_);
     ownText_->setText(text);
     ownText_->setCursorPosition(caret);
-    warning_->setText(QString::fromUtf8("Символы \\/:*?\"<>| не могут быть использованы при вводе имени папки!"));
+    warning_->setText(QString::fromUtf8("Символы ") + kCharactersNotInOwnText +
+                      QString::fromUtf8(" не могут быть использованы при вводе имени папки!"));
     warning_->setStyleSheet(QStringLiteral("color: yellow; background-color: red;"));
     warningTimer_->start();
   }

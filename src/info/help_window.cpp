@@ -178,11 +178,7 @@ void THelp::Button2Click() {
   left.setAlignment(Qt::AlignLeft);
   cursor.insertBlock(left, printFormat(s, false, false));
   cursor.insertText(answer_->toPlainText());
-  try {
-    printer_.print(document);
-  } catch (const Failure& failure) {
-    messages_.message(failureMessage(failure));
-  }
+  runTellingFailure([this, &document] { printer_.print(document); }, messages_);
 }
 
 bool THelp::event(QEvent* event) {

@@ -51,4 +51,14 @@ struct ColumnLayout {
 ColumnLayout layoutColumns(const SongTable& table, ColumnWidthMode mode, const ColumnWidthArray& stored,
                            const ColumnWidthArray& current, const TextWidthMeasure& measure, int gridLineWidth);
 
+// What a layout needs from the window: the width mode, the stored widths, the grid's current ones and
+// how it measures texts.
+struct WidthInputs {
+  ColumnWidthMode mode = ColumnWidthMode::WidestText;
+  ColumnWidthArray stored{};
+  ColumnWidthArray current{};
+  const TextWidthMeasure& measure;
+  int gridLineWidth = 1;
+};
+
 }  // namespace melvorin

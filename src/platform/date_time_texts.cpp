@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/cp1251.h"
+
 namespace melvorin {
 
 namespace {
@@ -24,6 +26,16 @@ std::string NumericDateTimeTexts::time(std::time_t time) const {
   char text[32];
   std::snprintf(text, sizeof text, "%02d:%02d:%02d", parts.tm_hour, parts.tm_min, parts.tm_sec);
   return text;
+}
+
+const MonthNames& russianShortMonthNames() {
+  static const MonthNames names = [] {
+    MonthNames cp1251;
+    const char* const utf8[] = {"янв", "фев", "мар", "апр", "май", "июн", "июл", "авг", "сен", "окт", "ноя", "дек"};
+    for (std::size_t month = 0; month < cp1251.size(); ++month) cp1251[month] = utf8ToCp1251(utf8[month]);
+    return cp1251;
+  }();
+  return names;
 }
 
 }  // namespace melvorin

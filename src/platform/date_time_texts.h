@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <ctime>
 #include <string>
 
@@ -19,5 +20,11 @@ class NumericDateTimeTexts final : public DateTimeTexts {
   std::string date(std::time_t time) const override;
   std::string time(std::time_t time) const override;
 };
+
+// Abbreviated month names, January first (Windows-1251).
+using MonthNames = std::array<std::string, 12>;
+
+// "янв" to "дек": the months of melvorin-cli, which reads no locale, and of the export's date stamp.
+const MonthNames& russianShortMonthNames();
 
 }  // namespace melvorin

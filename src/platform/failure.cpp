@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/cp1251.h"
+#include "platform/message_sink.h"
 
 namespace melvorin {
 
@@ -24,6 +25,14 @@ Failure Failure::conversion(std::string textCp1251) { return Failure(0, {}, std:
 std::string failureMessage(const Failure& failure) {
   if (failure.path().empty()) return failure.text();
   return fileNameToCp1251(failure.path()) + ": " + failure.text();
+}
+
+void runTellingFailure(const std::function<void()>& command, MessageSink& messages) {
+  try {
+    command();
+  } catch (const Failure& failure) {
+    messages.message(failureMessage(failure));
+  }
 }
 
 std::string systemErrorText(int error) { return utf8ToCp1251(std::generic_category().message(error)); }

@@ -189,11 +189,7 @@ CatalogueUpdate CatalogueUpdater::apply(FileSystem& files) {
   const UpdateOptions& options = options_;
   WalkResult& walked = walked_;
   CatalogueUpdate update;
-  update.tooManyFolders = walked.tooManyFolders;
-  update.dotDotLimitReached = walked.dotDotLimitReached;
-  update.readFailed = walked.readFailed;
-  update.failedPath = std::move(walked.failedPath);
-  update.failureText = std::move(walked.failureText);
+  update.stop = std::move(walked.stop);
   if (!update.applied()) return update;
 
   // What became of each first row of a file; fresh[row] is the walk's row that renews it.

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "model/song_table.h"
@@ -30,12 +31,8 @@ struct UpdateCounts {
 struct CatalogueUpdate {
   UpdateCounts counts;
   // When the walk did not reach its end, the table is left as it was: a file not reached is not gone.
-  bool tooManyFolders = false;
-  bool dotDotLimitReached = false;
-  bool readFailed = false;
-  std::string failedPath;   // native path of the file that could not be read
-  std::string failureText;  // the system's text for the failure (UTF-8)
-  bool applied() const { return !tooManyFolders && !dotDotLimitReached && !readFailed; }
+  std::optional<WalkStop> stop;
+  bool applied() const { return !stop; }
 };
 
 // The update in two steps, so that the walk may run on another thread while the table's owner keeps
@@ -48,10 +45,9 @@ class CatalogueUpdater {
   CatalogueUpdater& operator=(const CatalogueUpdater&) = delete;
 
   // Reads the table only.
-  void walk(const DateTimeTexts& dateTimeTexts, const WalkProgress& progress = {},
-            FileSystem& files = systemFileSystem());
+  void walk(const DateTimeTexts& dateTimeTexts, const WalkProgress& progress, FileSystem& files);
   // Once, after walk().
-  CatalogueUpdate apply(FileSystem& files = systemFileSystem());
+  CatalogueUpdate apply(FileSystem& files);
 
  private:
   class FolderRows;
@@ -72,8 +68,7 @@ class CatalogueUpdater {
 // `keepMissing`. Rows of other files stay as they are, and so does the order. Renewed or added rows
 // take the sort indicators off, since the order no longer follows them.
 CatalogueUpdate updateCatalogue(SongTable& table, const std::string& folder, const UpdateOptions& options,
-                                const DateTimeTexts& dateTimeTexts, const WalkProgress& progress = {},
-                                FileSystem& files = systemFileSystem());
+                                const DateTimeTexts& dateTimeTexts, const WalkProgress& progress, FileSystem& files);
 
 // The deepest folder that holds the files of every row that names one (native path, without a trailing
 // "/" unless it is the root); empty when no row names a file.

@@ -13,7 +13,7 @@
 namespace melvorin {
 
 TForm3::TForm3(ProgramSettings& settings, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : SettingsSubDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       settings_(settings) {
   setWindowTitle(QString::fromUtf8("Настройки сканирования"));
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "widgets/settings_sub_dialog.h"
 
 class QCheckBox;
 
@@ -12,7 +12,7 @@ struct ProgramSettings;
 // file is gone. Non-modal; each change of a check box goes into the record at once, and "Отмена" or the
 // close box put back the states they had when the dialog became active. Controls: CheckBox1, Label1,
 // CheckBox2, Label2, Button1 ("OK"), Button2 ("Отмена").
-class TForm3 : public QDialog {
+class TForm3 : public SettingsSubDialog {
   Q_OBJECT
 
  public:
@@ -20,7 +20,7 @@ class TForm3 : public QDialog {
   explicit TForm3(ProgramSettings& settings, QWidget* parent = nullptr);
 
   // Brings the check box in line with the record (after the record was changed elsewhere).
-  void showSettings();
+  void showSettings() override;
 
   // The close box and Escape: put back the remembered state.
   void reject() override;

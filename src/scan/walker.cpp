@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
-#include <system_error>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -103,6 +102,7 @@ class Walk {
   WalkResult run(const std::string& chosenFolder);
 
  private:
+  bool readFailed() const { return stoppedBy(result_.stop, WalkStop::Reason::ReadFailed); }
   enum class Listing { Done, AlreadyListed };
 
   Listing list(const QueuedFolder& folder);
@@ -136,7 +136,7 @@ WalkResult Walk::run(const std::string& chosenFolder) {
   }
   pending_.push_back(chosenQueuedFolder(chosenFolder));
   bool tooManyFolders = false;
-  while (!pending_.empty() && !result_.readFailed) {
+  while (!pending_.empty() && !readFailed()) {
     const QueuedFolder folder = std::move(pending_.front());
     pending_.pop_front();
     // A folder's subfolders wait next to each other: after the last of them, their parent is let go.
@@ -146,7 +146,7 @@ WalkResult Walk::run(const std::string& chosenFolder) {
     }
     ++listingCount_;
     if (dotDotCount_ > limits_.dotDotLimit) {
-      result_.dotDotLimitReached = true;
+      result_.stop = WalkStop{WalkStop::Reason::DotDotLimit, {}, 0};
       break;
     }
     if (listingCount_ > limits_.maxListings) {
@@ -155,12 +155,13 @@ WalkResult Walk::run(const std::string& chosenFolder) {
     }
   }
   // The files listed before the stop are still to be taken.
-  while (reads_.outstanding() > 0 && !result_.readFailed) {
+  while (reads_.outstanding() > 0 && !readFailed()) {
     takeOldestReads();
   }
-  if (!result_.readFailed) {
+  if (!readFailed()) {
     giveDueProgressSteps();
-    result_.tooManyFolders = tooManyFolders;  // only when no earlier file stopped the walk
+    // Only when no earlier file stopped the walk.
+    if (tooManyFolders) result_.stop = WalkStop{WalkStop::Reason::TooManyFolders, {}, 0};
   }
   return std::move(result_);
 }
@@ -210,7 +211,7 @@ Walk::Listing Walk::list(const QueuedFolder& queued) {
       if (reads_.queue(folder, entry.name)) {
         takeReads();
       }
-      if (result_.readFailed) {
+      if (readFailed()) {
         break;
       }
     }
@@ -231,8 +232,7 @@ void Walk::countFileForProgress() {
 
 // Takes what is read already, and waits while the window is full.
 void Walk::takeReads() {
-  while (!result_.readFailed && reads_.outstanding() > 0 &&
-         (reads_.outstanding() >= kReadWindow || reads_.oldestIsDone())) {
+  while (!readFailed() && reads_.outstanding() > 0 && (reads_.outstanding() >= kReadWindow || reads_.oldestIsDone())) {
     takeOldestReads();
   }
 }
@@ -243,9 +243,8 @@ void Walk::takeOldestReads() {
     giveDueProgressSteps();
     ++readsTaken_;
     if (read.error != 0) {
-      result_.readFailed = true;
-      result_.failedPath = batch.folder->nativePath + "/" + read.name;
-      result_.failureText = std::generic_category().message(read.error);
+      // A file read before the dot-dot stop was listed before it: its failure is the stop.
+      result_.stop = WalkStop{WalkStop::Reason::ReadFailed, batch.folder->nativePath + "/" + read.name, read.error};
       return;
     }
     result_.rows.push_back(std::move(read.row));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,13 +30,27 @@ struct WalkLimits {
   }
 };
 
+// Why a walk ended before its end.
+struct WalkStop {
+  enum class Reason {
+    TooManyFolders,  // more listings than the limit
+    DotDotLimit,     // more files under "/.." paths than the limit: a silent stop
+    ReadFailed,      // a karaoke file could not be opened or read
+  };
+  Reason reason = Reason::ReadFailed;
+  std::string failedPath;  // ReadFailed: the native path of that file
+  int error = 0;           // ReadFailed: the system's error number (systemErrorText() tells it)
+  bool operator==(const WalkStop&) const = default;
+};
+
+inline bool stoppedBy(const std::optional<WalkStop>& stop, WalkStop::Reason reason) {
+  return stop && stop->reason == reason;
+}
+
 struct WalkResult {
   std::vector<SongRow> rows;  // in walk order
-  bool tooManyFolders = false;
-  bool dotDotLimitReached = false;  // the walk stopped silently at the dot-dot limit
-  bool readFailed = false;          // a karaoke file could not be opened or read; the walk stopped there
-  std::string failedPath;           // native path of that file
-  std::string failureText;          // the system's text for the failure (UTF-8)
+  // None when the walk reached its end.
+  std::optional<WalkStop> stop;
   // With a known-file lookup: per row, the lookup's number for a file whose head was not read (that row
   // is empty), else kUnknownFile. Empty without a lookup.
   std::vector<int> knownFiles;
@@ -62,7 +77,7 @@ inline constexpr int kDefaultReaders = kGrowingReaders;
 // `progress` is called on the calling thread; `dateTimeTexts`, `files` and `known` from several threads
 // at once. `known` (when given) is asked about each karaoke file before its head is read.
 WalkResult walk(const std::string& chosenFolder, const WalkLimits& limits, const DateTimeTexts& dateTimeTexts,
-                const WalkProgress& progress = {}, FileSystem& files = systemFileSystem(),
-                int readers = kDefaultReaders, const KnownFileLookup& known = {});
+                const WalkProgress& progress, FileSystem& files, int readers = kDefaultReaders,
+                const KnownFileLookup& known = {});
 
 }  // namespace melvorin

@@ -199,13 +199,7 @@ void SongbookDialog::resizeEvent(QResizeEvent* event) {
   showPreviewImage();
 }
 
-void SongbookDialog::run(const std::function<void()>& step) {
-  try {
-    step();
-  } catch (const Failure& failure) {
-    services_.dialogs.message(failure.text());
-  }
-}
+void SongbookDialog::run(const std::function<void()>& step) { runTellingFailure(step, services_.dialogs); }
 
 void SongbookDialog::savePdf() {
   if (!fontsReady()) return;

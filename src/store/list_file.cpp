@@ -6,9 +6,12 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <optional>
+#include <utility>
 #include <variant>
 
 #include "platform/cp1251.h"
+#include "platform/failure.h"
 
 namespace melvorin {
 
@@ -93,10 +96,12 @@ std::string fileError(std::string_view whatFailed, const std::string& nativePath
   return utf8ToCp1251(whatFailed) + " \"" + fileNameToCp1251(nativePath) + "\": " + refused.text();
 }
 
-ListFileRead failure(std::string error) { return ListFileRead{{}, std::move(error)}; }
-
-std::string readError(const std::string& nativePath, const Failure& refused) {
-  return fileError("Не удается прочитать файл списка", nativePath, refused);
+FileBytes readListBytes(const std::string& nativePath, FileSystem& files) {
+  try {
+    return files.readFile(nativePath);
+  } catch (const Failure& refused) {
+    throw Failure::conversion(fileError("Не удается прочитать файл списка", nativePath, refused));
+  }
 }
 
 // What the head of a file declares, checked against the rest of the file.
@@ -151,6 +156,12 @@ HeadCheck checkHead(LineReader& lines) {
   return Layout{rows, *columnCount};
 }
 
+Layout checkedLayout(LineReader& lines) {
+  HeadCheck head = checkHead(lines);
+  if (auto* error = std::get_if<std::string>(&head)) throw Failure::conversion(std::move(*error));
+  return std::get<Layout>(head);
+}
+
 // Hands the cells of every row to onRow; a row cut short by the end of the file is completed with
 // empty cells.
 template <typename OnRow>
@@ -195,54 +206,35 @@ std::string encodeListFile(const SongTable& table) {
   return out;
 }
 
-std::optional<std::string> writeListFile(const std::string& nativePath, const SongTable& table, FileSystem& files) {
+void writeListFile(const std::string& nativePath, const SongTable& table, FileSystem& files) {
   try {
     files.replaceFile(nativePath, [&table](const PieceWriter& write) { encodeListFile(table, write); });
   } catch (const Failure& refused) {
-    return fileError("Не удается записать файл списка", nativePath, refused);
+    throw Failure::conversion(fileError("Не удается записать файл списка", nativePath, refused));
   }
-  return std::nullopt;
 }
 
-ListFileRead decodeListFile(std::string_view bytes) {
+std::vector<SongRow> decodeListFile(std::string_view bytes) {
   LineReader lines(bytes);
-  const HeadCheck head = checkHead(lines);
-  if (const auto* error = std::get_if<std::string>(&head)) return failure(*error);
-  const Layout& layout = std::get<Layout>(head);
-  ListFileRead read;
+  const Layout layout = checkedLayout(lines);
+  std::vector<SongRow> rows;
   // Room for every row, so that the vector does not move them as it grows.
-  read.rows.reserve(static_cast<std::size_t>(layout.rows));
-  forEachRow(lines, layout, [&read](const ListFileCells& cells) { read.rows.push_back(SongRow{RowCells(cells), {}}); });
-  return read;
+  rows.reserve(static_cast<std::size_t>(layout.rows));
+  forEachRow(lines, layout, [&rows](const ListFileCells& cells) { rows.push_back(SongRow{RowCells(cells), {}}); });
+  return rows;
 }
 
-std::optional<std::string> decodeListFile(std::string_view bytes, const ListFileRowHandler& onRow) {
+void decodeListFile(std::string_view bytes, const ListFileRowHandler& onRow) {
   LineReader lines(bytes);
-  const HeadCheck head = checkHead(lines);
-  if (const auto* error = std::get_if<std::string>(&head)) return *error;
-  forEachRow(lines, std::get<Layout>(head), onRow);
-  return std::nullopt;
+  forEachRow(lines, checkedLayout(lines), onRow);
 }
 
-ListFileRead readListFile(const std::string& nativePath, FileSystem& files) {
-  FileBytes bytes;
-  try {
-    bytes = files.readFile(nativePath);
-  } catch (const Failure& refused) {
-    return failure(readError(nativePath, refused));
-  }
-  return decodeListFile(bytes.view());
+std::vector<SongRow> readListFile(const std::string& nativePath, FileSystem& files) {
+  return decodeListFile(readListBytes(nativePath, files).view());
 }
 
-std::optional<std::string> readListFile(const std::string& nativePath, const ListFileRowHandler& onRow,
-                                        FileSystem& files) {
-  FileBytes bytes;
-  try {
-    bytes = files.readFile(nativePath);
-  } catch (const Failure& refused) {
-    return readError(nativePath, refused);
-  }
-  return decodeListFile(bytes.view(), onRow);
+void readListFile(const std::string& nativePath, const ListFileRowHandler& onRow, FileSystem& files) {
+  decodeListFile(readListBytes(nativePath, files).view(), onRow);
 }
 
 }  // namespace melvorin

@@ -3,7 +3,6 @@
 #include <array>
 #include <cstddef>
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,10 +24,9 @@ std::string encodeListFile(const SongTable& table);
 // time in memory; the writer's failure ends it.
 void encodeListFile(const SongTable& table, const PieceWriter& write);
 
-// Writes the file atomically: the old file stays whole when anything fails. Returns the error text to
-// show (Windows-1251), or nothing on success.
-std::optional<std::string> writeListFile(const std::string& nativePath, const SongTable& table,
-                                         FileSystem& files = systemFileSystem());
+// Writes the file atomically: the old file stays whole when anything fails. A failure is thrown as
+// Failure with the whole message to show, the file's name in it.
+void writeListFile(const std::string& nativePath, const SongTable& table, FileSystem& files);
 
 // The cells of one row as read (pointing into the file's bytes); cells beyond ten are dropped.
 using ListFileCells = std::array<std::string_view, kColumnCount>;
@@ -39,24 +37,17 @@ using ListFileRowHandler = std::function<void(const ListFileCells& cells)>;
 // row, ten empty cells and the separator with LF line ends, is 11 bytes of the file.
 inline constexpr std::size_t kMaxRowMemoryPerFileByte = 10;
 
-// Either the rows of a whole, well-formed file or an error text to show (Windows-1251); rows are
-// only given when the whole file was read, so that a caller fills its table only on success.
-struct ListFileRead {
-  std::vector<SongRow> rows;
-  std::optional<std::string> error;
-};
-
+// The rows of a whole, well-formed file. A file that cannot be read or is not one throws Failure with
+// the whole message to show, before any row is given, so that a caller fills its table only on success.
 // Every row has all ten cells; column 0 is the text as read. Lines end with CR LF or LF. The whole
 // file is checked before the first row is made: the signature, and counts that can be right (a
 // header row, at least one cell per row, a row that fits in the file); a file that ends early gives
 // the rows it holds.
-ListFileRead decodeListFile(std::string_view bytes);
-ListFileRead readListFile(const std::string& nativePath, FileSystem& files = systemFileSystem());
+std::vector<SongRow> decodeListFile(std::string_view bytes);
+std::vector<SongRow> readListFile(const std::string& nativePath, FileSystem& files);
 
 // The same, without holding the rows: after the same check every row is handed to `onRow` in order.
-// Returns the error text, or nothing when every row was handed on.
-std::optional<std::string> decodeListFile(std::string_view bytes, const ListFileRowHandler& onRow);
-std::optional<std::string> readListFile(const std::string& nativePath, const ListFileRowHandler& onRow,
-                                        FileSystem& files = systemFileSystem());
+void decodeListFile(std::string_view bytes, const ListFileRowHandler& onRow);
+void readListFile(const std::string& nativePath, const ListFileRowHandler& onRow, FileSystem& files);
 
 }  // namespace melvorin

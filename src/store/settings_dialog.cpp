@@ -17,12 +17,11 @@
 
 #include "platform/cp1251.h"
 #include "platform/user_dialogs.h"
-#include "scan/scan_settings_dialog.h"
 #include "store/export_lists.h"
 #include "store/settings_combo_box.h"
-#include "text/text_format_dialog.h"
 #include "widgets/dialog_widgets.h"
 #include "widgets/qt_text.h"
+#include "widgets/settings_sub_dialog.h"
 
 namespace melvorin {
 
@@ -74,8 +73,8 @@ QPushButton* button(const char* name, const char* caption, QWidget* parent) {
 
 }  // namespace
 
-TForm10::TForm10(ProgramSettings& settings, TForm9& textFormat, TForm3& scanSettings, UserDialogs& dialogs,
-                 std::string homeFolder, QWidget* parent)
+TForm10::TForm10(ProgramSettings& settings, SettingsSubDialog& textFormat, SettingsSubDialog& scanSettings,
+                 UserDialogs& dialogs, std::string homeFolder, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       settings_(settings),
       textFormat_(textFormat),
@@ -216,11 +215,11 @@ QWidget* TForm10::makeExcelTab() {
 
   auto* useList1 = addCheckBox("CheckBox10", "Выбор из списка №1", s.excelUseList1, page);
   list1_ = new SettingsComboBox("ComboBox1", uiList(exportList1Items()), s.excelList1Index, page);
-  list1_->setEditText(ui("Коллекция"));
+  list1_->setEditText(ui(kExportList1BuiltInText));
   addDependent(useList1, list1_);
   auto* useList2 = addCheckBox("CheckBox11", "Выбор из списка №2", s.excelUseList2, page);
   list2_ = new SettingsComboBox("ComboBox2", uiList(exportList2Items()), s.excelList2Index, page);
-  list2_->setEditText(ui("Made in Earth"));
+  list2_->setEditText(ui(kExportList2BuiltInText));
   addDependent(useList2, list2_);
   auto* addLine = addCheckBox("CheckBox12", "Добавить следующую строку", s.excelAddLine, page);
   extraLine_ = new QLineEdit(page);
@@ -292,6 +291,7 @@ void TForm10::showSettings(bool clearUnchosenLists) {
 void TForm10::showLoadedSettings() {
   showSettings(true);
   textFormat_.showLoadedSettings();
+  // The scan options have no text that a load could empty.
   scanSettings_.showSettings();
 }
 

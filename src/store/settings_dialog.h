@@ -18,8 +18,7 @@ class QTabWidget;
 namespace melvorin {
 
 class SettingsComboBox;
-class TForm3;
-class TForm9;
+class SettingsSubDialog;
 class UserDialogs;
 
 // "Общие настройки": the program-wide settings, the Excel export options, and the way to the text-format
@@ -34,8 +33,8 @@ class TForm10 : public QDialog {
  public:
   // `settings`, the two sub-dialogs and `dialogs` must outlive this one. `homeFolder` is Windows-1251,
   // without a trailing "/".
-  TForm10(ProgramSettings& settings, TForm9& textFormat, TForm3& scanSettings, UserDialogs& dialogs,
-          std::string homeFolder, QWidget* parent = nullptr);
+  TForm10(ProgramSettings& settings, SettingsSubDialog& textFormat, SettingsSubDialog& scanSettings,
+          UserDialogs& dialogs, std::string homeFolder, QWidget* parent = nullptr);
 
   // The texts the Excel export adds from the two lists, chosen or typed (Windows-1251).
   std::string list1Text() const;
@@ -84,8 +83,8 @@ class TForm10 : public QDialog {
   void StaticText1Click();
 
   ProgramSettings& settings_;
-  TForm9& textFormat_;
-  TForm3& scanSettings_;
+  SettingsSubDialog& textFormat_;
+  SettingsSubDialog& scanSettings_;
   UserDialogs& dialogs_;
   std::string homeFolder_;
 

@@ -24,7 +24,7 @@ enum class SettingsLoadOutcome {
 // run-time clock.
 class SettingsStore {
  public:
-  SettingsStore(std::string path, const Clock& clock, MessageSink& messages, FileSystem& files = systemFileSystem());
+  SettingsStore(std::string path, const Clock& clock, MessageSink& messages, FileSystem& files);
 
   SettingsLoadOutcome load(ProgramSettings& settings);
 

@@ -138,16 +138,6 @@ TextDocument renderTable(const SongTable& table, TextForm form, const TextRender
   return form == TextForm::Print ? renderForPrint(table, context) : renderForViewOrSave(table, form, context);
 }
 
-const MonthNames& russianShortMonthNames() {
-  static const MonthNames names = [] {
-    MonthNames cp1251;
-    const char* const utf8[] = {"янв", "фев", "мар", "апр", "май", "июн", "июл", "авг", "сен", "окт", "ноя", "дек"};
-    for (std::size_t month = 0; month < cp1251.size(); ++month) cp1251[month] = utf8ToCp1251(utf8[month]);
-    return cp1251;
-  }();
-  return names;
-}
-
 const TextWidthMeasure& sansSerifDigitWidth() {
   static const CharAdvanceMeasure measure = [] {
     std::array<int, 256> advances{};

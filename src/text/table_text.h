@@ -6,6 +6,7 @@
 
 #include "model/column_widths.h"
 #include "model/song_table.h"
+#include "platform/date_time_texts.h"
 #include "text/text_document.h"
 
 namespace melvorin {
@@ -17,9 +18,6 @@ struct TextRenderOptions {
   // Windows-1251, as the dialog's combo box shows it.
   std::string caption;
 };
-
-// Abbreviated month names, January first (Windows-1251).
-using MonthNames = std::array<std::string, 12>;
 
 // What the rendering takes besides the table: the settings, the local time and the platform's texts.
 struct TextRenderContext {
@@ -41,8 +39,6 @@ enum class TextForm {
 // when lines are added to a rich-text editor.
 TextDocument renderTable(const SongTable& table, TextForm form, const TextRenderContext& context);
 
-// "янв" to "дек", for melvorin-cli, which reads no locale.
-const MonthNames& russianShortMonthNames();
 // Digits 6 pixels wide, as in "MS Sans Serif" 11 pixels high: the measure where no font is at hand.
 const TextWidthMeasure& sansSerifDigitWidth();
 

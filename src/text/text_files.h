@@ -12,12 +12,11 @@ namespace melvorin {
 // written; a written file replaces the old one only once it is whole.
 
 // Reads the whole file first, so that a failure leaves whatever the caller shows untouched.
-TextDocument readTextFile(const std::string& nativePath, FileSystem& files = systemFileSystem());
-void writeRtfFile(const std::string& nativePath, const TextDocument& document, FileSystem& files = systemFileSystem());
-void writeDocxFile(const std::string& nativePath, std::string_view plainTextUtf8,
-                   FileSystem& files = systemFileSystem());
+TextDocument readTextFile(const std::string& nativePath, FileSystem& files);
+void writeRtfFile(const std::string& nativePath, const TextDocument& document, FileSystem& files);
+void writeDocxFile(const std::string& nativePath, std::string_view plainTextUtf8, FileSystem& files);
 // Writes the .docx under a new name in the program's temporary folder, for the word processor to show
 // or print; returns that name.
-std::string writeTemporaryDocx(std::string_view plainTextUtf8, FileSystem& files = systemFileSystem());
+std::string writeTemporaryDocx(std::string_view plainTextUtf8, FileSystem& files);
 
 }  // namespace melvorin

@@ -27,7 +27,7 @@ QStringList captionList() {
 }  // namespace
 
 TForm9::TForm9(ProgramSettings& settings, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : SettingsSubDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       settings_(settings) {
   setWindowTitle(QString::fromUtf8("Настройки"));
 

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QDialog>
 #include <QString>
 #include <cstdint>
 #include <string>
+
+#include "widgets/settings_sub_dialog.h"
 
 class QCheckBox;
 
@@ -16,7 +17,7 @@ class SettingsComboBox;
 // goes into the record at once. "Отмена" puts back the two check marks and the caption text that the
 // dialog had when it became active; the close box puts back only the two check marks.
 // Controls: CheckBox1, CheckBox2, ComboBox1, Button1 ("OK"), Button2 ("Отмена").
-class TForm9 : public QDialog {
+class TForm9 : public SettingsSubDialog {
   Q_OBJECT
 
  public:
@@ -27,9 +28,9 @@ class TForm9 : public QDialog {
   std::string captionText() const;
 
   // Brings the controls in line with the record; a caption with no chosen item keeps its text.
-  void showSettings();
+  void showSettings() override;
   // The same after the record was loaded or restored: a caption with no chosen item becomes empty.
-  void showLoadedSettings();
+  void showLoadedSettings() override;
 
   // The close box and Escape.
   void reject() override;

@@ -132,13 +132,7 @@ void TForm8::createMenus() {
               [this] { showSettings(); });
 }
 
-void TForm8::run(const std::function<void()>& command) {
-  try {
-    command();
-  } catch (const Failure& failure) {
-    dialogs_.message(failureMessage(failure));
-  }
-}
+void TForm8::run(const std::function<void()>& command) { runTellingFailure(command, dialogs_); }
 
 void TForm8::showInMode(TextViewMode mode) {
   mode_ = mode;

@@ -7,9 +7,8 @@
 #include "app/activation_refresh.h"
 #include "app/close_query.h"
 #include "app/fake_user_dialogs.h"
+#include "app/grid_commands.h"
 #include "app/grid_hint.h"
-#include "app/list_commands.h"
-#include "app/new_scan_command.h"
 #include "app/save_question.h"
 #include "platform/cp1251.h"
 #include "support/scripted_random.h"
@@ -186,152 +185,52 @@ TEST(GridHint, GreetingKeepsTheHintOnAndSetsTheShowingCount) {
   EXPECT_EQ(count, 2);
 }
 
-TEST(ListCommands, SaveAsRemembersNameAndSaveWritesWithoutDialog) {
-  test::TempFolder folder;
+TEST(GridHint, StaysOffOnceThePersistentCountPassesFive) {
+  for (const std::int64_t count : {0, 5}) {
+    GridHint hint("hint");
+    hint.followPersistentCount(count);
+    EXPECT_TRUE(hint.enabled()) << count;
+  }
+  GridHint hint("hint");
+  hint.followPersistentCount(6);
+  EXPECT_FALSE(hint.enabled());
+}
+
+TEST(GridCommands, MarksRowsAndAddsThemOnlyWhereTheTableHasRoom) {
   SongTable table = tableOf(2);
-  table.mark(2);
-  TableState state;
-  FakeUserDialogs dialogs;
-  EXPECT_FALSE(saveList(table, state, dialogs));  // cancelled dialog
-  EXPECT_TRUE(state.modified);
-  const std::string path = (folder.path() / "list.mlv").string();
-  dialogs.saveAnswers.push_back(path);
-  EXPECT_TRUE(saveList(table, state, dialogs));
-  EXPECT_EQ(state.knownListPath, path);
-  EXPECT_FALSE(state.modified);
-  EXPECT_EQ(dialogs.saveSuffixes.back(), "mlv");
-  state.modified = true;
-  EXPECT_TRUE(saveList(table, state, dialogs));
-  EXPECT_EQ(dialogs.saveFilters.size(), 2u);  // no third dialog
-  EXPECT_FALSE(state.modified);
+  toggleRowMark(table, 2);
+  EXPECT_TRUE(table.isMarked(2));
+  toggleRowMark(table, 0);  // the header row
+  toggleRowMark(table, 3);  // beyond the rows
+  EXPECT_FALSE(table.isMarked(1));
+  EXPECT_EQ(table.rowCount(), 2);
 
-  SongTable opened;
-  TableState openedState;
-  dialogs.openAnswers.push_back(path);
-  ASSERT_TRUE(openList(opened, openedState, dialogs));
-  EXPECT_TRUE(openedState.openedFromListFile);
-  ASSERT_EQ(opened.rowCount(), 2);
-  EXPECT_TRUE(opened.isMarked(2));
-  EXPECT_EQ(opened.cell(kFileNameColumn, 2), "song2");
-  EXPECT_EQ(opened.diskName(2), "song2");
+  addRowBefore(table, 1);
+  EXPECT_EQ(table.cell(kFileNameColumn, 2), "song1");
+  addRowBefore(table, 9);  // beyond the rows: after the last
+  ASSERT_EQ(table.rowCount(), 4);
+  EXPECT_EQ(table.cell(kFileNameColumn, 3), "song2");
+  EXPECT_EQ(table.cell(kFileNameColumn, 4), "");
 }
 
-TEST(ListCommands, FailuresKeepTableAndFlags) {
-  test::TempFolder folder;
-  SongTable table = tableOf(3);
-  table.setCell(kFileNameColumn, 0, cp("Имя файла*"));
-  TableState state;
-  FakeUserDialogs dialogs;
-  test::writeBytes(folder.path() / "bad.mlv", "Melvorin file.\r\n2\r\n10\r\n");
-  dialogs.openAnswers.push_back((folder.path() / "bad.mlv").string());
-  EXPECT_FALSE(openList(table, state, dialogs));
-  EXPECT_FALSE(state.openedFromListFile);
-  EXPECT_EQ(table.rowCount(), 3);
-  EXPECT_EQ(dialogs.messages.size(), 1u);
-
-  dialogs.saveAnswers.push_back((folder.path() / "missing-folder" / "x.mlv").string());
-  EXPECT_FALSE(saveListAs(table, state, dialogs));
-  EXPECT_TRUE(state.modified);
-  EXPECT_TRUE(state.knownListPath.empty());
-  EXPECT_EQ(dialogs.messages.size(), 2u);
-}
-
-class RecordingProgress final : public ScanProgressView {
- public:
-  int prepared = 0, shown = 0, finished = 0, readErrors = 0;
-  void prepareProgress() override { ++prepared; }
-  void showProgress() override { ++shown; }
-  void stepProgress() override {}
-  void runWalk(const std::function<void()>& walk) override { walk(); }
-  void finishProgress() override { ++finished; }
-  void showReadError() override { ++readErrors; }
-};
-
-struct ScanFixture {
+TEST(GridCommands, TheRefocusedGridCountsAsAChangeAndDropsTheSortIndicators) {
   SongTable table = tableOf(2);
+  table.setCell(kSizeColumn, 0, cp("Размер*"));
+  table.insertRowBefore(3);
   TableState state;
-  ProgramSettings settings;
-  FakeUserDialogs dialogs;
-  NumericDateTimeTexts texts;
-  RecordingProgress progress;
-  NewScanContext context() { return {table, state, settings, dialogs, texts, progress}; }
-};
-
-TEST(NewScanCommand, AsksFirstOnlyForAShownModifiedTableAfterAScan) {
-  ScanFixture f;
-  f.state.tableShown = true;
-  f.state.scanCounter = 1;
-  EXPECT_EQ(runNewScan(f.context()), NewScanOutcome::AskToSaveFirst);
-  EXPECT_TRUE(f.dialogs.folderStarts.empty());
-  f.state.modified = false;
-  EXPECT_EQ(runNewScan(f.context()), NewScanOutcome::Finished);
-  EXPECT_TRUE(f.state.modified);
+  state.modified = false;
+  gridRefocused(table, state);
+  EXPECT_TRUE(state.modified);
+  EXPECT_EQ(table.storedRowCount(), 3) << "the added row is written back before the refresh";
+  EXPECT_EQ(table.cell(kSizeColumn, 0), cp("Размер"));
 }
 
-TEST(NewScanCommand, CancelledChoiceKeepsRowsClearsMarksAndCounts) {
-  ScanFixture f;
-  f.table.mark(1);
-  f.state.openedFromListFile = true;
-  f.state.knownListPath = "/x.mlv";
-  f.state.renameReport = true;
-  f.settings.lastScanFolder = cp("/музыка/");
-  EXPECT_EQ(runNewScan(f.context()), NewScanOutcome::Finished);
-  EXPECT_EQ(f.dialogs.folderStarts.at(0), "/музыка/");
-  EXPECT_EQ(f.table.rowCount(), 2);
-  EXPECT_FALSE(f.table.isMarked(1));
-  EXPECT_EQ(f.state.scanCounter, 1);
-  EXPECT_FALSE(f.state.renameReport);
-  EXPECT_FALSE(f.state.openedFromListFile);
-  EXPECT_EQ(f.state.knownListPath, "/x.mlv");
-  EXPECT_EQ(f.progress.prepared, 1);
-  EXPECT_EQ(f.progress.shown, 0);
-  EXPECT_EQ(f.progress.finished, 1);
-}
-
-TEST(NewScanCommand, ScansChosenFolderIntoTable) {
-  test::TempFolder folder;
-  test::writeBytes(folder.path() / "Song.kar", "MThd");
-  test::writeBytes(folder.path() / "Song.Kar", "MThd");
-  test::writeBytes(folder.path() / "A" / "a.kar", "MThd");
-  ScanFixture f;
-  f.state.knownListPath = "/x.mlv";
-  f.dialogs.folderAnswers.push_back(folder.path().string());
-  EXPECT_EQ(runNewScan(f.context()), NewScanOutcome::Finished);
-  ASSERT_EQ(f.table.rowCount(), 2);
-  EXPECT_EQ(f.table.cell(kFileNameColumn, 1), "Song.kar");
-  EXPECT_EQ(f.table.cell(kFileNameColumn, 2), "a.kar");
-  EXPECT_EQ(f.table.storedRowCount(), 2);
-  EXPECT_EQ(f.settings.lastScanFolder, folder.path().string());
-  EXPECT_TRUE(f.state.knownListPath.empty());
-  EXPECT_EQ(f.progress.shown, 1);
-
-  // A folder without karaoke files empties the table.
-  test::TempFolder empty;
-  f.state.modified = false;
-  f.dialogs.folderAnswers.push_back(empty.path().string());
-  runNewScan(f.context());
-  EXPECT_EQ(f.table.rowCount(), 0);
-  EXPECT_EQ(f.table.storedRowCount(), 0);
-}
-
-TEST(NewScanCommand, GivenFolderIsScannedWithoutTheChooser) {
-  test::TempFolder folder;
-  test::writeBytes(folder.path() / "a.kar", "MThd");
-  ScanFixture f;
-  NewScanContext context = f.context();
-  context.folder = folder.path().string();
-  EXPECT_EQ(runNewScan(context), NewScanOutcome::Finished);
-  EXPECT_TRUE(f.dialogs.folderStarts.empty());
-  EXPECT_EQ(f.table.rowCount(), 1);
-  EXPECT_EQ(f.settings.lastScanFolder, folder.path().string());
-}
-
-TEST(NewScanCommand, ChosenPathThatIsNoFolderWalksNothing) {
-  ScanFixture f;
-  f.dialogs.folderAnswers.push_back("/no/such/folder");
-  runNewScan(f.context());
-  EXPECT_EQ(f.table.rowCount(), 2);
-  EXPECT_EQ(f.progress.shown, 0);
+TEST(GridCommands, ThePlayButtonPlaysInAShownTableWithRows) {
+  TableState state;
+  EXPECT_FALSE(toolButtonPlays(tableOf(2), state));
+  state.tableShown = true;
+  EXPECT_TRUE(toolButtonPlays(tableOf(2), state));
+  EXPECT_FALSE(toolButtonPlays(tableOf(0), state));
 }
 
 }  // namespace

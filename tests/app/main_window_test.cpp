@@ -32,7 +32,6 @@
 #include <fstream>
 
 #include "app/cell_editor.h"
-#include "app/excel_commands.h"
 #include "app/fake_user_dialogs.h"
 #include "app/program.h"
 #include "app/qt_date_time_texts.h"
@@ -40,9 +39,11 @@
 #include "app/russian_translations.h"
 #include "app/start_wizard.h"
 #include "duplicates/duplicate_search_dialog.h"
+#include "excel/excel_commands.h"
 #include "excel/excel_export.h"
 #include "excel/workbook_reader.h"
 #include "file_ops/copy_dialog.h"
+#include "file_ops/failing_file_system.h"
 #include "file_ops/rename_chooser_dialog.h"
 #include "file_ops/rename_preview_dialog.h"
 #include "info/about_window.h"
@@ -51,6 +52,7 @@
 #include "model/shown_text.h"
 #include "platform/cp1251.h"
 #include "platform/failure.h"
+#include "platform/file_system.h"
 #include "platform/private_temporary_folder.h"
 #include "store/list_file.h"
 #include "store/settings_dialog.h"
@@ -488,7 +490,7 @@ TEST_F(MainWindowTest, OpeningAListOverAModifiedTableAsksFirstAndGivesNothingUpU
   const std::string other = (songs.path() / "other.mlv").string();
   SongTable otherTable;
   otherTable.fill({SongRow{RowCells{{}, "x.kar", "/x/"}, {}}}, FillMarks::None);
-  ASSERT_FALSE(writeListFile(other, otherTable));
+  writeListFile(other, otherTable, systemFileSystem());
   auto* information = main().findChild<QLabel*>(QStringLiteral("Label3"));
   information->setText(q("Переименовано 1 файла(ов)"));
   run("N8");
@@ -496,7 +498,7 @@ TEST_F(MainWindowTest, OpeningAListOverAModifiedTableAsksFirstAndGivesNothingUpU
   dialogs.openAnswers.push_back(other);
   button(question, "Button1")->click();  // "Да": saved, then opened
   EXPECT_EQ(information->text(), QString()) << "it told of the table before";
-  EXPECT_EQ(readListFile(saved).rows.at(0).cells[kTitleColumn], "Edited");
+  EXPECT_EQ(readListFile(saved, systemFileSystem()).at(0).cells[kTitleColumn], "Edited");
   ASSERT_EQ(grid().model()->rowCount(), 1);
   EXPECT_EQ(cell(1, 1), "x.kar");
 }
@@ -590,6 +592,29 @@ TEST_F(MainWindowTest, ADuplicateDestinationThatCannotBeMadeIsToldThroughTheComm
   EXPECT_EQ(dialogs.messages, std::vector<std::string>{destination + ": " + systemErrorText(ENOENT)});
   EXPECT_EQ(errorLabel.text(), QString());
   EXPECT_TRUE(search.isVisible());
+}
+
+TEST_F(MainWindowTest, TheWindowsCommandsReachTheDiskThroughTheGivenFileSystem) {
+  test::FailingFileSystem disk;
+  program = std::make_unique<Program>(settingsPath(), dialogs, "/home/test",
+                                      OutputDevices{.launcher = &launcher, .files = &disk});
+  program->show();
+  activateMain();
+  program->wizard().hide();
+  makeKaraokeTree(songs.path());
+  dialogs.folderAnswers.push_back(songs.path().string());
+  run("N4");
+  ASSERT_EQ(grid().model()->rowCount(), 3);
+
+  const std::string list = (songs.path() / "songs.mlv").string();
+  disk.failing.insert(list);
+  dialogs.saveAnswers.push_back(list);
+  run("N29");
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_NE(dialogs.messages[0].find(fileNameToCp1251(list)), std::string::npos);
+  EXPECT_FALSE(fs::exists(list));
+  EXPECT_TRUE(main().tableState().modified) << "the close still asks to save";
+  EXPECT_TRUE(main().tableState().knownListPath.empty());
 }
 
 TEST_F(MainWindowTest, SaveAndOpenThroughTheCommands) {
@@ -703,9 +728,8 @@ TEST_F(MainWindowTest, CloseQueryTakesTheTextOfTheOpenEditor) {
   ASSERT_TRUE(program->question().isVisible());
   button(program->question(), "Button1")->click();  // "Да": saved to the known list
   EXPECT_EQ(ended.count(), 1);
-  const ListFileRead read = readListFile(list);
-  ASSERT_FALSE(read.error);
-  EXPECT_EQ(read.rows.at(0).cells[kFileNameColumn], utf8ToCp1251("новое.kar"));
+  const std::vector<SongRow> rows = readListFile(list, systemFileSystem());
+  EXPECT_EQ(rows.at(0).cells[kFileNameColumn], utf8ToCp1251("новое.kar"));
 }
 
 TEST_F(MainWindowTest, AFailureStopsTheCommandShowsItsTextAndTheProgramGoesOn) {
@@ -1122,7 +1146,7 @@ TEST_F(MainWindowTest, ExcelImportReplacesTheTableWithTheSheetsHeadersUntilTheRe
   main().table().setCell(kTitleColumn, 0, "Title of mine");
   main().table().mark(1);
   const std::string workbook = (songs.path() / "songs.xlsx").string();
-  ASSERT_TRUE(exportXlsx({main().table(), program->settings(), {}, "", "", ""}, workbook));
+  ASSERT_TRUE(exportXlsx({main().table(), program->settings(), {}, "", "", ""}, workbook, systemFileSystem()));
   main().activationRefresh();
   main().tableState().modified = false;
 

@@ -159,6 +159,56 @@ void evictFromPageCache(const fs::path& root) {
   }
 }
 
+TEST_F(CliTest, PathsInMessagesReachTheTerminalCleaned) {
+  // A name that would set the terminal's title and ring its bell.
+  const std::string hostile =
+      "\x1B]0;owned\x07"
+      "b.kar";
+  fs::create_directories(root_ / "songs");
+  fs::create_symlink(test::kUnreadableFile, root_ / "songs" / hostile);
+  const CliRun scan = runCli({"scan", (root_ / "songs").string(), "-o", (root_ / "songs.mlv").string()});
+  EXPECT_EQ(scan.status, kExitFailure);
+  EXPECT_EQ(scan.err.find('\x07'), std::string::npos);
+  EXPECT_NE(scan.err.find("Ошибка!!!! " + (root_ / "songs").string() + "/?]0;owned?b.kar: "), std::string::npos)
+      << scan.err;
+
+  const std::vector<std::vector<std::string>> commands = {
+      {"scan", (root_ / "\x1B[2J").string(), "-o", (root_ / "out.mlv").string()},
+      {"show", (root_ / "\x1B[2J.mlv").string()},
+      {"export-xlsx", (root_ / "songs.mlv").string(), "--settings", (root_ / "\x1B[2J").string(), "-o",
+       (root_ / "out.xlsx").string()},
+      {"sort", "--bogus\x1B[2J"},
+  };
+  for (const std::vector<std::string>& command : commands) {
+    const CliRun run = runCli(command);
+    EXPECT_NE(run.status, kExitOk) << command[0];
+    EXPECT_NE(run.err, "") << command[0];
+    EXPECT_EQ(run.err.find('\x1B'), std::string::npos) << command[0] << ": " << run.err;
+  }
+}
+
+TEST(TerminalText, ControlCharactersBecomeQuestionMarks) {
+  struct Case {
+    std::string text;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"\x1B[31mred", "?[31mred"},
+      {"bell\x07", "bell?"},
+      {"del\x7F", "del?"},
+      {"\xC2\x80"
+       "c1",
+       "?c1"},
+      {"\xC2\x9F", "?"},
+      {"\xC2\xA0nbsp", "\xC2\xA0nbsp"},
+      {"tab\there", "tab here"},
+      {"Песня \xE2\x82\xAC", "Песня \xE2\x82\xAC"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(cli::terminalLine(c.text, false), c.line) << c.line;
+  EXPECT_EQ(cli::terminalText(utf8ToCp1251("Ошибка!\n\rПапка \x1B[2J")), "Ошибка!\nПапка ?[2J");
+  EXPECT_EQ(cli::errorLine(utf8ToCp1251("Ошибка!\n\rПапка \x1B[2J")), "melvorin-cli: Ошибка! Папка ?[2J\n");
+}
+
 TEST_F(CliTest, ScansWithManyReadersWriteTheListOfTheSequentialScanByteForByte) {
   struct Case {
     const char* title;

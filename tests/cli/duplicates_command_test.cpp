@@ -6,6 +6,7 @@
 
 #include "cli/cli.h"
 #include "model/song_table.h"
+#include "platform/file_system.h"
 #include "store/list_file.h"
 #include "support/cli_run.h"
 #include "support/fifo_watchdog.h"
@@ -36,7 +37,7 @@ class DuplicatesCommandTest : public ::testing::Test {
     }
     SongTable table;
     table.fill(std::move(rows), FillMarks::None);
-    EXPECT_FALSE(writeListFile(list_, table));
+    writeListFile(list_, table, systemFileSystem());
   }
 
   test::TempFolder folder_;
@@ -95,7 +96,7 @@ TEST_F(DuplicatesCommandTest, AFifoNamedLikeASongFailsItsCopyWithoutWaiting) {
   SongTable table;
   table.fill({row}, FillMarks::None);
   const std::string list = (root_ / "fifo.mlv").string();
-  ASSERT_FALSE(writeListFile(list, table));
+  writeListFile(list, table, systemFileSystem());
   CliRun run;
   {
     const test::FifoWatchdog watchdog({fifo}, std::chrono::seconds(5));

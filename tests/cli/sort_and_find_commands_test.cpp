@@ -5,6 +5,7 @@
 
 #include "cli/cli.h"
 #include "platform/cp1251.h"
+#include "platform/file_system.h"
 #include "store/list_file.h"
 #include "support/cli_run.h"
 #include "support/temp_folder.h"
@@ -32,13 +33,13 @@ class SortAndFindCommandsTest : public ::testing::Test {
     SongTable table;
     table.fill(std::move(rows), FillMarks::None);
     table.mark(2);
-    ASSERT_FALSE(writeListFile(list_, table));
+    writeListFile(list_, table, systemFileSystem());
   }
 
   // Column 0 and column `column` of each row of a list file.
   std::vector<std::string> rowsOf(const fs::path& path, int column) {
     std::vector<std::string> rows;
-    for (const SongRow& row : readListFile(path.string()).rows)
+    for (const SongRow& row : readListFile(path.string(), systemFileSystem()))
       rows.push_back(std::string(row.cells[0]) + "|" + cp1251ToUtf8(row.cells[static_cast<std::size_t>(column)]));
     return rows;
   }
@@ -64,7 +65,7 @@ TEST_F(SortAndFindCommandsTest, SortStoppedByASizeThatIsNoIntegerWritesNothing) 
   rows[0].cells = {"", "a.kar", "/m/", "", "", "", "", "12 kB"};
   rows[1].cells = {"", "b.kar", "/m/", "", "", "", "", "1"};
   table.fill(std::move(rows), FillMarks::None);
-  ASSERT_FALSE(writeListFile(list_, table));
+  writeListFile(list_, table, systemFileSystem());
   const CliRun sorted = runCli({"sort", list_, "--by", "size", "-o", out_.string()});
   EXPECT_EQ(sorted.status, 1);
   EXPECT_EQ(sorted.err, "melvorin-cli: '12 kB' is not a valid integer value\n");
@@ -86,7 +87,7 @@ TEST_F(SortAndFindCommandsTest, FindMarksEveryMatchingRowAndPrintsTheCount) {
   std::vector<SongRow> rows(1);
   rows[0].cells = {"", "a.kar", "/m/", "caf?"};
   table.fill(std::move(rows), FillMarks::None);
-  ASSERT_FALSE(writeListFile(list_, table));
+  writeListFile(list_, table, systemFileSystem());
   EXPECT_EQ(runCli({"find", list_, "café", "-o", out_.string()}).err, "Было найдено и отмеченно 0 строк.\n");
   EXPECT_EQ(runCli({"find", list_, "caf", "-o", out_.string()}).err, "Было найдено и отмеченно 1 строк.\n");
 }

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/cp1251.h"
+#include "platform/file_system.h"
 #include "store/list_file.h"
 #include "support/cli_run.h"
 #include "support/generated_tree.h"
@@ -23,11 +24,10 @@ class UpdateCommandTest : public ::testing::Test {
   void SetUp() override {
     for (const char* name : {"a.kar", "b.kar", "sub/c.kar"}) test::writeBytes(songs_ / name, test::karaokeHead(1));
     ASSERT_EQ(runCli({"scan", songs_.string(), "-o", list_}).status, 0);
-    ListFileRead read = readListFile(list_);
     SongTable table;
-    table.fill(std::move(read.rows), FillMarks::FromNumberText);
+    table.fill(readListFile(list_, systemFileSystem()), FillMarks::FromNumberText);
     table.setCell(kTitleColumn, 1, "Edited");
-    ASSERT_FALSE(writeListFile(list_, table));
+    writeListFile(list_, table, systemFileSystem());
     fs::remove(songs_ / "b.kar");
     test::writeBytes(songs_ / "sub" / "new.kar", test::karaokeHead(2));
   }
@@ -35,7 +35,7 @@ class UpdateCommandTest : public ::testing::Test {
   // Column 0 and column `column` of each row of the written list.
   std::vector<std::string> rowsOf(int column) {
     std::vector<std::string> rows;
-    for (const SongRow& row : readListFile(out_).rows)
+    for (const SongRow& row : readListFile(out_, systemFileSystem()))
       rows.push_back(std::string(row.cells[0]) + "|" + cp1251ToUtf8(row.cells[static_cast<std::size_t>(column)]));
     return rows;
   }

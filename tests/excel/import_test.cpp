@@ -47,7 +47,7 @@ TEST(ExcelImport, ExportThenImportGivesTheTableBackRenumberedWithoutMarks) {
       settings.excelRowNumbers = rowNumbers;
       settings.excelAddDateTime = stamp;
       const std::string path = folder.file("out.xlsx");
-      ASSERT_TRUE(exportXlsx({table, settings, {}, "List1", "List2", "05.01.2004"}, path));
+      ASSERT_TRUE(exportXlsx({table, settings, {}, "List1", "List2", "05.01.2004"}, path, systemFileSystem()));
       const ImportedTable imported = importTable(readWorkbook(path), forms);
       ASSERT_EQ(imported.rows.size(), 3u) << rowNumbers << stamp;
       EXPECT_EQ(imported.headers[kFileNameColumn], table.cell(kFileNameColumn, 0));
@@ -246,7 +246,7 @@ TEST(ExcelImport, ExportThenImportGivesEveryByteBack) {
   table.fill(std::vector<SongRow>(rows), FillMarks::None);
   table.renumber();
   ProgramSettings settings;
-  ASSERT_TRUE(exportXlsx({table, settings, {}, "", "", "stamp"}, path));
+  ASSERT_TRUE(exportXlsx({table, settings, {}, "", "", "stamp"}, path, systemFileSystem()));
   const ImportedTable imported = importTable(readWorkbook(path), forms);
   ASSERT_EQ(imported.rows.size(), rows.size());
   for (std::size_t r = 0; r < rows.size(); ++r)

@@ -202,7 +202,7 @@ TEST(WrittenWorkbook, EveryCallOfThePlanLandsInTheFile) {
   const std::string path = folder.file("out.xlsx");
   for (const ProgramSettings& settings : combinations()) {
     SCOPED_TRACE(settingsText(settings));
-    ASSERT_TRUE(exportXlsx({table, settings, kWidest, "List1", "List2", "05.01.2004"}, path));
+    ASSERT_TRUE(exportXlsx({table, settings, kWidest, "List1", "List2", "05.01.2004"}, path, systemFileSystem()));
     const test::SheetLooks looks = test::readSheetLooks(path);
     ExpectedSheet expected(settings, table);
     int lastRow = 0, lastColumn = 0;
@@ -277,7 +277,7 @@ TEST(WrittenWorkbook, ATableLongerThanASheetIsRefusedBeforeAnyWork) {
   SongTable table = test::tableOfRows(1);
   table.setRowCount(1048573);
   try {
-    exportXlsx({table, settings, kWidest, "", "", ""}, path);
+    exportXlsx({table, settings, kWidest, "", "", ""}, path, systemFileSystem());
     ADD_FAILURE() << "the export went through";
   } catch (const Failure& failure) {
     EXPECT_EQ(failure.text(), tooManyRowsMessage(1048573, 1048572));

@@ -48,10 +48,8 @@ class ListRoundTripTest : public ::testing::Test {
     SongTable scanned;
     scanned.fill(std::move(rows), FillMarks::None);
     const std::string list = folder_.file("songs.mlv");
-    EXPECT_FALSE(writeListFile(list, scanned));
-    ListFileRead read = readListFile(list);
-    EXPECT_FALSE(read.error);
-    table_.fill(std::move(read.rows), FillMarks::None);
+    writeListFile(list, scanned, systemFileSystem());
+    table_.fill(readListFile(list, systemFileSystem()), FillMarks::None);
   }
 
   TempFolder folder_;

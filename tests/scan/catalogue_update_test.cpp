@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/cp1251.h"
+#include "platform/file_system.h"
 #include "store/list_file.h"
 #include "support/delegating_file_system.h"
 #include "support/generated_tree.h"
@@ -90,7 +91,7 @@ class CatalogueUpdateTest : public ::testing::Test {
 
   // The scan the list was made from.
   void scan() {
-    WalkResult walked = walk(root(), {}, texts_);
+    WalkResult walked = walk(root(), {}, texts_, {}, systemFileSystem());
     table_.fill(std::move(walked.rows), FillMarks::None);
   }
 
@@ -189,10 +190,8 @@ TEST_F(CatalogueUpdateTest, RowsFromAListFileAreFoundByTheirFolderAndNameTexts) 
   table_.setCell(kWordsAuthorColumn, 1, "typed");
   table_.mark(2);
   const std::string list = folder_.file("list.mlv");
-  ASSERT_FALSE(writeListFile(list, table_));
-  ListFileRead read = readListFile(list);
-  ASSERT_FALSE(read.error);
-  table_.fill(std::move(read.rows), FillMarks::FromNumberText);
+  writeListFile(list, table_, systemFileSystem());
+  table_.fill(readListFile(list, systemFileSystem()), FillMarks::FromNumberText);
   ASSERT_TRUE(table_.nativePath(1).empty());
   std::filesystem::remove(path("a.kar"));
 
@@ -211,10 +210,8 @@ TEST_F(CatalogueUpdateTest, RowsFromAListFileFindTheirFilesByWindows1251Bytes) {
   test::writeBytes(path(russian + "/\xCF\xE5\xF1\xED\xFF.txt"), "notes");
   scan();
   const std::string list = folder_.file("list.mlv");
-  ASSERT_FALSE(writeListFile(list, table_));
-  ListFileRead read = readListFile(list);
-  ASSERT_FALSE(read.error);
-  table_.fill(std::move(read.rows), FillMarks::None);
+  writeListFile(list, table_, systemFileSystem());
+  table_.fill(readListFile(list, systemFileSystem()), FillMarks::None);
   // A row by hand for a file that the walk passes over: it is there, so it stays.
   SongRow notes;
   notes.cells = RowCells{"", "\xCF\xE5\xF1\xED\xFF.txt", utf8ToCp1251(root()) + "/" + russian + "/"};
@@ -241,9 +238,9 @@ TEST_F(CatalogueUpdateTest, AFileThatCannotBeReadStopsTheUpdateWithTheTableAsItW
 
   const CatalogueUpdate result = update(false);
 
-  EXPECT_TRUE(result.readFailed);
+  ASSERT_TRUE(stoppedBy(result.stop, WalkStop::Reason::ReadFailed));
   EXPECT_FALSE(result.applied());
-  EXPECT_EQ(result.failedPath, path("new.kar"));
+  EXPECT_EQ(result.stop->failedPath, path("new.kar"));
   EXPECT_EQ(result.counts, UpdateCounts{});
   std::vector<RowCells> after;
   for (int row = 1; row <= table_.rowCount(); ++row) after.push_back(table_.rowCells(row));

@@ -56,8 +56,8 @@ TEST_P(ParallelWalkTest, GivesWhatTheSequentialWalkGives) {
   limits.dotDotLimit = c.dotDotLimit;
   const WalkRecord sequential = walkWith(folder.path().string(), limits, 1);
   ASSERT_FALSE(sequential.result.rows.empty());
-  ASSERT_EQ(sequential.result.readFailed, c.stop == Stop::ReadFailure);
-  ASSERT_EQ(sequential.result.tooManyFolders, c.stop == Stop::TooManyFolders);
+  ASSERT_EQ(stoppedBy(sequential.result.stop, WalkStop::Reason::ReadFailed), c.stop == Stop::ReadFailure);
+  ASSERT_EQ(stoppedBy(sequential.result.stop, WalkStop::Reason::TooManyFolders), c.stop == Stop::TooManyFolders);
   if (c.stop == Stop::DotDotFiles) {
     ASSERT_LT(sequential.result.rows.size(), walkWith(folder.path().string(), {}, 1).result.rows.size());
   }
@@ -70,10 +70,7 @@ TEST_P(ParallelWalkTest, GivesWhatTheSequentialWalkGives) {
       EXPECT_EQ(parallel.result.rows[row].cells, sequential.result.rows[row].cells) << row;
       EXPECT_EQ(parallel.result.rows[row].nativePath, sequential.result.rows[row].nativePath) << row;
     }
-    EXPECT_EQ(parallel.result.readFailed, sequential.result.readFailed);
-    EXPECT_EQ(parallel.result.failedPath, sequential.result.failedPath);
-    EXPECT_EQ(parallel.result.failureText, sequential.result.failureText);
-    EXPECT_EQ(parallel.result.tooManyFolders, sequential.result.tooManyFolders);
+    EXPECT_EQ(parallel.result.stop, sequential.result.stop);
     EXPECT_EQ(parallel.progressSteps, sequential.progressSteps);
   }
 }
@@ -132,9 +129,9 @@ TEST(ParallelWalk, AFailingReadEarlyStopsTheWalkThereThoughLaterReadsEndedFirst)
   EXPECT_GT(files.readsDoneBeforeTheFailure, 1);
   ASSERT_EQ(record.result.rows.size(), 1u);
   EXPECT_EQ(record.result.rows[0].cells[kFileNameColumn], "a.kar");
-  EXPECT_TRUE(record.result.readFailed);
-  EXPECT_EQ(record.result.failedPath, folder.file("b.kar"));
-  EXPECT_EQ(record.result.failureText, std::strerror(EIO));
+  ASSERT_TRUE(stoppedBy(record.result.stop, WalkStop::Reason::ReadFailed));
+  EXPECT_EQ(record.result.stop->failedPath, folder.file("b.kar"));
+  EXPECT_EQ(record.result.stop->error, EIO);
 }
 
 // Throws from the read of one file, as a broken step of the file system would.

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_system.h"
 #include "support/delegating_file_system.h"
 
 namespace melvorin {
@@ -99,7 +100,7 @@ class WalkerTest : public ::testing::Test {
   }
 
   WalkResult walkRoot(const WalkLimits& limits = {}, const WalkProgress& progress = {}) const {
-    return walk(root_, limits, texts_, progress);
+    return walk(root_, limits, texts_, progress, systemFileSystem());
   }
 
   static std::vector<std::string> column(const WalkResult& result, int column) {
@@ -127,15 +128,14 @@ TEST_F(WalkerTest, ChosenFolderFirstThenSubfoldersBreadthFirstInNameOrder) {
   file("alpha/deep/d.kar");
   file("Beta/y.kar");
 
-  const WalkResult result = walk(root_ + "//", {}, texts_, {});
+  const WalkResult result = walk(root_ + "//", {}, texts_, {}, systemFileSystem());
 
   EXPECT_THAT(column(result, kFileNameColumn),
               ElementsAre("a.kar", "B.kar", "b.kar", "x.kar", "y.kar", "z.kar", "d.kar"));
   EXPECT_THAT(column(result, kFolderColumn), ElementsAre(root_ + "/", root_ + "/", root_ + "/", root_ + "/alpha/",
                                                          root_ + "/Beta/", root_ + "/Zeta/", root_ + "/alpha/deep/"));
   EXPECT_EQ(result.rows.back().nativePath, root_ + "/alpha/deep/d.kar");
-  EXPECT_FALSE(result.readFailed);
-  EXPECT_FALSE(result.tooManyFolders);
+  EXPECT_EQ(result.stop, std::nullopt);
 }
 
 TEST_F(WalkerTest, RowTakesSizeAndTimeFromTheOpenedFile) {
@@ -203,7 +203,7 @@ TEST_F(WalkerTest, DotDotFilesAreNotCataloguedAndStopTheWalkBeyondTheLimit) {
     }
     folder(chosen + "/sub");
     file(chosen + "/sub/later.kar");
-    const WalkResult result = walk(path(chosen), limits, texts_, {});
+    const WalkResult result = walk(path(chosen), limits, texts_, {}, systemFileSystem());
     EXPECT_THAT(column(result, kFileNameColumn), ElementsAreArray(c.expectedRows)) << chosen;
   }
 }
@@ -232,9 +232,9 @@ TEST_F(WalkerTest, UnreadableKaraokeFileStopsTheWalkKeepingEarlierRows) {
   const WalkResult result = walk(root_, {}, texts_, {}, files);
 
   EXPECT_THAT(column(result, kFileNameColumn), ElementsAre("a.kar"));
-  EXPECT_TRUE(result.readFailed);
-  EXPECT_EQ(result.failedPath, path("b.kar"));
-  EXPECT_EQ(result.failureText, std::strerror(EIO));
+  ASSERT_TRUE(stoppedBy(result.stop, WalkStop::Reason::ReadFailed));
+  EXPECT_EQ(result.stop->failedPath, path("b.kar"));
+  EXPECT_EQ(result.stop->error, EIO);
 }
 
 TEST_F(WalkerTest, EntriesThatAreNotFilesArePassedOver) {
@@ -267,7 +267,7 @@ TEST_F(WalkerTest, EntriesThatAreNotFilesArePassedOver) {
   const WalkResult result = walkRoot(limits, [&progressSteps] { ++progressSteps; });
 
   EXPECT_THAT(column(result, kFileNameColumn), ElementsAre("a.kar", "link.kar", "later.kar"));
-  EXPECT_FALSE(result.readFailed);
+  EXPECT_FALSE(stoppedBy(result.stop, WalkStop::Reason::ReadFailed));
   EXPECT_EQ(progressSteps, 0);
 }
 
@@ -289,7 +289,8 @@ TEST_F(WalkerTest, TheRealDotDotLimitsStopTheWalkOneFileBeyondThem) {
     }
   };
   const auto laterRows = [this](bool manyFiles) {
-    return column(walk(path("dots"), WalkLimits::forManyFilesOption(manyFiles), texts_, {}), kFileNameColumn);
+    return column(walk(path("dots"), WalkLimits::forManyFilesOption(manyFiles), texts_, {}, systemFileSystem()),
+                  kFileNameColumn);
   };
   addDotDotFiles(0, WalkLimits::kDotDotLimit);
   EXPECT_THAT(laterRows(false), ElementsAre("later.kar"));
@@ -323,9 +324,9 @@ TEST_F(WalkerTest, AFileThatVanishesAfterTheListingStopsTheWalkWithItsError) {
   const WalkResult result = walk(root_, {}, texts_, {}, files, 1);
 
   EXPECT_THAT(column(result, kFileNameColumn), ElementsAre("a.kar"));
-  EXPECT_TRUE(result.readFailed);
-  EXPECT_EQ(result.failedPath, path("b.kar"));
-  EXPECT_EQ(result.failureText, std::strerror(ENOENT));
+  ASSERT_TRUE(stoppedBy(result.stop, WalkStop::Reason::ReadFailed));
+  EXPECT_EQ(result.stop->failedPath, path("b.kar"));
+  EXPECT_EQ(result.stop->error, ENOENT);
 }
 
 TEST_F(WalkerTest, AFolderRemovedBeforeItsListingIsListedAsEmpty) {
@@ -342,7 +343,7 @@ TEST_F(WalkerTest, AFolderRemovedBeforeItsListingIsListedAsEmpty) {
   const WalkResult result = walk(root_, {}, texts_, {}, files, 1);
 
   EXPECT_THAT(column(result, kFileNameColumn), ElementsAre("a.kar", "d.kar"));
-  EXPECT_FALSE(result.readFailed);
+  EXPECT_FALSE(stoppedBy(result.stop, WalkStop::Reason::ReadFailed));
 }
 
 TEST_F(WalkerTest, UnopenableFolderIsListedAsEmpty) {
@@ -359,7 +360,7 @@ TEST_F(WalkerTest, UnopenableFolderIsListedAsEmpty) {
   ::chmod(path("locked").c_str(), 0755);
 
   EXPECT_THAT(column(result, kFileNameColumn), ElementsAre("y.kar"));
-  EXPECT_FALSE(result.readFailed);
+  EXPECT_FALSE(stoppedBy(result.stop, WalkStop::Reason::ReadFailed));
 }
 
 TEST_F(WalkerTest, MoreListingsThanTheLimitStopAfterTheListingThatPassesIt) {
@@ -383,7 +384,7 @@ TEST_F(WalkerTest, MoreListingsThanTheLimitStopAfterTheListingThatPassesIt) {
     limits.maxListings = c.maxListings;
     const WalkResult result = walkRoot(limits);
     EXPECT_THAT(column(result, kFileNameColumn), ElementsAreArray(c.expectedRows)) << c.maxListings;
-    EXPECT_EQ(result.tooManyFolders, c.tooMany) << c.maxListings;
+    EXPECT_EQ(stoppedBy(result.stop, WalkStop::Reason::TooManyFolders), c.tooMany) << c.maxListings;
   }
 }
 
@@ -405,7 +406,7 @@ TEST_F(WalkerTest, LinksToFoldersAreFollowedAndLinkLoopsEnd) {
 
   EXPECT_THAT(column(result, kFileNameColumn), ElementsAre("x.kar", "y.kar", "far.kar"));
   EXPECT_EQ(result.rows.back().nativePath, path("out/far.kar"));
-  EXPECT_FALSE(result.tooManyFolders);
+  EXPECT_FALSE(stoppedBy(result.stop, WalkStop::Reason::TooManyFolders));
 }
 
 TEST_F(WalkerTest, DeepTreeBeyondPathMaxIsWalkedToTheBottom) {
@@ -429,7 +430,7 @@ TEST_F(WalkerTest, DeepTreeBeyondPathMaxIsWalkedToTheBottom) {
   ASSERT_EQ(result.rows.size(), 1u);
   EXPECT_EQ(result.rows[0].cells[kFolderColumn], expectedFolder + "/");
   EXPECT_EQ(result.rows[0].nativePath, expectedFolder + "/bottom.kar");
-  EXPECT_FALSE(result.readFailed);
+  EXPECT_FALSE(stoppedBy(result.stop, WalkStop::Reason::ReadFailed));
 }
 
 // Folders are opened through their open parent while the descriptors allow it, by their path beyond
@@ -458,7 +459,7 @@ TEST_F(WalkerTest, FewDescriptorsGiveTheSameRows) {
   const WalkResult result = walkRoot();
   ::setrlimit(RLIMIT_NOFILE, &saved);
   EXPECT_EQ(paths(result), plenty);
-  EXPECT_FALSE(result.readFailed);
+  EXPECT_FALSE(stoppedBy(result.stop, WalkStop::Reason::ReadFailed));
 }
 
 TEST_F(WalkerTest, HugeSparseFileDoesNotHoldTheWalk) {
@@ -470,7 +471,7 @@ TEST_F(WalkerTest, HugeSparseFileDoesNotHoldTheWalk) {
 
   EXPECT_THAT(column(result, kFileNameColumn), ElementsAre("big.kar"));
   EXPECT_THAT(column(result, kSizeColumn), ElementsAre("10000000000"));
-  EXPECT_FALSE(result.readFailed);
+  EXPECT_FALSE(stoppedBy(result.stop, WalkStop::Reason::ReadFailed));
 }
 
 TEST_F(WalkerTest, ProgressIsReportedOnceEvery43FilesNotCountingFolders) {
@@ -558,9 +559,9 @@ TEST_F(WalkerTest, AFolderOfMoreEntriesThanOneListingCallTakesIsListedWhole) {
 TEST_F(WalkerTest, MissingChosenFolderGivesNoRows) {
   file("plain.kar");
   for (const std::string& chosen : {path("absent"), path("plain.kar"), std::string()}) {
-    const WalkResult result = walk(chosen, {}, texts_, {});
+    const WalkResult result = walk(chosen, {}, texts_, {}, systemFileSystem());
     EXPECT_THAT(result.rows, IsEmpty()) << chosen;
-    EXPECT_FALSE(result.readFailed) << chosen;
+    EXPECT_FALSE(stoppedBy(result.stop, WalkStop::Reason::ReadFailed)) << chosen;
   }
 }
 

@@ -53,5 +53,36 @@ TEST(CaseFolding, EveryCyrillicSmallLetterFoldsToItsCapital) {
   EXPECT_EQ(kept, 107);  // the size of the source table: no character is in it twice
 }
 
+// Every byte value against the folding tables, built here by ranges rather than from the code's strings:
+// Latin letters to capitals; Cyrillic letters (0xC0 to 0xFF) to capitals; space, these punctuation
+// marks and the digits to themselves; nothing else. The dialog form leaves the digits out and folds
+// the small ё (0xB8) to code 0, so that its letter class holds all 33 small letters.
+TEST(CaseFolding, EveryByteValueInBothTextForms) {
+  const std::string_view punctuation = " `~!@#$%^&*()_-+=|\\?/><,.;:'\"[]{}";
+  int dialogSmallLetters = 0;
+  for (int value = 0; value < 256; ++value) {
+    const char c = static_cast<char>(value);
+    const bool digit = c >= '0' && c <= '9';
+    const bool kept = digit || punctuation.find(c) != std::string_view::npos;
+    std::string text;
+    if (c >= 'a' && c <= 'z')
+      text = std::string(1, static_cast<char>(c - 'a' + 'A'));
+    else if ((c >= 'A' && c <= 'Z') || kept || (value >= 0xC0 && value <= 0xDF))
+      text = std::string(1, c);
+    else if (value >= 0xE0)
+      text = std::string(1, static_cast<char>(value - 0x20));
+    std::string dialog = digit ? std::string() : text;
+    if (value == 0xB8) dialog = std::string(1, '\0');
+    EXPECT_EQ(UpCaseRus(std::string_view(&c, 1)), text) << "byte " << value;
+    EXPECT_EQ(dialogFold(std::string_view(&c, 1)), dialog) << "byte " << value;
+    // The character form: the Cyrillic and the kept characters only.
+    const char character = (value >= 0xC0 || kept) ? text[0] : '\0';
+    EXPECT_EQ(UpCaseRus(c), character) << "byte " << value;
+    dialogSmallLetters += (value >= 0xE0 || value == 0xB8) && !dialog.empty();
+  }
+  EXPECT_EQ(dialogSmallLetters, 33);
+  EXPECT_EQ(dialogFold(cp("ъЪ")), cp("ЪЪ"));
+}
+
 }  // namespace
 }  // namespace melvorin

@@ -154,5 +154,24 @@ TEST(TableSearch, FoldedTextsFollowTheCaseOptionAndTheTablesChanges) {
   EXPECT_EQ(search.step(table, state, {1, 1}).outcome, FindOutcome::Found);
 }
 
+TEST(TableSearch, TickingTheCaseOptionBetweenTwoSearchesFoldsTheTableAgain) {
+  SongTable table = tableOf({{"Маша"}});
+  TableState state;
+  // Texts folded for one option would give the other option's answer.
+  for (const bool firstCaseSensitive : {true, false}) {
+    TableSearch search;
+    search.setCaseSensitive(firstCaseSensitive);
+    const std::string text = utf8ToCp1251(firstCaseSensitive ? "маша" : "МАША");
+    search.setText(text);
+    const FindOutcome first = search.step(table, state, {1, 1}).outcome;
+    EXPECT_EQ(first, firstCaseSensitive ? FindOutcome::EndOfTable : FindOutcome::Found);
+    search.setCaseSensitive(!firstCaseSensitive);
+    search.setText(text);  // the next search starts at the current cell again
+    EXPECT_EQ(search.step(table, state, {1, 1}).outcome,
+              firstCaseSensitive ? FindOutcome::Found : FindOutcome::EndOfTable)
+        << firstCaseSensitive;
+  }
+}
+
 }  // namespace
 }  // namespace melvorin

@@ -8,6 +8,8 @@
 #include <random>
 
 #include "platform/cp1251.h"
+#include "platform/failure.h"
+#include "platform/file_system.h"
 #include "store_test_support.h"
 #include "support/delegating_file_system.h"
 
@@ -33,6 +35,39 @@ std::vector<RowCells> cellsOf(const std::vector<SongRow>& rows) {
   return cells;
 }
 
+// What a read gives: the rows, or the message of its failure.
+struct ListFileRead {
+  std::vector<SongRow> rows;
+  std::optional<std::string> error;
+};
+
+template <typename Step>
+std::optional<std::string> failureOf(Step&& step) {
+  try {
+    step();
+  } catch (const Failure& failure) {
+    return failure.text();
+  }
+  return std::nullopt;
+}
+
+ListFileRead decoded(std::string_view bytes) {
+  ListFileRead read;
+  read.error = failureOf([&] { read.rows = decodeListFile(bytes); });
+  return read;
+}
+
+ListFileRead readBack(const std::string& path) {
+  ListFileRead read;
+  read.error = failureOf([&] { read.rows = readListFile(path, systemFileSystem()); });
+  return read;
+}
+
+std::optional<std::string> written(const std::string& path, const SongTable& table,
+                                   FileSystem& files = systemFileSystem()) {
+  return failureOf([&] { writeListFile(path, table, files); });
+}
+
 const std::string kSignatureError = utf8ToCp1251("Данный файл не является файлом Melvorin.\n\rЛибо файл поврежден.");
 
 TEST(ListFileEncode, TwoRowsTheSecondMarkedGiveTwentySixCrLfLines) {
@@ -53,7 +88,7 @@ TEST(ListFileEncode, TwoRowsTheSecondMarkedGiveTwentySixCrLfLines) {
 
 TEST(ListFileEncode, LineBreaksInsideCellsBecomeSpaces) {
   const SongTable table = tableOf({{"1", "a\r\nb", "c\rd", "e\nf", "\n", "", "", "", "", ""}});
-  const ListFileRead read = decodeListFile(encodeListFile(table));
+  const ListFileRead read = decoded(encodeListFile(table));
   ASSERT_FALSE(read.error);
   ASSERT_EQ(read.rows.size(), 1u);
   const RowCells expected = {"1", "a  b", "c d", "e f", " ", "", "", "", "", ""};
@@ -70,7 +105,7 @@ TEST(ListFileRoundTrip, KeepsMarksEmptyRowsAndEveryByteButLineBreaks) {
       {"", "", "", "", "", "", "", "", "", ""},
       {"3", "x.kar", "", "", "", "", "", "", "", allBytes},
   };
-  const ListFileRead read = decodeListFile(encodeListFile(tableOf(rows)));
+  const ListFileRead read = decoded(encodeListFile(tableOf(rows)));
   ASSERT_FALSE(read.error);
   EXPECT_EQ(cellsOf(read.rows), rows);
 }
@@ -115,7 +150,7 @@ TEST(ListFileDecode, RefusedFilesGiveTheirMessageAndNoRows) {
       {"Melvorin file..\n2000000000\n5\n" + std::string(6000, '\n'), tooManyEmptyRows},
   };
   for (const Case& c : cases) {
-    const ListFileRead read = decodeListFile(c.bytes);
+    const ListFileRead read = decoded(c.bytes);
     EXPECT_EQ(read.error.value_or("(none)"), c.error) << c.bytes;
     EXPECT_TRUE(read.rows.empty()) << c.bytes;
   }
@@ -149,7 +184,7 @@ TEST(ListFileDecode, ReadsFilesTheProgramDoesNotWrite) {
        {{"a"}, {"b"}}},
   };
   for (const Case& c : cases) {
-    const ListFileRead read = decodeListFile(c.bytes);
+    const ListFileRead read = decoded(c.bytes);
     EXPECT_FALSE(read.error) << c.what;
     EXPECT_EQ(cellsOf(read.rows), c.rows) << c.what;
   }
@@ -164,7 +199,7 @@ TEST(ListFileDecode, RowsCostABoundedMultipleOfTheFileBeyondTheirTexts) {
   const std::string programsOwn = "Melvorin file..\r\n1001\r\n10\r\n" + emptyRows + "Russia\r\n";
   const std::string withLf = "Melvorin file..\n1001\n10\n" + std::string(11'000, '\n') + "Russia\n";
   for (const std::string& bytes : {programsOwn, withLf}) {
-    const ListFileRead read = decodeListFile(bytes);
+    const ListFileRead read = decoded(bytes);
     ASSERT_FALSE(read.error) << cp1251ToUtf8(*read.error);
     EXPECT_EQ(read.rows.size(), 1000u);
   }
@@ -174,7 +209,7 @@ TEST(ListFileDecode, RowsCostABoundedMultipleOfTheFileBeyondTheirTexts) {
         "Melvorin file..\n2000000000\n10\n" + std::string(11'000, '\n'),
         "Melvorin file..\n2000000000\n1\n" + std::string(4'000, '\n'),
         "Melvorin file..\n9223372036854775807\n1\n" + std::string(2'000, 'x') + std::string(2'000, '\n')}) {
-    const ListFileRead hostile = decodeListFile(bytes);
+    const ListFileRead hostile = decoded(bytes);
     EXPECT_LE(hostile.rows.size() * sizeof(SongRow), kMaxRowMemoryPerFileByte * bytes.size());
   }
 }
@@ -183,16 +218,19 @@ TEST(ListFileDecode, TheRowHandlerSeesTheRowsTheVectorGets) {
   // Eleven cells per row, and the third row cut short by the end of the file.
   std::string bytes = "Melvorin file..\r\n9\r\n11\r\n";
   for (int line = 0; line < 30; ++line) bytes += "L" + std::to_string(line) + "\r\n";
-  const ListFileRead read = decodeListFile(bytes);
+  const ListFileRead read = decoded(bytes);
   std::vector<RowCells> handed;
-  EXPECT_FALSE(decodeListFile(bytes, [&handed](const ListFileCells& cells) { handed.emplace_back(cells); }));
+  EXPECT_FALSE(
+      failureOf([&] { decodeListFile(bytes, [&handed](const ListFileCells& cells) { handed.emplace_back(cells); }); }));
   EXPECT_EQ(handed, cellsOf(read.rows));
   ASSERT_EQ(handed.size(), 3u);
   EXPECT_EQ(handed[2], (RowCells{"L24", "L25", "L26", "L27", "L28", "L29"}));
 
   int calls = 0;
-  EXPECT_EQ(decodeListFile("Melvorin file..\r\n-5\r\n10\r\n", [&calls](const ListFileCells&) { ++calls; }),
-            decodeListFile("Melvorin file..\r\n-5\r\n10\r\n").error);
+  EXPECT_EQ(failureOf([&] {
+              decodeListFile("Melvorin file..\r\n-5\r\n10\r\n", [&calls](const ListFileCells&) { ++calls; });
+            }),
+            decoded("Melvorin file..\r\n-5\r\n10\r\n").error);
   EXPECT_EQ(calls, 0);
 }
 
@@ -205,7 +243,7 @@ TEST(ListFileDecode, RandomBytesAfterAGoodSignatureNeitherCrashNorOverreach) {
     const std::size_t length = random() % 2000;
     for (std::size_t i = 0; i < length; ++i)
       bytes += static_cast<char>(round % 3 == 0 && i % 7 == 0 ? '\n' : byte(random));
-    const ListFileRead read = decodeListFile(bytes);
+    const ListFileRead read = decoded(bytes);
     if (read.error) {
       EXPECT_TRUE(read.rows.empty());
     }
@@ -216,8 +254,8 @@ TEST(ListFileDecode, RandomBytesAfterAGoodSignatureNeitherCrashNorOverreach) {
 TEST(ListFileIo, WritesAndReadsBackAFile) {
   const TempFolder folder;
   const SongTable table = tableOf({{"V 1", "a.kar", "/x/", "", "", "", "", "", "", ""}});
-  ASSERT_FALSE(writeListFile(folder.file("list.mlv"), table));
-  const ListFileRead read = readListFile(folder.file("list.mlv"));
+  ASSERT_FALSE(written(folder.file("list.mlv"), table));
+  const ListFileRead read = readBack(folder.file("list.mlv"));
   ASSERT_FALSE(read.error);
   ASSERT_EQ(read.rows.size(), 1u);
   EXPECT_EQ(read.rows[0].cells[0], "V 1");
@@ -227,9 +265,9 @@ TEST(ListFileIo, WritesAndReadsBackAFile) {
 TEST(ListFileIo, AReplacedFileKeepsItsPermissions) {
   test::TempFolder folder;
   const std::string path = folder.file("private.mlv");
-  ASSERT_FALSE(writeListFile(path, SongTable()));
+  ASSERT_FALSE(written(path, SongTable()));
   ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
-  ASSERT_FALSE(writeListFile(path, SongTable()));
+  ASSERT_FALSE(written(path, SongTable()));
   struct stat status {};
   ASSERT_EQ(::stat(path.c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 07777, 0600u);
@@ -242,12 +280,12 @@ TEST(ListFileIo, FailedWritesLeaveTheOldFileAndNoTemporary) {
   writeBytes(folder.file("folder.mlv/inside"), "kept");
   const SongTable table = tableOf({{"1", std::string(1 << 16, 'x'), "", "", "", "", "", "", "", ""}});
 
-  const std::optional<std::string> intoFolder = writeListFile(folder.file("folder.mlv"), table);
+  const std::optional<std::string> intoFolder = written(folder.file("folder.mlv"), table);
   ASSERT_TRUE(intoFolder);
   EXPECT_NE(intoFolder->find(utf8ToCp1251("Не удается записать файл списка")), std::string::npos);
   EXPECT_EQ(readBytes(folder.file("folder.mlv/inside")), "kept");
 
-  const std::optional<std::string> missingFolder = writeListFile(folder.file("missing/list.mlv"), table);
+  const std::optional<std::string> missingFolder = written(folder.file("missing/list.mlv"), table);
   ASSERT_TRUE(missingFolder);
   EXPECT_NE(missingFolder->find(folder.file("missing/list.mlv")), std::string::npos);
 
@@ -258,7 +296,7 @@ TEST(ListFileIo, FailedWritesLeaveTheOldFileAndNoTemporary) {
   rlimit small = saved;
   small.rlim_cur = 1000;
   setrlimit(RLIMIT_FSIZE, &small);
-  const std::optional<std::string> tooBig = writeListFile(folder.file("old.mlv"), table);
+  const std::optional<std::string> tooBig = written(folder.file("old.mlv"), table);
   setrlimit(RLIMIT_FSIZE, &saved);
   signal(SIGXFSZ, previousHandler);
   EXPECT_TRUE(tooBig);
@@ -288,7 +326,7 @@ TEST(ListFileIo, ASaveThatFailsPartWayIsReportedAndLeavesTheOldFileWhole) {
   std::vector<RowCells> rows(3000, RowCells{"1", std::string(100, 'x'), "", "", "", "", "", "", "", ""});
   FullDisk disk;
 
-  const std::optional<std::string> error = writeListFile(folder.file("list.mlv"), tableOf(rows), disk);
+  const std::optional<std::string> error = written(folder.file("list.mlv"), tableOf(rows), disk);
 
   ASSERT_TRUE(error);
   EXPECT_EQ(*error, utf8ToCp1251("Не удается записать файл списка \"") + folder.file("list.mlv") +
@@ -305,13 +343,13 @@ TEST(ListFileIo, ASaveThroughALinkWritesItsTargetAndAFailedOneKeepsIt) {
   ASSERT_EQ(::symlink("kept/list.mlv", folder.file("list.mlv").c_str()), 0);
   std::vector<RowCells> rows(3000, RowCells{"1", std::string(100, 'x'), "", "", "", "", "", "", "", ""});
   FullDisk full;
-  EXPECT_TRUE(writeListFile(folder.file("list.mlv"), tableOf(rows), full));
+  EXPECT_TRUE(written(folder.file("list.mlv"), tableOf(rows), full));
   EXPECT_EQ(readBytes(folder.file("kept/list.mlv")), "old contents");
 
   test::DelegatingFileSystem disk;
-  ASSERT_FALSE(writeListFile(folder.file("list.mlv"), tableOf(rows), disk));
+  ASSERT_FALSE(written(folder.file("list.mlv"), tableOf(rows), disk));
   EXPECT_TRUE(std::filesystem::is_symlink(folder.file("list.mlv")));
-  EXPECT_EQ(readListFile(folder.file("kept/list.mlv")).rows.size(), rows.size());
+  EXPECT_EQ(readBack(folder.file("kept/list.mlv")).rows.size(), rows.size());
   EXPECT_EQ(folder.names(), (std::vector<std::string>{"kept", "list.mlv"}));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.file("kept")), {}), 1) << "no temporary";
 }
@@ -319,7 +357,7 @@ TEST(ListFileIo, ASaveThroughALinkWritesItsTargetAndAFailedOneKeepsIt) {
 TEST(ListFileIo, AnUnreadableFileGivesAnErrorAndNoRows) {
   const TempFolder folder;
   for (const std::string& path : {folder.file("missing.mlv"), folder.path().string()}) {
-    const ListFileRead read = readListFile(path);
+    const ListFileRead read = readBack(path);
     ASSERT_TRUE(read.error) << path;
     EXPECT_NE(read.error->find(utf8ToCp1251("Не удается прочитать файл списка")), std::string::npos);
     EXPECT_TRUE(read.rows.empty());

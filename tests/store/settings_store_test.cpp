@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "platform/cp1251.h"
+#include "platform/file_system.h"
 #include "store/settings_file.h"
 #include "store_test_support.h"
 #include "support/delegating_file_system.h"
@@ -26,7 +27,7 @@ constexpr double kMinute = 1.0 / (24 * 60);
 class SettingsStoreTest : public ::testing::Test {
  protected:
   std::string path() const { return folder.file("prop.dat"); }
-  SettingsStore makeStore() { return SettingsStore(path(), clock, sink); }
+  SettingsStore makeStore() { return SettingsStore(path(), clock, sink, systemFileSystem()); }
 
   TempFolder folder;
   FakeClock clock;
@@ -152,7 +153,7 @@ TEST_F(SettingsStoreTest, GridWidthsAreWrittenOnlyInTheStoredWidthMode) {
 
 TEST_F(SettingsStoreTest, SaveCreatesMissingConfigurationFolders) {
   const std::string nested = folder.file(".config/melvorin/prop.dat");
-  SettingsStore store(nested, clock, sink);
+  SettingsStore store(nested, clock, sink, systemFileSystem());
   ASSERT_TRUE(store.save(settings));
   EXPECT_EQ(readBytes(nested), encodeSettings(settings));
   EXPECT_TRUE(sink.messages.empty());
@@ -173,7 +174,7 @@ TEST_F(SettingsStoreTest, AFailedSaveShowsTheMessageAndKeepsTheOldFile) {
   writeBytes(path() + "/keep", "kept");
   for (const std::string& target : {path(), folder.file("plain/melvorin/prop.dat"), folder.file("a/b/c/prop.dat")}) {
     sink.messages.clear();
-    SettingsStore store(target, clock, sink);
+    SettingsStore store(target, clock, sink, systemFileSystem());
     EXPECT_FALSE(store.save(settings)) << target;
     EXPECT_EQ(sink.messages, std::vector<std::string>{utf8ToCp1251(
                                  "Не удается записать файлы настроек. Диск переполнен или защищен от записи.")});

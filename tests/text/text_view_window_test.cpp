@@ -20,6 +20,7 @@
 #include "app/start_wizard.h"
 #include "platform/cp1251.h"
 #include "platform/failure.h"
+#include "platform/file_system.h"
 #include "platform/private_temporary_folder.h"
 #include "support/delegating_file_system.h"
 #include "support/fake_desktop_launcher.h"
@@ -229,7 +230,7 @@ TEST_F(TextViewTest, SaveModeWritesTheSaveRenderingAsRtfAndOpenReadsItBack) {
   EXPECT_EQ(dialogs.saveFilters.back(), "Текстовые файлы (*.txt)");
   EXPECT_EQ(dialogs.saveSuffixes.back(), "txt");
   ASSERT_TRUE(test::readBytes(saved).starts_with("{\\rtf1"));
-  const TextDocument read = readTextFile(saved);
+  const TextDocument read = readTextFile(saved, systemFileSystem());
   ASSERT_EQ(read.paragraphs.size(), 2u);
   EXPECT_EQ(read.paragraphs[0].text(), "1    /m/Песня\t      ");
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/new_scan_command.h"
+#include "scan/new_scan_command.h"
 
 namespace melvorin {
 

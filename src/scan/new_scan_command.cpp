@@ -1,12 +1,10 @@
-#include "app/new_scan_command.h"
+#include "scan/new_scan_command.h"
 
 #include <optional>
 #include <utility>
 
 #include "platform/cp1251.h"
-#include "platform/file_system.h"
 #include "scan/scan_messages.h"
-#include "scan/walker.h"
 
 namespace melvorin {
 
@@ -16,15 +14,29 @@ void walkInto(const NewScanContext& context, const std::string& folder) {
   WalkResult result;
   ScanProgressView& view = context.view;
   view.runWalk([&] {
-    result = walk(folder, WalkLimits::forManyFilesOption(context.settings.manyFilesScan), context.dateTimeTexts,
-                  [&view] { view.stepProgress(); });
+    result = walk(
+        folder, WalkLimits::forManyFilesOption(context.settings.manyFilesScan), context.dateTimeTexts,
+        [&view] { view.stepProgress(); }, context.files);
   });
   context.table.fill(std::move(result.rows), FillMarks::None);
-  if (result.readFailed) context.view.showReadError();
-  if (result.tooManyFolders) context.dialogs.message(tooManyFoldersMessage());
+  showWalkStop(context, result.stop);
 }
 
 }  // namespace
+
+void showWalkStop(const WalkCommandContext& context, const std::optional<WalkStop>& stop) {
+  if (!stop) return;
+  switch (stop->reason) {
+    case WalkStop::Reason::ReadFailed:
+      context.view.showReadError();
+      break;
+    case WalkStop::Reason::TooManyFolders:
+      context.dialogs.message(tooManyFoldersMessage());
+      break;
+    case WalkStop::Reason::DotDotLimit:
+      break;
+  }
+}
 
 NewScanOutcome runNewScan(const NewScanContext& context) {
   SongTable& table = context.table;
@@ -39,7 +51,7 @@ NewScanOutcome runNewScan(const NewScanContext& context) {
   const auto chosen = context.folder
                           ? context.folder
                           : context.dialogs.chooseFolder(cp1251ToUtf8(context.settings.lastScanFolder), false);
-  if (chosen && systemFileSystem().isFolder(*chosen)) {
+  if (chosen && context.files.isFolder(*chosen)) {
     context.settings.lastScanFolder = fileNameToCp1251(*chosen);
     table.forgetStoredRows();
     context.view.showProgress();

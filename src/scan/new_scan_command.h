@@ -7,7 +7,9 @@
 #include "model/song_table.h"
 #include "model/table_state.h"
 #include "platform/date_time_texts.h"
+#include "platform/file_system.h"
 #include "platform/user_dialogs.h"
+#include "scan/walker.h"
 #include "store/program_settings.h"
 
 namespace melvorin {
@@ -33,8 +35,13 @@ struct WalkCommandContext {
   ProgramSettings& settings;
   UserDialogs& dialogs;
   const DateTimeTexts& dateTimeTexts;
+  FileSystem& files;
   ScanProgressView& view;
 };
+
+// How the window tells of a walk that stopped before its end: the error label for a file it could not
+// read, a message for too many folders, nothing for the silent dot-dot stop.
+void showWalkStop(const WalkCommandContext& context, const std::optional<WalkStop>& stop);
 
 struct NewScanContext : WalkCommandContext {
   // The folder to scan without asking (the rescan after a copy); none: the folder chooser asks.

@@ -1,9 +1,7 @@
-#include "app/update_list_command.h"
+#include "scan/update_list_command.h"
 
 #include "platform/cp1251.h"
-#include "platform/file_system.h"
 #include "scan/catalogue_update.h"
-#include "scan/scan_messages.h"
 
 namespace melvorin {
 
@@ -11,7 +9,7 @@ void runListUpdate(const WalkCommandContext& context) {
   context.table.writeBack();
   const auto chosen =
       context.dialogs.chooseFolder(updateFolderOffer(context.table, context.settings.lastScanFolder), false);
-  if (!chosen || !systemFileSystem().isFolder(*chosen)) return;
+  if (!chosen || !context.files.isFolder(*chosen)) return;
   context.settings.lastScanFolder = fileNameToCp1251(*chosen);
 
   ScanProgressView& view = context.view;
@@ -20,12 +18,14 @@ void runListUpdate(const WalkCommandContext& context) {
   CatalogueUpdater updater(
       context.table, *chosen,
       {WalkLimits::forManyFilesOption(context.settings.manyFilesScan), context.settings.updateKeepMissing});
-  view.runWalk([&] { updater.walk(context.dateTimeTexts, [&view] { view.stepProgress(); }); });
+  view.runWalk([&] {
+    updater.walk(
+        context.dateTimeTexts, [&view] { view.stepProgress(); }, context.files);
+  });
   // The table changes here, on the window's thread.
-  const CatalogueUpdate update = updater.apply();
+  const CatalogueUpdate update = updater.apply(context.files);
   view.finishProgress();
-  if (update.readFailed) view.showReadError();
-  if (update.tooManyFolders) context.dialogs.message(tooManyFoldersMessage());
+  showWalkStop(context, update.stop);
   if (!update.applied()) return;
   // The list keeps being the list it was: its file name and its list-file state stay.
   context.state.modified = true;
