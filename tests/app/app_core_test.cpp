@@ -11,6 +11,7 @@
 #include "app/grid_hint.h"
 #include "app/save_question.h"
 #include "platform/cp1251.h"
+#include "support/numbered_songs.h"
 #include "support/scripted_random.h"
 #include "support/temp_folder.h"
 
@@ -21,14 +22,7 @@ namespace fs = std::filesystem;
 
 std::string cp(const char* utf8) { return utf8ToCp1251(utf8); }
 
-SongTable tableOf(int rows) {
-  std::vector<SongRow> filled(static_cast<std::size_t>(rows));
-  for (int i = 0; i < rows; ++i)
-    filled[static_cast<std::size_t>(i)].cells[kFileNameColumn] = "song" + std::to_string(i + 1);
-  SongTable table;
-  table.fill(std::move(filled), FillMarks::None);
-  return table;
-}
+using test::tableOf;
 
 class OneWidthMeasure final : public TextWidthMeasure {
  public:

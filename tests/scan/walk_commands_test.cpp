@@ -11,6 +11,7 @@
 #include "scan/scan_messages.h"
 #include "scan/update_list_command.h"
 #include "support/delegating_file_system.h"
+#include "support/numbered_songs.h"
 #include "support/temp_folder.h"
 
 namespace melvorin {
@@ -30,14 +31,7 @@ class FailingHeads final : public test::DelegatingFileSystem {
   }
 };
 
-SongTable tableOf(int rows) {
-  std::vector<SongRow> filled(static_cast<std::size_t>(rows));
-  for (int i = 0; i < rows; ++i)
-    filled[static_cast<std::size_t>(i)].cells[kFileNameColumn] = "song" + std::to_string(i + 1);
-  SongTable table;
-  table.fill(std::move(filled), FillMarks::None);
-  return table;
-}
+using test::tableOf;
 
 class RecordingProgress final : public ScanProgressView {
  public:

@@ -5,6 +5,7 @@
 
 #include "app/fake_user_dialogs.h"
 #include "platform/cp1251.h"
+#include "support/numbered_songs.h"
 #include "support/temp_folder.h"
 
 namespace melvorin {
@@ -12,14 +13,7 @@ namespace {
 
 std::string cp(const char* utf8) { return utf8ToCp1251(utf8); }
 
-SongTable tableOf(int rows) {
-  std::vector<SongRow> filled(static_cast<std::size_t>(rows));
-  for (int i = 0; i < rows; ++i)
-    filled[static_cast<std::size_t>(i)].cells[kFileNameColumn] = "song" + std::to_string(i + 1);
-  SongTable table;
-  table.fill(std::move(filled), FillMarks::None);
-  return table;
-}
+using test::tableOf;
 
 TEST(ListCommands, SaveAsRemembersNameAndSaveWritesWithoutDialog) {
   test::TempFolder folder;
