@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <sstream>
 
 #include "platform/file_system.h"
 #include "player/song_timeline.h"
@@ -12,8 +12,18 @@ namespace {
 
 const std::string kTwinkle = std::string(MELVORIN_FIXTURES_DIR) + "/twinkle.kar";
 
-double seconds(const std::string& minutes, const std::string& rest) {
-  return std::stod(minutes) * 60 + std::stod(rest);
+// A stamp "mm:ss.xx" between `open` and `close` at the start of `text`, taken off it; a negative time
+// when there is none. Read by hand here rather than by the program's own writer.
+double takeStamp(std::string_view& text, char open, char close) {
+  const std::size_t colon = text.find(':');
+  const std::size_t end = text.find(close);
+  if (text.empty() || text.front() != open || colon == std::string_view::npos || end == std::string_view::npos ||
+      colon > end)
+    return -1;
+  const double time = std::stod(std::string(text.substr(1, colon - 1))) * 60 +
+                      std::stod(std::string(text.substr(colon + 1, end - colon - 1)));
+  text.remove_prefix(end + 1);
+  return time;
 }
 
 // The LRC read back: every stamp is the time of its syllable, every line starts with its line's stamp.
@@ -21,22 +31,23 @@ TEST(LyricsCommand, LrcReadBackGivesTheSyllablesAtTheirTimes) {
   const test::CliRun run = test::runCli({"lyrics", kTwinkle, "--lrc"});
   ASSERT_EQ(run.status, 0) << run.err;
   const SongTimeline song = readSongTimeline(systemFileSystem(), kTwinkle);
-  const std::regex line(R"(^\[(\d+):(\d\d\.\d\d)\](.*)$)");
-  const std::regex word(R"(<(\d+):(\d\d\.\d\d)>([^<]*))");
   std::size_t syllable = 0;
   std::istringstream lines(run.out);
-  for (std::string text; std::getline(lines, text);) {
-    if (text.empty()) continue;  // between verses
-    std::smatch stamp;
-    ASSERT_TRUE(std::regex_match(text, stamp, line)) << text;
-    const double lineTime = seconds(stamp[1], stamp[2]);
-    const std::string words = stamp[3];
+  for (std::string line; std::getline(lines, line);) {
+    if (line.empty()) continue;  // between verses
+    std::string_view rest = line;
+    const double lineTime = takeStamp(rest, '[', ']');
+    ASSERT_GE(lineTime, 0) << line;
     bool first = true;
-    for (auto it = std::sregex_iterator(words.begin(), words.end(), word); it != std::sregex_iterator(); ++it) {
+    while (!rest.empty()) {
+      const double time = takeStamp(rest, '<', '>');
+      ASSERT_GE(time, 0) << line;
+      const std::string_view text = rest.substr(0, rest.find('<'));
+      rest.remove_prefix(text.size());
       ASSERT_LT(syllable, song.lyrics.size());
       const Syllable& expected = song.lyrics[syllable++];
-      EXPECT_NEAR(seconds((*it)[1], (*it)[2]), expected.time, 0.006);
-      EXPECT_EQ((*it)[3], expected.text);
+      EXPECT_NEAR(time, expected.time, 0.006);
+      EXPECT_EQ(text, expected.text);
       EXPECT_EQ(first, expected.startsLine) << expected.text;
       if (first) {
         EXPECT_NEAR(lineTime, expected.time, 0.006);
