@@ -4,6 +4,7 @@
 #include <chrono>
 #include <random>
 
+#include "midi/midi_file.h"
 #include "platform/file_system.h"
 #include "player/song_player.h"
 #include "player/song_recording.h"
@@ -11,12 +12,6 @@
 
 namespace melvorin {
 namespace {
-
-std::string variableLength(std::uint32_t value) {
-  std::string groups(1, static_cast<char>(value & 0x7F));
-  while ((value >>= 7) != 0) groups.insert(groups.begin(), static_cast<char>(0x80 | (value & 0x7F)));
-  return groups;
-}
 
 // About 1 MB of MIDI in 16 tracks. `heavy`: an eighth of the events each a tempo change and a word, far
 // more than songs have; otherwise as a karaoke file is made: notes and controllers, a word every
@@ -27,7 +22,7 @@ std::string bigSong(bool heavy) {
   for (int track = 0; track < 16; ++track) {
     std::string body;
     for (int i = 0; i < 16000; ++i) {
-      body += variableLength(random() % 60);
+      body += variableLength(static_cast<std::uint32_t>(random() % 60));
       const unsigned kind = heavy ? random() % 8 : random() % 2000;
       if (kind == 0) {
         body += std::string("\xFF\x51\x03\x07\xA1\x20", 6);

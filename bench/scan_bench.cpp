@@ -152,6 +152,24 @@ void BM_CliUpdateUnchanged(benchmark::State& state) {
 }
 BENCHMARK(BM_CliUpdateUnchanged)->Arg(kWarm)->Arg(kCold)->ArgName("cold")->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Lists the tree breadth first, one folder open at a time; `visit(dir, folder, entry)` is called for every
+// entry but "." and ".." and says whether the entry is a folder to enter. What the floors share.
+template <class Visit>
+void walkTree(const std::string& root, Visit visit) {
+  std::deque<std::string> pending{root};
+  while (!pending.empty()) {
+    const std::string folder = std::move(pending.front());
+    pending.pop_front();
+    DIR* dir = ::opendir(folder.c_str());
+    while (const dirent* entry = ::readdir(dir)) {
+      const std::string_view name = entry->d_name;
+      if (name == "." || name == "..") continue;
+      if (visit(dir, folder, *entry)) pending.push_back(folder + "/" + std::string(name));
+    }
+    ::closedir(dir);
+  }
+}
+
 // What the system calls of a scan cost when made one after the other: list every folder, stat every
 // entry, and open, read the head of and close every karaoke file. Arguments: tree, cache.
 void BM_SystemCallFloor(benchmark::State& state) {
@@ -161,29 +179,18 @@ void BM_SystemCallFloor(benchmark::State& state) {
   for (auto _ : state) {
     if (!prepareCache(state, state.range(1))) break;
     files = 0;
-    std::deque<std::string> pending{root};
-    while (!pending.empty()) {
-      const std::string folder = std::move(pending.front());
-      pending.pop_front();
-      DIR* dir = ::opendir(folder.c_str());
-      while (const dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name == "." || name == "..") {
-          continue;
-        }
-        struct stat status {};
-        ::fstatat(::dirfd(dir), entry->d_name, &status, 0);
-        if (S_ISDIR(status.st_mode)) {
-          pending.push_back(folder + "/" + name);
-        } else if (melvorin::isKaraokeName(name)) {
-          const int fd = ::openat(::dirfd(dir), entry->d_name, O_RDONLY | O_CLOEXEC);
-          benchmark::DoNotOptimize(::read(fd, head.data(), head.size()));
-          ::close(fd);
-          ++files;
-        }
+    walkTree(root, [&](DIR* dir, const std::string&, const dirent& entry) {
+      struct stat status {};
+      ::fstatat(::dirfd(dir), entry.d_name, &status, 0);
+      if (S_ISDIR(status.st_mode)) return true;
+      if (melvorin::isKaraokeName(entry.d_name)) {
+        const int fd = ::openat(::dirfd(dir), entry.d_name, O_RDONLY | O_CLOEXEC);
+        benchmark::DoNotOptimize(::read(fd, head.data(), head.size()));
+        ::close(fd);
+        ++files;
       }
-      ::closedir(dir);
-    }
+      return false;
+    });
   }
   label(state, treeOf(state.range(0)), state.range(1));
   state.counters["rows"] = static_cast<double>(files);
@@ -233,21 +240,11 @@ void BM_ParallelFloor(benchmark::State& state) {
   for (auto _ : state) {
     if (!prepareCache(state, state.range(2))) break;
     std::vector<std::string> files;
-    std::deque<std::string> pending{root};
-    while (!pending.empty()) {
-      const std::string folder = std::move(pending.front());
-      pending.pop_front();
-      DIR* dir = ::opendir(folder.c_str());
-      while (const dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name == "." || name == "..") continue;
-        if (entry->d_type == DT_DIR)
-          pending.push_back(folder + "/" + name);
-        else if (melvorin::isKaraokeName(name))
-          files.push_back(folder + "/" + name);
-      }
-      ::closedir(dir);
-    }
+    walkTree(root, [&](DIR*, const std::string& folder, const dirent& entry) {
+      if (entry.d_type == DT_DIR) return true;
+      if (melvorin::isKaraokeName(entry.d_name)) files.push_back(folder + "/" + entry.d_name);
+      return false;
+    });
     std::atomic<std::size_t> next{0};
     std::vector<std::thread> readers;
     for (int t = 0; t < threads; ++t)

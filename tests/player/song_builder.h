@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "midi/midi_file.h"
+
 namespace melvorin::test {
 
 // A whole Standard MIDI File written event by event with its delta times:
@@ -20,7 +22,8 @@ class SongBuilder {
     return *this;
   }
   SongBuilder& meta(std::uint32_t delta, std::uint8_t type, std::string_view data) {
-    event(delta, std::string("\xFF", 1) + static_cast<char>(type) + length(data.size()) + std::string(data));
+    event(delta, std::string("\xFF", 1) + static_cast<char>(type) +
+                     variableLength(static_cast<std::uint32_t>(data.size())) + std::string(data));
     return *this;
   }
   SongBuilder& tempo(std::uint32_t delta, std::uint32_t microsecondsPerQuarter) {
@@ -55,14 +58,8 @@ class SongBuilder {
     return file;
   }
 
-  static std::string length(std::size_t value) {
-    std::string groups(1, static_cast<char>(value & 0x7F));
-    while ((value >>= 7) != 0) groups.insert(groups.begin(), static_cast<char>(0x80 | (value & 0x7F)));
-    return groups;
-  }
-
  private:
-  void event(std::uint32_t delta, const std::string& bytes) { tracks_.back() += length(delta) + bytes; }
+  void event(std::uint32_t delta, const std::string& bytes) { tracks_.back() += variableLength(delta) + bytes; }
   static std::string big16(std::size_t value) { return {static_cast<char>(value >> 8), static_cast<char>(value)}; }
   static std::string big32(std::size_t value) { return big16(value >> 16) + big16(value & 0xFFFF); }
 
