@@ -2,6 +2,7 @@
 #include "text/text_view_window.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QAction>
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 
@@ -348,9 +350,14 @@ TEST_F(TextViewTest, WordCommandsOfTheMainWindowRenderTheTableAndOfTheViewTakeIt
   EXPECT_TRUE(dialogs.messages.empty());
 }
 
+// The files this process made in the program's temporary folder, which the other test programs running
+// at the same time share.
 std::size_t temporaryFileCount() {
   const std::string& folder = PrivateTemporaryFolder::ofThisRun().path();
-  return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+  const std::string ours = std::to_string(::getpid()) + "-";
+  return static_cast<std::size_t>(std::count_if(
+      fs::directory_iterator(folder), fs::directory_iterator(),
+      [&](const fs::directory_entry& entry) { return entry.path().filename().string().starts_with(ours); }));
 }
 
 TEST_F(TextViewTest, WordDocumentsGoToTheProgramsOwnFolderAndNoneWhenThereIsNoPrinter) {
