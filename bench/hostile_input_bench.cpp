@@ -51,7 +51,7 @@ void showInTheView(const std::string& bytes) {
   QTextEdit view;
   view.resize(800, 600);
   view.show();
-  loadDocument(*view.document(), decodeTextFile(bytes));
+  loadDocument(*view.document(), decodeTextFile(bytes).toDocument());
   QApplication::processEvents();
   view.viewport()->repaint();
 }

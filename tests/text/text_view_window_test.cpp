@@ -232,7 +232,7 @@ TEST_F(TextViewTest, SaveModeWritesTheSaveRenderingAsRtfAndOpenReadsItBack) {
   EXPECT_EQ(dialogs.saveFilters.back(), "Текстовые файлы (*.txt)");
   EXPECT_EQ(dialogs.saveSuffixes.back(), "txt");
   ASSERT_TRUE(test::readBytes(saved).starts_with("{\\rtf1"));
-  const TextDocument read = readTextFile(saved, systemFileSystem());
+  const TextDocument read = readTextFile(saved, systemFileSystem()).toDocument();
   ASSERT_EQ(read.paragraphs.size(), 2u);
   EXPECT_EQ(read.paragraphs[0].text(), "1    /m/Песня\t      ");
 
