@@ -85,6 +85,7 @@ PackedTextView::~PackedTextView() = default;
 void PackedTextView::setDocument(PackedText document) {
   const bool hadSelection = hasSelection();
   document_ = std::move(document);
+  forgetLayouts();
   top_ = cursor_ = anchor_ = 0;
   if (hadSelection) emit copyAvailable(false);
   updateScrollRange();
@@ -94,6 +95,7 @@ void PackedTextView::setDocument(PackedText document) {
 void PackedTextView::appendParagraph(std::string_view utf8Text) {
   document_.append(utf8Text, CharFormat{});
   document_.endParagraph({});
+  forgetLayouts();
   updateScrollRange();
   viewport()->update();
 }
@@ -139,8 +141,19 @@ std::size_t PackedTextView::previousPieceStart(std::size_t start) const {
   return start == 0 ? 0 : pieceStartAt(start - 1);
 }
 
-std::unique_ptr<PackedTextView::Piece> PackedTextView::layOut(std::size_t start) const {
-  auto piece = std::make_unique<Piece>();
+std::shared_ptr<PackedTextView::Piece> PackedTextView::layOut(std::size_t start) const {
+  constexpr std::size_t kKept = 16;
+  const auto kept =
+      std::find_if(layouts_.begin(), layouts_.end(), [start](const auto& p) { return p->start == start; });
+  if (kept != layouts_.end()) return *kept;
+  if (layouts_.size() == kKept) layouts_.erase(layouts_.begin());
+  return layouts_.emplace_back(layOutAfresh(start));
+}
+
+void PackedTextView::forgetLayouts() { layouts_.clear(); }
+
+std::shared_ptr<PackedTextView::Piece> PackedTextView::layOutAfresh(std::size_t start) const {
+  auto piece = std::make_shared<Piece>();
   piece->start = start;
   piece->end = pieceEnd(start);
   const std::string_view text = document_.text().substr(start, piece->end - start);
@@ -191,8 +204,8 @@ std::unique_ptr<PackedTextView::Piece> PackedTextView::layOut(std::size_t start)
   return piece;
 }
 
-std::vector<std::unique_ptr<PackedTextView::Piece>> PackedTextView::visiblePieces() const {
-  std::vector<std::unique_ptr<Piece>> pieces;
+std::vector<std::shared_ptr<PackedTextView::Piece>> PackedTextView::visiblePieces() const {
+  std::vector<std::shared_ptr<Piece>> pieces;
   if (document_.empty()) return pieces;
   LineRef top = lineAt(top_);
   top.piece->top = kMargin - top.piece->layout.lineAt(top.line).y();
@@ -208,7 +221,7 @@ std::vector<std::unique_ptr<PackedTextView::Piece>> PackedTextView::visiblePiece
 }
 
 PackedTextView::LineRef PackedTextView::lineAt(std::size_t position) const {
-  std::unique_ptr<Piece> piece = layOut(pieceStartAt(position));
+  std::shared_ptr<Piece> piece = layOut(pieceStartAt(position));
   const int line = piece->lineOf(position);
   return {std::move(piece), line};
 }
@@ -472,6 +485,7 @@ void PackedTextView::focusOutEvent(QFocusEvent* event) {
 
 void PackedTextView::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
+  forgetLayouts();
   updateScrollRange();
 }
 

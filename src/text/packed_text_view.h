@@ -57,7 +57,7 @@ class PackedTextView : public QAbstractScrollArea {
   struct Piece;
   // One line of a laid-out piece.
   struct LineRef {
-    std::unique_ptr<Piece> piece;
+    std::shared_ptr<Piece> piece;
     int line;
   };
 
@@ -66,9 +66,12 @@ class PackedTextView : public QAbstractScrollArea {
   // The next piece's start; the text's size after the last.
   std::size_t nextPieceStart(std::size_t start) const;
   std::size_t previousPieceStart(std::size_t start) const;
-  std::unique_ptr<Piece> layOut(std::size_t start) const;
+  // Laid out at the view's width; the last few pieces are kept, as every key and paint needs them again.
+  std::shared_ptr<Piece> layOut(std::size_t start) const;
+  std::shared_ptr<Piece> layOutAfresh(std::size_t start) const;
+  void forgetLayouts();
   // The pieces that cover the viewport from the top line on, with their vertical offsets.
-  std::vector<std::unique_ptr<Piece>> visiblePieces() const;
+  std::vector<std::shared_ptr<Piece>> visiblePieces() const;
 
   LineRef lineAt(std::size_t position) const;
   // Moves to the next line (direction 1) or the previous one (-1); false at either end of the text.
@@ -99,6 +102,7 @@ class PackedTextView : public QAbstractScrollArea {
   // The scroll bar's values are text positions shifted right by this, to fit an int.
   int scrollShift_ = 0;
   bool cursorShown_ = false;
+  mutable std::vector<std::shared_ptr<Piece>> layouts_;
 };
 
 }  // namespace melvorin

@@ -17,11 +17,9 @@ namespace {
 constexpr int kRtfDefaultHalfPoints = 24;
 constexpr int kCp1251 = 1251;
 constexpr int kCp1252 = 1252;
-// Real documents nest groups a few dozen deep and name a few dozen fonts; past these bounds a hostile
-// file's groups keep the state they find, and its further fonts take the document's codepage, so that
-// memory stays in proportion to the text.
+// Real documents nest groups a few dozen deep; past this a hostile file's groups keep the state they
+// find, so that the saved states stay few (each is forty bytes for a byte of the file).
 constexpr std::size_t kMaxGroupDepth = 1000;
-constexpr std::size_t kMaxFonts = 1000;
 // Text bytes are decoded in pieces of at most this size.
 constexpr std::size_t kMaxPendingBytes = 4096;
 
@@ -182,8 +180,7 @@ class RtfReader {
     }
     if (state_.destination == Destination::FontTable) {
       if (word == "f") fontTableFont_ = parameter;
-      if (word == "fcharset" && (fontCharsets_.size() < kMaxFonts || fontCharsets_.contains(fontTableFont_)))
-        fontCharsets_[fontTableFont_] = parameter;
+      if (word == "fcharset") fontCharsets_[fontTableFont_] = parameter;
       return;
     }
     const bool on = !hasParameter || parameter != 0;

@@ -6,6 +6,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QFontMetricsF>
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
@@ -29,6 +31,7 @@
 #include "support/pdf_words.h"
 #include "support/temp_folder.h"
 #include "text/desktop_word_processor.h"
+#include "text/packed_text_view.h"
 #include "text/qt_rich_text.h"
 #include "text/text_files.h"
 #include "text/text_format_dialog.h"
@@ -276,6 +279,67 @@ TEST_F(TextViewTest, EditItemsFollowUndoAndSelection) {
   EXPECT_FALSE(copy->isEnabled());
   run(view(), "EditPaste");
   EXPECT_TRUE(viewText().startsWith(QString::fromUtf8("Караоке файлы")));
+}
+
+// Past what the editor lays out in about a second, a file opens read-only in the view that lays out only
+// the lines it shows; there the keys, the mouse, the menu's copy and the file commands still work.
+TEST_F(TextViewTest, ABigFileOpensInTheLargeFileViewWhereKeysMouseCopyAndSavingWork) {
+  openTable();
+  std::string bytes;
+  for (int line = 0; line < 30'000; ++line) bytes += "line " + std::to_string(line) + "\n";
+  const std::string big = files.file("big.txt");
+  test::writeBytes(big, bytes);
+  dialogs.openAnswers.push_back(big);
+  run(main(), "N21");
+  activate(view());
+  ASSERT_TRUE(view().showsLargeFile());
+  PackedTextView& large = view().largeFileView();
+  EXPECT_TRUE(viewText().isEmpty()) << "the editor holds no second copy";
+  for (const char* item : {"EditUndo", "EditPaste", "EditCut", "EditCopy"})
+    EXPECT_FALSE(view().findChild<QAction*>(item)->isEnabled()) << item;
+
+  QTest::keyClick(&large, Qt::Key_Down, Qt::ShiftModifier);
+  EXPECT_EQ(large.selectedText(), "line 0\n");
+  EXPECT_TRUE(view().findChild<QAction*>("EditCopy")->isEnabled());
+  QTest::keyClick(&large, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("line 0\n"));
+
+  QTest::keyClick(&large, Qt::Key_End, Qt::ControlModifier);
+  EXPECT_EQ(large.cursorPosition(), bytes.size() - 1);
+  EXPECT_GT(large.topPosition(), bytes.size() - 2000) << "the end is scrolled into view";
+  QTest::keyClick(&large, Qt::Key_Home, Qt::ShiftModifier);
+  EXPECT_EQ(large.selectedText(), "line 29999");
+  const std::size_t top = large.topPosition();
+  QTest::keyClick(&large, Qt::Key_PageUp);
+  EXPECT_LT(large.topPosition(), top);
+
+  QTest::keyClick(&large, Qt::Key_Home, Qt::ControlModifier);
+  const qreal lineHeight = QFontMetricsF(large.font()).height();
+  QTest::mouseClick(large.viewport(), Qt::LeftButton, {}, QPoint(1, static_cast<int>(4 + 2.5 * lineHeight)));
+  EXPECT_EQ(large.cursorPosition(), bytes.find("line 2\n"));
+  QTest::mouseClick(large.viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                    QPoint(1, static_cast<int>(4 + 3.5 * lineHeight)));
+  EXPECT_EQ(large.selectedText(), "line 2\n");
+  run(view(), "EditSelectAll");
+  EXPECT_EQ(large.selectedText(), bytes.substr(0, bytes.size() - 1));
+
+  const std::string saved = files.file("saved.txt");
+  dialogs.saveAnswers.push_back(saved);
+  run(view(), "FileSave");
+  const PackedText read = readTextFile(saved, systemFileSystem());
+  ASSERT_EQ(read.paragraphCount(), 30'000u);
+  EXPECT_EQ(read.paragraph(29'999).text(), "line 29999");
+  run(view(), "FilePrintFromWord");
+  ASSERT_EQ(wordProcessor.printed.size(), 1u);
+  EXPECT_EQ(wordProcessor.printed[0], bytes);
+
+  const std::string small = files.file("small.txt");
+  test::writeBytes(small, "small\n");
+  dialogs.openAnswers.push_back(small);
+  run(view(), "FileOpen");
+  EXPECT_FALSE(view().showsLargeFile());
+  EXPECT_EQ(viewText(), QStringLiteral("small"));
+  EXPECT_TRUE(view().findChild<QAction*>("EditPaste")->isEnabled());
 }
 
 TEST_F(TextViewTest, PrintRendersTheTableAfreshIntoThePrinter) {
