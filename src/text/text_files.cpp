@@ -20,7 +20,7 @@ void writeWhole(const std::string& nativePath, std::string_view bytes, FileSyste
 
 PackedText readTextFile(const std::string& nativePath, FileSystem& files) {
   try {
-    return decodeTextFile(files.readFile(nativePath).view());
+    return decodeTextFile(files.readRegularFile(nativePath).view());
   } catch (const Failure& failure) {
     if (failure.error() == EFBIG && failure.path().empty()) throw Failure::system(EFBIG, nativePath);
     throw;

@@ -12,8 +12,9 @@ namespace melvorin {
 // The text view's files. Each throws Failure with the system's error when the file cannot be read or
 // written; a written file replaces the old one only once it is whole.
 
-// Reads the whole file first, so that a failure leaves whatever the caller shows untouched. A file too
-// big for PackedText fails with EFBIG.
+// Reads the whole file first, so that a failure leaves whatever the caller shows untouched. Only a
+// regular file is read (a FIFO fails at once, see FileSystem::readRegularFile); a file too big for
+// PackedText fails with EFBIG.
 PackedText readTextFile(const std::string& nativePath, FileSystem& files);
 void writeRtfFile(const std::string& nativePath, const TextDocument& document, FileSystem& files);
 void writeRtfFile(const std::string& nativePath, const PackedText& document, FileSystem& files);

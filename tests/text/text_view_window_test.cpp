@@ -2,6 +2,7 @@
 #include "text/text_view_window.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QAction>
@@ -28,6 +29,7 @@
 #include "platform/private_temporary_folder.h"
 #include "support/delegating_file_system.h"
 #include "support/fake_desktop_launcher.h"
+#include "support/fifo_watchdog.h"
 #include "support/pdf_words.h"
 #include "support/temp_folder.h"
 #include "text/desktop_word_processor.h"
@@ -212,9 +214,16 @@ TEST_F(TextViewTest, OpenLoadsTextOrRichTextAndAnEmptyViewHidesAfterTheChoice) {
   EXPECT_EQ(dialogs.openFilters.back(), "Текстовые файлы (*.txt);;Все файлы (*)");
   EXPECT_EQ(viewText(), QString::fromUtf8("первая\nвторая"));
 
-  dialogs.openAnswers.push_back(files.file("absent.txt"));
-  run(view(), "FileOpen");
-  ASSERT_EQ(dialogs.messages.size(), 1u);
+  const std::string fifo = files.file("fifo.txt");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  for (const std::string& path : {files.file("absent.txt"), fifo}) {
+    const test::FifoWatchdog watchdog({fifo}, std::chrono::seconds(5));
+    dialogs.openAnswers.push_back(path);
+    run(view(), "FileOpen");
+    EXPECT_FALSE(watchdog.fired()) << "the open waited for a writer";
+  }
+  ASSERT_EQ(dialogs.messages.size(), 2u);
+  EXPECT_EQ(dialogs.messages[1], failureMessage(Failure::notRegularFile(fifo)));
   EXPECT_EQ(viewText(), QString::fromUtf8("первая\nвторая")) << "a failed open keeps the content";
   QTest::qWait(300);
   EXPECT_TRUE(view().isVisible());
