@@ -68,6 +68,8 @@ const std::vector<TextInput>& textInputs() {
       {"runs-10mb.rtf", [] { return "{\\rtf1 " + repeated("\\b1x\\b0x", 10 * kMb) + "}"; }},
       {"paragraphs-10mb.rtf", [] { return "{\\rtf1 " + repeated("\\qc\\li1\\par\\ql\\li2\\par", 10 * kMb) + "}"; }},
       {"small.txt", [] { return std::string("one line\n"); }},
+      {"editor-bytes.txt", [] { return lines(1 << 20, 60); }},
+      {"editor-lines.txt", [] { return std::string(20'000, '\n'); }},
   };
   return all;
 }
@@ -186,6 +188,10 @@ const std::vector<Case>& cases() {
       {"text-rtf-pars", "10 MB of RTF, a paragraph format every 8 bytes, read",
        [] { readAsTextFile("paragraphs-10mb.rtf"); }},
       {"view-small", "a one-line file opened in the text view (the constant)", [] { openInTheWindow("small.txt"); }},
+      {"view-editor-1mb", "1 MB of 60-byte lines, the most the editor takes, opened",
+       [] { openInTheWindow("editor-bytes.txt"); }},
+      {"view-editor-20k", "20 000 empty lines, the most the editor takes, opened",
+       [] { openInTheWindow("editor-lines.txt"); }},
       {"view-lf-10mb", "10 MB of empty lines opened in the text view", [] { openInTheWindow("lf-10mb.txt"); }},
       {"view-lf-50mb", "50 MB of empty lines opened in the text view", [] { openInTheWindow("lf-50mb.txt"); }},
       {"view-lines-10mb", "10 MB of 60-byte lines opened in the text view", [] { openInTheWindow("lines-10mb.txt"); }},

@@ -281,7 +281,7 @@ std::size_t PackedTextView::movedVertically(std::size_t position, long count) co
 }
 
 int PackedTextView::linesShown() const {
-  return std::max(1, static_cast<int>((viewport()->height() - 2 * kMargin) / fontMetrics().lineSpacing()));
+  return std::max(1, static_cast<int>((viewport()->height() - 2 * kMargin) / fontMetrics().height()));
 }
 
 std::size_t PackedTextView::positionAt(QPoint point) const {
@@ -333,7 +333,20 @@ void PackedTextView::ensureCursorVisible() {
     const QTextLine line = piece->layout.lineAt(piece->lineOf(cursor_));
     if (piece->top + line.y() + line.height() <= viewport()->height()) return;
   }
-  setTop(movedLines(cursorLine, 1 - linesShown()));
+  setTop(topShowingAtTheBottom(lineAt(cursor_)));
+}
+
+std::size_t PackedTextView::topShowingAtTheBottom(LineRef ref) const {
+  qreal height = ref.piece->layout.lineAt(ref.line).height();
+  const qreal room = viewport()->height() - 2 * kMargin;
+  while (step(ref, -1)) {
+    height += ref.piece->layout.lineAt(ref.line).height();
+    if (height > room) {
+      step(ref, 1);
+      break;
+    }
+  }
+  return ref.piece->positionOf(ref.piece->layout.lineAt(ref.line).textStart());
 }
 
 void PackedTextView::setTop(std::size_t lineStart) {
@@ -343,23 +356,12 @@ void PackedTextView::setTop(std::size_t lineStart) {
   viewport()->update();
 }
 
-// The last top line is the one from which the text's end just fills the view.
 void PackedTextView::updateScrollRange() {
   maxTop_ = 0;
   scrollShift_ = 0;
   if (!document_.empty()) {
     while ((document_.text().size() >> scrollShift_) > (1u << 30)) ++scrollShift_;
-    LineRef ref = lineAt(lastPosition());
-    qreal height = ref.piece->layout.lineAt(ref.line).height();
-    const qreal room = viewport()->height() - 2 * kMargin;
-    while (step(ref, -1)) {
-      height += ref.piece->layout.lineAt(ref.line).height();
-      if (height > room) {
-        step(ref, 1);
-        break;
-      }
-    }
-    maxTop_ = ref.piece->positionOf(ref.piece->layout.lineAt(ref.line).textStart());
+    maxTop_ = topShowingAtTheBottom(lineAt(lastPosition()));
   }
   const QSignalBlocker blocker(verticalScrollBar());
   verticalScrollBar()->setRange(0, static_cast<int>(maxTop_ >> scrollShift_));

@@ -81,6 +81,8 @@ class PackedTextView : public QAbstractScrollArea {
   // The start of the line `count` lines after (or, negative, before) the one starting at `lineStart`.
   std::size_t movedLines(std::size_t lineStart, long count) const;
   std::size_t movedVertically(std::size_t position, long count) const;
+  // The top line from which `ref` is the last line shown whole.
+  std::size_t topShowingAtTheBottom(LineRef ref) const;
   int linesShown() const;
   std::size_t positionAt(QPoint point) const;
   std::size_t lastPosition() const;

@@ -227,8 +227,8 @@ void TForm8::showFile(PackedText document) {
     return;
   }
   view_->clear();
-  largeView_->setDocument(std::move(document));
   views_->setCurrentWidget(largeView_);
+  largeView_->setDocument(std::move(document));
   largeView_->setFocus();
   undo_->setEnabled(false);
   paste_->setEnabled(false);

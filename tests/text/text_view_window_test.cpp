@@ -8,13 +8,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QFontMetricsF>
 #include <QPrinter>
 #include <QProcess>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
@@ -313,9 +314,18 @@ TEST_F(TextViewTest, ABigFileOpensInTheLargeFileViewWhereKeysMouseCopyAndSavingW
   QTest::keyClick(&large, Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("line 0\n"));
 
+  QTextLayout probe(QStringLiteral("x"), large.font());
+  probe.beginLayout();
+  QTextLine probeLine = probe.createLine();
+  probeLine.setLineWidth(100);
+  const qreal lineHeight = probeLine.height();
+  probe.endLayout();
   QTest::keyClick(&large, Qt::Key_End, Qt::ControlModifier);
   EXPECT_EQ(large.cursorPosition(), bytes.size() - 1);
-  EXPECT_GT(large.topPosition(), bytes.size() - 2000) << "the end is scrolled into view";
+  const auto linesFromTheTop = std::count(bytes.begin() + static_cast<long>(large.topPosition()), bytes.end(), '\n');
+  EXPECT_LE(linesFromTheTop * lineHeight, large.viewport()->height()) << "the last line is shown whole";
+  EXPECT_GT((linesFromTheTop + 1) * lineHeight, large.viewport()->height() - 8) << "and the view is full";
+  EXPECT_EQ(large.verticalScrollBar()->value(), large.verticalScrollBar()->maximum());
   QTest::keyClick(&large, Qt::Key_Home, Qt::ShiftModifier);
   EXPECT_EQ(large.selectedText(), "line 29999");
   const std::size_t top = large.topPosition();
@@ -323,7 +333,6 @@ TEST_F(TextViewTest, ABigFileOpensInTheLargeFileViewWhereKeysMouseCopyAndSavingW
   EXPECT_LT(large.topPosition(), top);
 
   QTest::keyClick(&large, Qt::Key_Home, Qt::ControlModifier);
-  const qreal lineHeight = QFontMetricsF(large.font()).height();
   QTest::mouseClick(large.viewport(), Qt::LeftButton, {}, QPoint(1, static_cast<int>(4 + 2.5 * lineHeight)));
   EXPECT_EQ(large.cursorPosition(), bytes.find("line 2\n"));
   QTest::mouseClick(large.viewport(), Qt::LeftButton, Qt::ShiftModifier,
