@@ -2,10 +2,13 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QTextBoundaryFinder>
 #include <QTextLine>
 #include <algorithm>
 
@@ -312,6 +315,24 @@ std::size_t PackedTextView::nextCharacter(std::size_t position) const {
   return position + decodeAt(document_.text(), position, codePoint);
 }
 
+std::size_t PackedTextView::wordStart(std::size_t position, int direction) const {
+  const std::shared_ptr<Piece> piece = layOut(pieceStartAt(position));
+  const QString text = piece->layout.text();
+  const int unit = piece->unitOf(position);
+  // Between pieces and paragraphs the step is one character, as a text edit crosses a line end.
+  if (direction < 0 && unit == 0) return previousCharacter(position);
+  if (direction > 0 && unit >= text.size()) return nextCharacter(position);
+  QTextBoundaryFinder finder(QTextBoundaryFinder::Word, text);
+  finder.setPosition(unit);
+  for (;;) {
+    const qsizetype boundary = direction > 0 ? finder.toNextBoundary() : finder.toPreviousBoundary();
+    if (boundary <= 0 || boundary >= text.size())
+      return piece->positionOf(static_cast<int>(std::clamp<qsizetype>(boundary, 0, text.size())));
+    if (finder.boundaryReasons() & QTextBoundaryFinder::StartOfItem)
+      return piece->positionOf(static_cast<int>(boundary));
+  }
+}
+
 void PackedTextView::moveCursor(std::size_t position, bool keepAnchor) {
   const bool hadSelection = hasSelection();
   cursor_ = std::min(position, lastPosition());
@@ -420,14 +441,15 @@ void PackedTextView::keyPressEvent(QKeyEvent* event) {
     return;
   }
   const bool keepAnchor = event->modifiers() & Qt::ShiftModifier;
+  // With Ctrl, Home and End go to the text's ends and the arrows by words.
   const bool wholeText = event->modifiers() & Qt::ControlModifier;
   const long page = std::max(1, linesShown() - 1);
   switch (event->key()) {
     case Qt::Key_Left:
-      moveCursor(previousCharacter(cursor_), keepAnchor);
+      moveCursor(wholeText ? wordStart(cursor_, -1) : previousCharacter(cursor_), keepAnchor);
       break;
     case Qt::Key_Right:
-      moveCursor(nextCharacter(cursor_), keepAnchor);
+      moveCursor(wholeText ? wordStart(cursor_, 1) : nextCharacter(cursor_), keepAnchor);
       break;
     case Qt::Key_Up:
       moveCursor(movedVertically(cursor_, -1), keepAnchor);
@@ -471,6 +493,27 @@ void PackedTextView::mouseMoveEvent(QMouseEvent* event) {
     moveCursor(movedVertically(cursor_, 1), true);
   else
     moveCursor(positionAt(point), true);
+}
+
+void PackedTextView::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton || document_.empty()) return;
+  const std::size_t position = positionAt(event->position().toPoint());
+  const std::shared_ptr<Piece> piece = layOut(pieceStartAt(position));
+  QTextBoundaryFinder finder(QTextBoundaryFinder::Word, piece->layout.text());
+  finder.setPosition(piece->unitOf(position));
+  const bool atStart = finder.isAtBoundary() && (finder.boundaryReasons() & QTextBoundaryFinder::StartOfItem);
+  const qsizetype start = atStart ? finder.position() : std::max<qsizetype>(0, finder.toPreviousBoundary());
+  finder.setPosition(start);
+  const qsizetype end = finder.toNextBoundary();
+  anchor_ = piece->positionOf(static_cast<int>(start));
+  moveCursor(end < 0 ? piece->end : piece->positionOf(static_cast<int>(end)), true);
+}
+
+void PackedTextView::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu menu(this);
+  menu.addAction(QString::fromUtf8("&Копировать"), this, &PackedTextView::copy)->setEnabled(hasSelection());
+  menu.addAction(QString::fromUtf8("Выделить вс&е"), this, &PackedTextView::selectAll);
+  menu.exec(event->globalPos());
 }
 
 void PackedTextView::focusInEvent(QFocusEvent* event) {

@@ -14,7 +14,8 @@ namespace melvorin {
 // of lines opens at once and costs no more than its PackedText. Paragraphs are laid out in pieces of a
 // few kilobytes (a file of one huge line too), wrapped at the view's width; the scroll bar counts bytes
 // of text. Keyboard and mouse select as in a text edit: arrows, Home/End, Page Up/Down, Ctrl+Home/End,
-// with Shift to select, a click and a drag, Ctrl+A and Ctrl+C.
+// Ctrl+arrows by words, with Shift to select, a click, a drag and a double click, Ctrl+A and Ctrl+C,
+// and a context menu to copy.
 class PackedTextView : public QAbstractScrollArea {
   Q_OBJECT
 
@@ -47,6 +48,8 @@ class PackedTextView : public QAbstractScrollArea {
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   // The view draws from its own top line; nothing is scrolled by pixels.
   void scrollContentsBy(int, int) override {}
@@ -88,6 +91,8 @@ class PackedTextView : public QAbstractScrollArea {
   std::size_t lastPosition() const;
   std::size_t previousCharacter(std::size_t position) const;
   std::size_t nextCharacter(std::size_t position) const;
+  // The start of the next word (direction 1) or of this or the previous one (-1), as Ctrl+arrows go.
+  std::size_t wordStart(std::size_t position, int direction) const;
 
   void moveCursor(std::size_t position, bool keepAnchor);
   void ensureCursorVisible();

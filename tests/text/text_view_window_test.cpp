@@ -308,6 +308,9 @@ TEST_F(TextViewTest, ABigFileOpensInTheLargeFileViewWhereKeysMouseCopyAndSavingW
   for (const char* item : {"EditUndo", "EditPaste", "EditCut", "EditCopy"})
     EXPECT_FALSE(view().findChild<QAction*>(item)->isEnabled()) << item;
 
+  QTest::keyClick(&large, Qt::Key_Right, Qt::ControlModifier);
+  EXPECT_EQ(large.cursorPosition(), 5u) << "the next word";
+  QTest::keyClick(&large, Qt::Key_Home);
   QTest::keyClick(&large, Qt::Key_Down, Qt::ShiftModifier);
   EXPECT_EQ(large.selectedText(), "line 0\n");
   EXPECT_TRUE(view().findChild<QAction*>("EditCopy")->isEnabled());
@@ -338,6 +341,8 @@ TEST_F(TextViewTest, ABigFileOpensInTheLargeFileViewWhereKeysMouseCopyAndSavingW
   QTest::mouseClick(large.viewport(), Qt::LeftButton, Qt::ShiftModifier,
                     QPoint(1, static_cast<int>(4 + 3.5 * lineHeight)));
   EXPECT_EQ(large.selectedText(), "line 2\n");
+  QTest::mouseDClick(large.viewport(), Qt::LeftButton, {}, QPoint(10, static_cast<int>(4 + 2.5 * lineHeight)));
+  EXPECT_EQ(large.selectedText(), "line") << "a double click takes the word";
   run(view(), "EditSelectAll");
   EXPECT_EQ(large.selectedText(), bytes.substr(0, bytes.size() - 1));
 
