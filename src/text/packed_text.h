@@ -31,6 +31,7 @@ class PackedText {
   std::size_t paragraphCount() const { return paragraphCount_; }
   // Every paragraph's text followed by "\n".
   std::string_view text() const { return text_; }
+  // The next three need a document with paragraphs, and `paragraph` one of them.
   std::size_t paragraphStart(std::size_t paragraph) const;
   // Where the paragraph's "\n" is.
   std::size_t paragraphEnd(std::size_t paragraph) const;

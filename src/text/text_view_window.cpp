@@ -36,8 +36,8 @@ constexpr const char* kOpenFilter = "Текстовые файлы (*.txt);;Вс
 constexpr const char* kSaveFilter = "Текстовые файлы (*.txt)";
 constexpr const char* kWordFilter = "Документ Word (*.docx)";
 constexpr int kHideDelayMs = 200;
-// Files up to these sizes open in the editor, which lays them out in about a second; bigger ones in the
-// large-file view.
+// Files up to these sizes open in the editor, whose document costs some hundred bytes a line (up to
+// about 20 MB more here); bigger ones open in the large-file view, which lays out only what it shows.
 constexpr std::size_t kEditorMaxTextBytes = 1 << 20;
 constexpr std::size_t kEditorMaxParagraphs = 20'000;
 
