@@ -274,13 +274,17 @@ std::size_t PackedTextView::movedLines(std::size_t lineStart, long count) const 
   return ref.piece->positionOf(ref.piece->layout.lineAt(ref.line).textStart());
 }
 
-std::size_t PackedTextView::movedVertically(std::size_t position, long count) const {
-  if (document_.empty()) return 0;
-  LineRef ref = lineAt(position);
-  const qreal x = ref.piece->layout.lineAt(ref.line).cursorToX(ref.piece->unitOf(position));
+// The column wanted is the one where the vertical moves began, so that a short line on the way does not
+// pull the cursor to its end for good.
+void PackedTextView::moveVertically(long count, bool keepAnchor) {
+  if (document_.empty()) return;
+  LineRef ref = lineAt(cursor_);
+  if (wantedX_ < 0) wantedX_ = ref.piece->layout.lineAt(ref.line).cursorToX(ref.piece->unitOf(cursor_));
   for (; count != 0 && step(ref, count > 0 ? 1 : -1); count += count > 0 ? -1 : 1) {
   }
-  return ref.piece->positionOf(ref.piece->layout.lineAt(ref.line).xToCursor(x));
+  const qreal x = wantedX_;
+  moveCursor(ref.piece->positionOf(ref.piece->layout.lineAt(ref.line).xToCursor(x)), keepAnchor);
+  wantedX_ = x;
 }
 
 int PackedTextView::linesShown() const {
@@ -336,6 +340,7 @@ std::size_t PackedTextView::wordStart(std::size_t position, int direction) const
 void PackedTextView::moveCursor(std::size_t position, bool keepAnchor) {
   const bool hadSelection = hasSelection();
   cursor_ = std::min(position, lastPosition());
+  wantedX_ = -1;
   if (!keepAnchor) anchor_ = cursor_;
   if (hadSelection != hasSelection()) emit copyAvailable(hasSelection());
   ensureCursorVisible();
@@ -452,18 +457,18 @@ void PackedTextView::keyPressEvent(QKeyEvent* event) {
       moveCursor(wholeText ? wordStart(cursor_, 1) : nextCharacter(cursor_), keepAnchor);
       break;
     case Qt::Key_Up:
-      moveCursor(movedVertically(cursor_, -1), keepAnchor);
+      moveVertically(-1, keepAnchor);
       break;
     case Qt::Key_Down:
-      moveCursor(movedVertically(cursor_, 1), keepAnchor);
+      moveVertically(1, keepAnchor);
       break;
     case Qt::Key_PageUp:
       setTop(movedLines(top_, -page));
-      moveCursor(movedVertically(cursor_, -page), keepAnchor);
+      moveVertically(-page, keepAnchor);
       break;
     case Qt::Key_PageDown:
       setTop(movedLines(top_, page));
-      moveCursor(movedVertically(cursor_, page), keepAnchor);
+      moveVertically(page, keepAnchor);
       break;
     case Qt::Key_Home:
       moveCursor(wholeText ? 0 : lineStartAt(cursor_), keepAnchor);
@@ -488,9 +493,9 @@ void PackedTextView::mouseMoveEvent(QMouseEvent* event) {
   if (!(event->buttons() & Qt::LeftButton)) return;
   const QPoint point = event->position().toPoint();
   if (point.y() < 0)
-    moveCursor(movedVertically(cursor_, -1), true);
+    moveVertically(-1, true);
   else if (point.y() >= viewport()->height())
-    moveCursor(movedVertically(cursor_, 1), true);
+    moveVertically(1, true);
   else
     moveCursor(positionAt(point), true);
 }

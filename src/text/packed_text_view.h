@@ -83,7 +83,7 @@ class PackedTextView : public QAbstractScrollArea {
   std::size_t lineEndAt(std::size_t position) const;
   // The start of the line `count` lines after (or, negative, before) the one starting at `lineStart`.
   std::size_t movedLines(std::size_t lineStart, long count) const;
-  std::size_t movedVertically(std::size_t position, long count) const;
+  void moveVertically(long count, bool keepAnchor);
   // The top line from which `ref` is the last line shown whole.
   std::size_t topShowingAtTheBottom(LineRef ref) const;
   int linesShown() const;
@@ -109,6 +109,8 @@ class PackedTextView : public QAbstractScrollArea {
   // The scroll bar's values are text positions shifted right by this, to fit an int.
   int scrollShift_ = 0;
   bool cursorShown_ = false;
+  // Where Up and Down aim, from the first of a run of them; negative before one.
+  qreal wantedX_ = -1;
   mutable std::vector<std::shared_ptr<Piece>> layouts_;
 };
 

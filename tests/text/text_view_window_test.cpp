@@ -310,7 +310,14 @@ TEST_F(TextViewTest, ABigFileOpensInTheLargeFileViewWhereKeysMouseCopyAndSavingW
 
   QTest::keyClick(&large, Qt::Key_Right, Qt::ControlModifier);
   EXPECT_EQ(large.cursorPosition(), 5u) << "the next word";
-  QTest::keyClick(&large, Qt::Key_Home);
+  const std::size_t endOf10 = bytes.find("line 10\n") + 7;
+  QTest::keyClick(&large, Qt::Key_Home, Qt::ControlModifier);
+  for (int line = 0; line < 10; ++line) QTest::keyClick(&large, Qt::Key_Down);
+  QTest::keyClick(&large, Qt::Key_End);
+  ASSERT_EQ(large.cursorPosition(), endOf10);
+  for (const Qt::Key key : {Qt::Key_Up, Qt::Key_Up, Qt::Key_Down, Qt::Key_Down}) QTest::keyClick(&large, key);
+  EXPECT_EQ(large.cursorPosition(), endOf10) << "the column is kept across the shorter \"line 9\"";
+  QTest::keyClick(&large, Qt::Key_Home, Qt::ControlModifier);
   QTest::keyClick(&large, Qt::Key_Down, Qt::ShiftModifier);
   EXPECT_EQ(large.selectedText(), "line 0\n");
   EXPECT_TRUE(view().findChild<QAction*>("EditCopy")->isEnabled());
