@@ -23,6 +23,7 @@ constexpr std::size_t kPieceBytes = 4096;
 // As a text edit's document margin.
 constexpr qreal kMargin = 4;
 constexpr qreal kTabStop = 80;
+constexpr int kDragScrollMs = 50;
 
 bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
@@ -488,16 +489,27 @@ void PackedTextView::mousePressEvent(QMouseEvent* event) {
   moveCursor(positionAt(event->position().toPoint()), event->modifiers() & Qt::ShiftModifier);
 }
 
-// A drag past the top or the bottom scrolls a line at a time.
+// A drag held past the top or the bottom scrolls a line at a time, as long as it stays there.
 void PackedTextView::mouseMoveEvent(QMouseEvent* event) {
   if (!(event->buttons() & Qt::LeftButton)) return;
   const QPoint point = event->position().toPoint();
-  if (point.y() < 0)
-    moveVertically(-1, true);
-  else if (point.y() >= viewport()->height())
-    moveVertically(1, true);
-  else
+  dragDirection_ = point.y() < 0 ? -1 : point.y() >= viewport()->height() ? 1 : 0;
+  if (dragDirection_ == 0) {
+    dragScroll_.stop();
     moveCursor(positionAt(point), true);
+  } else if (!dragScroll_.isActive()) {
+    moveVertically(dragDirection_, true);
+    dragScroll_.start(kDragScrollMs, this);
+  }
+}
+
+void PackedTextView::mouseReleaseEvent(QMouseEvent*) { dragScroll_.stop(); }
+
+void PackedTextView::timerEvent(QTimerEvent* event) {
+  if (event->timerId() == dragScroll_.timerId())
+    moveVertically(dragDirection_, true);
+  else
+    QAbstractScrollArea::timerEvent(event);
 }
 
 void PackedTextView::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -527,7 +539,9 @@ void PackedTextView::focusInEvent(QFocusEvent* event) {
   QAbstractScrollArea::focusInEvent(event);
 }
 
+// A drag ends with the focus too: a window that comes up takes the release.
 void PackedTextView::focusOutEvent(QFocusEvent* event) {
+  dragScroll_.stop();
   cursorShown_ = false;
   viewport()->update();
   QAbstractScrollArea::focusOutEvent(event);

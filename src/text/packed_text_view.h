@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QBasicTimer>
 #include <QTextLayout>
 #include <cstddef>
 #include <memory>
@@ -48,6 +49,8 @@ class PackedTextView : public QAbstractScrollArea {
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void timerEvent(QTimerEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
@@ -111,6 +114,8 @@ class PackedTextView : public QAbstractScrollArea {
   bool cursorShown_ = false;
   // Where Up and Down aim, from the first of a run of them; negative before one.
   qreal wantedX_ = -1;
+  QBasicTimer dragScroll_;
+  int dragDirection_ = 0;
   mutable std::vector<std::shared_ptr<Piece>> layouts_;
 };
 

@@ -350,6 +350,13 @@ TEST_F(TextViewTest, ABigFileOpensInTheLargeFileViewWhereKeysMouseCopyAndSavingW
   EXPECT_EQ(large.selectedText(), "line 2\n");
   QTest::mouseDClick(large.viewport(), Qt::LeftButton, {}, QPoint(10, static_cast<int>(4 + 2.5 * lineHeight)));
   EXPECT_EQ(large.selectedText(), "line") << "a double click takes the word";
+  QTest::mousePress(large.viewport(), Qt::LeftButton, {}, QPoint(1, static_cast<int>(4 + 0.5 * lineHeight)));
+  const QPointF below(1, large.viewport()->height() + 20);
+  QMouseEvent drag(QEvent::MouseMove, below, large.viewport()->mapToGlobal(below), Qt::NoButton, Qt::LeftButton, {});
+  QApplication::sendEvent(large.viewport(), &drag);
+  for (int wait = 0; wait < 250 && large.cursorPosition() <= bytes.find("line 3\n"); ++wait) QTest::qWait(20);
+  QTest::mouseRelease(large.viewport(), Qt::LeftButton, {}, QPoint(1, large.viewport()->height() + 20));
+  EXPECT_GT(large.cursorPosition(), bytes.find("line 3\n")) << "a drag held below the view goes on by itself";
   run(view(), "EditSelectAll");
   EXPECT_EQ(large.selectedText(), bytes.substr(0, bytes.size() - 1));
 
