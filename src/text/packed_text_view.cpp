@@ -321,6 +321,7 @@ std::size_t PackedTextView::nextCharacter(std::size_t position) const {
 }
 
 std::size_t PackedTextView::wordStart(std::size_t position, int direction) const {
+  if (document_.empty()) return 0;
   const std::shared_ptr<Piece> piece = layOut(pieceStartAt(position));
   const QString text = piece->layout.text();
   const int unit = piece->unitOf(position);
