@@ -29,7 +29,6 @@ class PackedTextView : public QAbstractScrollArea {
   void appendParagraph(std::string_view utf8Text);
 
   std::size_t cursorPosition() const { return cursor_; }
-  std::size_t anchorPosition() const { return anchor_; }
   // The text position of the first line shown.
   std::size_t topPosition() const { return top_; }
   bool hasSelection() const { return cursor_ != anchor_; }
