@@ -7,7 +7,6 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -70,43 +69,40 @@ class PartSource : public XmlSource {
 
 // Streams one part of the archive after another through the scanner.
 class PartParser {
- public:
-  using Start = std::function<void(std::string_view, std::span<const XmlHandler::Attribute>)>;
-  using End = std::function<void(std::string_view)>;
-  using Text = std::function<void(std::string_view)>;
+  struct Ignore {
+    void operator()(std::string_view) const {}
+  };
 
+ public:
   PartParser(zip_t* archive, const std::string& path, zip_uint64_t bound)
       : archive_(archive), path_(path), left_(bound) {}
 
-  // False when the part is absent.
+  // The callables take what XmlHandler's calls take. False when the part is absent.
+  template <class Start, class End = Ignore, class Text = Ignore>
   bool parse(const char* part, Start start, End end = {}, Text text = {}) {
     const zip_int64_t index = zip_name_locate(archive_, part, 0);
     if (index < 0) return false;
     std::unique_ptr<zip_file_t, ZipFileCloser> file(zip_fopen_index(archive_, static_cast<zip_uint64_t>(index), 0));
     if (!file) damaged(path_);
     PartSource source(file.get(), path_, left_);
-    Handlers handlers(std::move(start), std::move(end), std::move(text));
+    Handlers<Start, End, Text> handlers(start, end, text);
     if (!scanXml(source, handlers)) damaged(path_);
     return true;
   }
 
  private:
+  template <class Start, class End, class Text>
   class Handlers : public XmlHandler {
    public:
-    Handlers(Start start, End end, Text text)
-        : start_(std::move(start)), end_(std::move(end)), text_(std::move(text)) {}
+    Handlers(Start& start, End& end, Text& text) : start_(start), end_(end), text_(text) {}
     void start(std::string_view name, std::span<const Attribute> attributes) override { start_(name, attributes); }
-    void end(std::string_view name) override {
-      if (end_) end_(name);
-    }
-    void text(std::string_view utf8) override {
-      if (text_) text_(utf8);
-    }
+    void end(std::string_view name) override { end_(name); }
+    void text(std::string_view utf8) override { text_(utf8); }
 
    private:
-    Start start_;
-    End end_;
-    Text text_;
+    Start& start_;
+    End& end_;
+    Text& text_;
   };
 
   zip_t* archive_;

@@ -141,12 +141,12 @@ class Scanner {
  private:
   static constexpr std::size_t kChunk = 128 * 1024;
 
-  // An attribute of the tag being read; a decoded value lies in decoded_, placed when the tag is whole.
-  struct Pending {
-    XmlHandler::Attribute attribute;
-    bool decoded = false;
-    std::size_t offset = 0;
-    std::size_t length = 0;
+  // An attribute value of the tag being read that had to be decoded: it lies in decoded_, and is
+  // placed when the tag is whole and decoded_ no longer grows.
+  struct Decoded {
+    std::size_t attribute;
+    std::size_t offset;
+    std::size_t length;
   };
 
   // Keeps the bytes from pos_ on and reads more after them; the buffer doubles while what is kept
@@ -232,7 +232,8 @@ class Scanner {
         }
         case kReturn: {
           if (p + 1 == e && !section && !ended_) return stop(Step::More);
-          if (!emit(run, p) || !emit("\n", "\n" + 1)) return Step::Bad;
+          static constexpr char kLineFeed[] = "\n";
+          if (!emit(run, p) || !emit(kLineFeed, kLineFeed + 1)) return Step::Bad;
           p += p + 1 < e && p[1] == '\n' ? 2 : 1;
           run = p;
           continue;
@@ -320,6 +321,7 @@ class Scanner {
     if (q == nameBegin) return Step::Bad;
     const std::string_view name(nameBegin, static_cast<std::size_t>(q - nameBegin));
     attributes_.clear();
+    decodedValues_.clear();
     decoded_.clear();
     bool empty = false;
     for (;;) {
@@ -343,20 +345,17 @@ class Scanner {
     }
     if (rootEnded_) return Step::Bad;
     moveTo(q);
-    // Values decoded into decoded_ are placed once it no longer grows.
-    for (Pending& pending : attributes_)
-      if (pending.decoded) pending.attribute.value = std::string_view(decoded_).substr(pending.offset, pending.length);
-    views_.clear();
-    for (const Pending& pending : attributes_) views_.push_back(pending.attribute);
+    for (const Decoded& value : decodedValues_)
+      attributes_[value.attribute].value = std::string_view(decoded_).substr(value.offset, value.length);
     const std::string_view local = localName(name);
     if (empty) {
-      handler_.start(local, views_);
+      handler_.start(local, attributes_);
       handler_.end(local);
       rootEnded_ = depth() == 0;
     } else {
       nameStarts_.push_back(names_.size());
       names_ += name;
-      handler_.start(local, views_);
+      handler_.start(local, attributes_);
     }
     return Step::Done;
   }
@@ -378,20 +377,17 @@ class Scanner {
     const char* close = static_cast<const char*>(std::memchr(valueBegin, *q, static_cast<std::size_t>(e - valueBegin)));
     if (!close) return more();
     q = close + 1;
-    Pending pending{{localName(name), std::string_view(valueBegin, static_cast<std::size_t>(close - valueBegin))}};
+    attributes_.push_back(
+        {localName(name), std::string_view(valueBegin, static_cast<std::size_t>(close - valueBegin))});
     for (const char* v = valueBegin; v < close; ++v)
-      if (kTextClasses[byteAt(v)] != kPlain || *v == '\t' || *v == '\n') {
-        if (!decodeValue(valueBegin, close, pending)) return Step::Bad;
-        break;
-      }
-    attributes_.push_back(pending);
+      if (kTextClasses[byteAt(v)] != kPlain || *v == '\t' || *v == '\n')
+        return decodeValue(valueBegin, close) ? Step::Done : Step::Bad;
     return Step::Done;
   }
 
   // A value with references, white space other than blanks, or bytes beyond ASCII.
-  bool decodeValue(const char* v, const char* e, Pending& pending) {
-    pending.decoded = true;
-    pending.offset = decoded_.size();
+  bool decodeValue(const char* v, const char* e) {
+    const std::size_t offset = decoded_.size();
     while (v < e) {
       switch (kTextClasses[byteAt(v)]) {
         case kPlain:
@@ -424,7 +420,7 @@ class Scanner {
           return false;
       }
     }
-    pending.length = decoded_.size() - pending.offset;
+    decodedValues_.push_back({attributes_.size() - 1, offset, decoded_.size() - offset});
     return true;
   }
 
@@ -442,9 +438,9 @@ class Scanner {
   std::string names_;
   std::vector<std::size_t> nameStarts_;
   // The tag being read.
-  std::vector<Pending> attributes_;
+  std::vector<XmlHandler::Attribute> attributes_;
+  std::vector<Decoded> decodedValues_;
   std::string decoded_;
-  std::vector<XmlHandler::Attribute> views_;
 };
 
 }  // namespace
