@@ -17,6 +17,7 @@
 
 #include "excel/cell_text_xml.h"
 #include "excel/number_format.h"
+#include "excel/read_ahead_source.h"
 #include "excel/workbook_reader.h"
 #include "excel/xml_scanner.h"
 #include "platform/cp1251.h"
@@ -85,8 +86,9 @@ class PartParser {
     std::unique_ptr<zip_file_t, ZipFileCloser> file(zip_fopen_index(archive_, static_cast<zip_uint64_t>(index), 0));
     if (!file) damaged(path_);
     PartSource source(file.get(), path_, left_);
+    ReadAheadSource inflated(source);
     Handlers<Start, End, Text> handlers(start, end, text);
-    if (!scanXml(source, handlers)) damaged(path_);
+    if (!scanXml(inflated, handlers)) damaged(path_);
     return true;
   }
 
