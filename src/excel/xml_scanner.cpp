@@ -149,8 +149,9 @@ class Scanner {
     std::size_t length;
   };
 
-  // Keeps the bytes from pos_ on and reads more after them; the buffer doubles while what is kept
-  // fills half of it, so that a long tag is read again only a few times.
+  // Keeps the bytes from pos_ on and reads at least as many after them (a token cut short is scanned
+  // again from its start, so this keeps a long tag's cost linear, whatever the pieces the source gives);
+  // the buffer doubles while what is kept fills half of it.
   void fill() {
     const std::size_t kept = size_ - pos_;
     if (!buffer_ || capacity_ - kept < std::max(kept, kChunk / 2)) {
@@ -164,9 +165,11 @@ class Scanner {
     }
     pos_ = 0;
     size_ = kept;
-    const std::size_t got = source_.read(buffer_.get() + size_, capacity_ - size_);
-    if (got == 0) ended_ = true;
-    size_ += got;
+    while (!ended_ && size_ - kept < std::max<std::size_t>(kept, 1)) {
+      const std::size_t got = source_.read(buffer_.get() + size_, capacity_ - size_);
+      ended_ = got == 0;
+      size_ += got;
+    }
   }
 
   const char* at() const { return buffer_.get() + pos_; }
