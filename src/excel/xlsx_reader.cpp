@@ -86,13 +86,27 @@ class PartParser {
     std::unique_ptr<zip_file_t, ZipFileCloser> file(zip_fopen_index(archive_, static_cast<zip_uint64_t>(index), 0));
     if (!file) damaged(path_);
     PartSource source(file.get(), path_, left_);
-    ReadAheadSource inflated(source);
     Handlers<Start, End, Text> handlers(start, end, text);
-    if (!scanXml(inflated, handlers)) damaged(path_);
+    bool wellFormed = false;
+    if (isLarge(static_cast<zip_uint64_t>(index))) {
+      ReadAheadSource inflated(source);
+      wellFormed = scanXml(inflated, handlers);
+    } else {
+      wellFormed = scanXml(source, handlers);
+    }
+    if (!wellFormed) damaged(path_);
     return true;
   }
 
  private:
+  // A part that the archive says is small is read on this thread: a thread of its own would cost more
+  // than it saves. What the archive says only picks the way; the bound counts the bytes read.
+  bool isLarge(zip_uint64_t index) const {
+    zip_stat_t stat;
+    return zip_stat_index(archive_, index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE) && stat.size > kLargePart;
+  }
+  static constexpr zip_uint64_t kLargePart = 1 << 20;
+
   template <class Start, class End, class Text>
   class Handlers : public XmlHandler {
    public:

@@ -242,6 +242,10 @@ TEST(ExcelImport, ExportThenImportGivesEveryByteBack) {
   add(all);
   for (const char* text : {"_x0041_", "_x005F_", "a_x00e9_b", "_x12345_", "]]>", " lead and trail ", "\r\n", "_x"})
     add(text);
+  // A cell of megabytes, read on across the import's buffers and read-ahead chunks.
+  std::string huge;
+  while (huge.size() < (3 << 20)) huge += all;
+  add(huge);
   SongTable table;
   table.fill(std::vector<SongRow>(rows), FillMarks::None);
   table.renumber();
