@@ -18,7 +18,7 @@ struct LyricsArguments {
 };
 
 int runLyrics(const LyricsArguments& arguments, std::ostream& out) {
-  const SongTimeline song = readSongTimeline(systemFileSystem(), arguments.song);
+  const SongTimeline song = readSongTimeline(systemFileSystem(), arguments.song, FileSource::AnyFile);
   out << (arguments.lrc ? lrcText(song) : timedSyllables(song));
   return kExitOk;
 }

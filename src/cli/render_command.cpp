@@ -22,7 +22,7 @@ struct RenderArguments {
 
 int runRender(const RenderArguments& arguments) {
   FileSystem& files = systemFileSystem();
-  const SongTimeline song = readSongTimeline(files, arguments.song);
+  const SongTimeline song = readSongTimeline(files, arguments.song, FileSource::AnyFile);
   if (!arguments.soundFont.empty() && !files.isFile(arguments.soundFont))
     throw Failure::system(ENOENT, arguments.soundFont);
   const std::optional<std::string> soundFont = findSoundFont(files, arguments.soundFont);

@@ -24,7 +24,7 @@ int runShow(const std::string& listPath, const CommandStreams& streams) {
     line += '\n';
     streams.out << line;
   };
-  readListFile(listPath, printRow, systemFileSystem(), ListSource::AnyFile);
+  readListFile(listPath, printRow, systemFileSystem(), FileSource::AnyFile);
   return kExitOk;
 }
 

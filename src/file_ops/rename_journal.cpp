@@ -185,7 +185,7 @@ JournalContents RenameJournal::read() {
   JournalContents contents;
   FileBytes bytes;
   try {
-    bytes = files_.readFile(path_);
+    bytes = files_.readRegularFile(path_);
   } catch (const Failure& failure) {
     // No journal yet, or not even its folder.
     if (failure.error() == ENOENT || failure.error() == ENOTDIR) return contents;

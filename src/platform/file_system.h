@@ -54,10 +54,12 @@ class FileSystem {
 
   // The file's first `limit` bytes (all of it by default).
   virtual FileBytes readFile(const std::string& path, std::size_t limit = std::numeric_limits<std::size_t>::max()) = 0;
-  // The whole file, which must be a regular one (after following links): a FIFO, a device or a socket
-  // fails with Failure::notRegularFile at once, without waiting on it. For what the user picks in a
-  // window; the shell reads pipes with readFile.
-  virtual FileBytes readRegularFile(const std::string& path) = 0;
+  // The file's first `limit` bytes (all of it by default), which must be a regular file (after following
+  // links): a FIFO, a device or a socket fails with Failure::notRegularFile at once, without waiting on
+  // it. For what the user picks in a window and the program's own files; the shell reads pipes with
+  // readFile.
+  virtual FileBytes readRegularFile(const std::string& path,
+                                    std::size_t limit = std::numeric_limits<std::size_t>::max()) = 0;
   // Opens `name` in the open folder `folderFd` and reads its first bytes with one read into `buffer`;
   // a FIFO or a device cannot hang it. The walk decides what a failure means, so this one does not
   // throw: it gives the errno in the result.
@@ -91,6 +93,15 @@ class FileSystem {
   // folder is not an error.
   virtual void createFolder(const std::string& path, mode_t permissions = 0777) = 0;
 };
+
+// Where a file that the user names may come from: a window takes only regular files, so that a FIFO or
+// a device picked by mistake cannot freeze it; the shell also reads pipes and FIFOs on purpose
+// (`show <(…)`), waiting for their writer.
+enum class FileSource { RegularFile, AnyFile };
+
+// The file's first `limit` bytes, with readRegularFile or readFile as `source` says.
+FileBytes readFileFrom(FileSystem& files, const std::string& path, FileSource source,
+                       std::size_t limit = std::numeric_limits<std::size_t>::max());
 
 // The real file system of this machine.
 FileSystem& systemFileSystem();

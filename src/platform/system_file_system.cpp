@@ -118,13 +118,13 @@ class SystemFileSystem final : public FileSystem {
   }
 
   // Opened without waiting for a FIFO's writer, and refused before any read but for a regular file.
-  FileBytes readRegularFile(const std::string& path) override {
+  FileBytes readRegularFile(const std::string& path, std::size_t limit) override {
     const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (!fd.isOpen()) fail(errno, path);
     struct stat status {};
     if (::fstat(fd.get(), &status) != 0) fail(errno, path);
     if (!S_ISREG(status.st_mode)) throw Failure::notRegularFile(path);
-    return readOpened(fd.get(), status, path, std::numeric_limits<std::size_t>::max());
+    return readOpened(fd.get(), status, path, limit);
   }
 
   static FileBytes readOpened(int fd, const struct stat& status, const std::string& path, std::size_t limit) {
@@ -350,6 +350,10 @@ class SystemFileSystem final : public FileSystem {
 FileSystem& systemFileSystem() {
   static SystemFileSystem files;
   return files;
+}
+
+FileBytes readFileFrom(FileSystem& files, const std::string& path, FileSource source, std::size_t limit) {
+  return source == FileSource::RegularFile ? files.readRegularFile(path, limit) : files.readFile(path, limit);
 }
 
 std::string absolutePath(const std::string& path) {

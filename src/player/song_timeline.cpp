@@ -297,8 +297,8 @@ SongTimeline buildTimeline(std::string_view bytes) {
   return song;
 }
 
-SongTimeline readSongTimeline(FileSystem& files, const std::string& path) {
-  const FileBytes bytes = files.readFile(path, kMaxSongFileSize);
+SongTimeline readSongTimeline(FileSystem& files, const std::string& path, FileSource source) {
+  const FileBytes bytes = readFileFrom(files, path, source, kMaxSongFileSize);
   return buildTimeline(bytes.view());
 }
 

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-namespace melvorin {
+#include "platform/file_system.h"
 
-class FileSystem;
+namespace melvorin {
 
 // A channel message at its time in the song: what the synthesizer plays.
 struct SoundEvent {
@@ -57,8 +57,8 @@ inline constexpr std::size_t kMaxSongFileSize = 64 * 1024 * 1024;
 // are all UTF-8.
 SongTimeline buildTimeline(std::string_view bytes);
 
-// The same from a file on disk.
-SongTimeline readSongTimeline(FileSystem& files, const std::string& path);
+// The same from a file on disk, read as `source` allows.
+SongTimeline readSongTimeline(FileSystem& files, const std::string& path, FileSource source = FileSource::RegularFile);
 
 // The index of the syllable sung at `time` (the last one whose time has come), or -1 before the first.
 int syllableAt(const SongTimeline& song, double time);

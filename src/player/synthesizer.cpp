@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <string_view>
 #include <thread>
 
@@ -54,14 +53,12 @@ struct Synthesizer::Handles {
 namespace {
 
 // A sound font is a RIFF file of the "sfbk" form; anything else is refused before FluidSynth's loaders
-// complain about it on the terminal.
+// complain about it on the terminal. Only a regular file is opened, so that a FIFO cannot hold it up;
+// one that cannot be opened throws Failure with its reason.
 bool looksLikeSoundFont(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return false;
-  char head[12] = {};
-  const std::size_t got = std::fread(head, 1, sizeof head, file);
-  std::fclose(file);
-  return got == sizeof head && std::string_view(head, 4) == "RIFF" && std::string_view(head + 8, 4) == "sfbk";
+  std::array<char, 12> buffer{};
+  const std::string_view head = openRegularFile(path, LinkHandling::Follow).readAt(0, buffer);
+  return head.size() == buffer.size() && head.starts_with("RIFF") && head.substr(8) == "sfbk";
 }
 
 }  // namespace

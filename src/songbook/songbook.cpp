@@ -23,7 +23,7 @@ constexpr std::array<std::array<const char*, 2>, 3> kFontPairs{{
 constexpr std::size_t kFontFileLimit = 64 * 1024 * 1024;
 
 TrueTypeFont loadFont(FileSystem& fileSystem, const std::string& path) {
-  return TrueTypeFont::parse(std::string(fileSystem.readFile(path, kFontFileLimit).view()), path);
+  return TrueTypeFont::parse(std::string(fileSystem.readRegularFile(path, kFontFileLimit).view()), path);
 }
 
 }  // namespace

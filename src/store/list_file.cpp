@@ -96,9 +96,9 @@ std::string fileError(std::string_view whatFailed, const std::string& nativePath
   return utf8ToCp1251(whatFailed) + " \"" + fileNameToCp1251(nativePath) + "\": " + refused.text();
 }
 
-FileBytes readListBytes(const std::string& nativePath, FileSystem& files, ListSource source) {
+FileBytes readListBytes(const std::string& nativePath, FileSystem& files, FileSource source) {
   try {
-    return source == ListSource::RegularFile ? files.readRegularFile(nativePath) : files.readFile(nativePath);
+    return readFileFrom(files, nativePath, source);
   } catch (const Failure& refused) {
     throw Failure::conversion(fileError("Не удается прочитать файл списка", nativePath, refused));
   }
@@ -229,12 +229,12 @@ void decodeListFile(std::string_view bytes, const ListFileRowHandler& onRow) {
   forEachRow(lines, checkedLayout(lines), onRow);
 }
 
-std::vector<SongRow> readListFile(const std::string& nativePath, FileSystem& files, ListSource source) {
+std::vector<SongRow> readListFile(const std::string& nativePath, FileSystem& files, FileSource source) {
   return decodeListFile(readListBytes(nativePath, files, source).view());
 }
 
 void readListFile(const std::string& nativePath, const ListFileRowHandler& onRow, FileSystem& files,
-                  ListSource source) {
+                  FileSource source) {
   decodeListFile(readListBytes(nativePath, files, source).view(), onRow);
 }
 

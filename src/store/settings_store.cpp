@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "platform/cp1251.h"
+#include "platform/replace_target.h"
 #include "platform/user_folders.h"
 #include "store/settings_file.h"
 
@@ -35,7 +36,7 @@ SettingsLoadOutcome SettingsStore::load(ProgramSettings& settings) {
 
   FileBytes bytes;
   try {
-    bytes = files_.readFile(path_, kSettingsReadLimit);
+    bytes = files_.readRegularFile(path_, kSettingsReadLimit);
   } catch (const Failure& refused) {
     if (refused.error() == ENOENT) return SettingsLoadOutcome::NoFile;
     messages_.message(utf8ToCp1251("Ошибка чтения файла настроек prop.dat: ") + refused.text());
@@ -68,6 +69,13 @@ bool SettingsStore::save(ProgramSettings& settings, const std::optional<ColumnWi
     written.storedColumnWidths = *gridWidths;
   try {
     makeConfigurationFolder(files_, parentFolder(path_));
+    // A FIFO, a device or a socket at the settings path is left alone: it is not where settings are
+    // kept, and writing into it would wait for a reader for ever.
+    if (replaceTargetOf(path_).kind != ReplaceTarget::Kind::File) {
+      messages_.message(utf8ToCp1251("Не удается записать файлы настроек: ") +
+                        failureMessage(Failure::notRegularFile(path_)));
+      return false;
+    }
     const std::string bytes = encodeSettings(written);
     files_.replaceFile(path_, [&bytes](const PieceWriter& write) { write(bytes); });
   } catch (const Failure&) {

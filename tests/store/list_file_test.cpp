@@ -384,7 +384,7 @@ TEST(ListFileIo, AFifoIsRefusedAtOnceForAWindowAndReadForTheShell) {
   ASSERT_FALSE(written(folder.file("list.mlv"), tableOf({RowCells{"1", "a.kar", "/m/", "", "", "", "", "", "", ""}})));
   const std::string bytes = readBytes(folder.file("list.mlv"));
   std::thread writer([&] { std::ofstream(fifo, std::ios::binary) << bytes; });
-  const std::vector<SongRow> rows = readListFile(fifo, systemFileSystem(), ListSource::AnyFile);
+  const std::vector<SongRow> rows = readListFile(fifo, systemFileSystem(), FileSource::AnyFile);
   writer.join();
   EXPECT_EQ(rows.size(), 1u);
 }
