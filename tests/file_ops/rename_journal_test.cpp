@@ -2,6 +2,7 @@
 #include "file_ops/rename_journal.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 
@@ -9,6 +10,7 @@
 #include "file_ops/file_ops_fixture.h"
 #include "file_ops/smart_rename.h"
 #include "file_ops/undo_rename.h"
+#include "support/fifo_watchdog.h"
 
 namespace melvorin::test {
 namespace {
@@ -173,6 +175,28 @@ TEST_F(RenameJournalTest, AJournalThatCannotBeWrittenIsToldAndTheRenameStillHapp
   EXPECT_TRUE(fs::exists(songs() / "b.kar"));
   ASSERT_EQ(sink.messages.size(), 1u);
   EXPECT_TRUE(sink.messages[0].starts_with(utf8ToCp1251("Не удалось записать журнал переименований: ")));
+}
+
+// A journal that is a FIFO is never waited for nor replaced: it is told, and renames go on unjournaled.
+TEST_F(RenameJournalTest, AJournalThatIsAFifoIsToldAndLeftStanding) {
+  addSong("a.kar");
+  fillTable();
+  fs::create_directories(parentFolder(journalPath()));
+  ASSERT_EQ(::mkfifo(journalPath().c_str(), 0644), 0);
+  const FifoWatchdog watchdog({journalPath()}, std::chrono::seconds(5));
+  table.setCell(kFileNameColumn, 1, "b.kar");
+  EXPECT_EQ(runRenamePass(journaled()), 1);
+  EXPECT_TRUE(fs::exists(songs() / "b.kar"));
+  const UndoneBatch undone = undo();
+  EXPECT_FALSE(watchdog.fired()) << "waited for the other end";
+  EXPECT_FALSE(undone.found);
+  const std::string told =
+      utf8ToCp1251("Не удалось прочитать журнал переименований: ") + Failure::notRegularFile(journalPath()).text();
+  EXPECT_EQ(undone.problems, std::vector<std::string>{told});
+  ASSERT_FALSE(sink.messages.empty());
+  EXPECT_EQ(sink.messages[0], told);
+  EXPECT_TRUE(fs::is_fifo(journalPath()));
+  EXPECT_EQ(std::distance(fs::directory_iterator(parentFolder(journalPath())), fs::directory_iterator()), 1);
 }
 
 TEST_F(RenameJournalTest, KeepsTheLastHundredBatches) {

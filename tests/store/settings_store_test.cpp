@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "store/settings_file.h"
 #include "store_test_support.h"
 #include "support/delegating_file_system.h"
+#include "support/fifo_watchdog.h"
 
 namespace melvorin {
 namespace {
@@ -91,6 +93,34 @@ TEST_F(SettingsStoreTest, AnUnreadableFileIsAReadError) {
   EXPECT_EQ(makeStore().load(settings), SettingsLoadOutcome::ReadError);
   ASSERT_EQ(sink.messages.size(), 1u);
   EXPECT_EQ(sink.messages[0].rfind(utf8ToCp1251("Ошибка чтения файла настроек prop.dat: "), 0), 0u);
+}
+
+// What is not a regular file is never waited for, read or written: the program starts with the
+// defaults and says why, and the save leaves it standing and says why.
+TEST_F(SettingsStoreTest, AFifoOrADeviceIsNeitherReadNorWrittenNorReplaced) {
+  const std::string fifo = folder.file("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  const std::string notRegular = Failure::notRegularFile(path()).text();
+  for (const std::string& target : {std::string(), fifo, std::string("/dev/null")}) {
+    SCOPED_TRACE(target.empty() ? "a FIFO" : "a link to " + target);
+    std::filesystem::remove(path());
+    ASSERT_EQ(target.empty() ? ::mkfifo(path().c_str(), 0644) : ::symlink(target.c_str(), path().c_str()), 0);
+    sink.messages.clear();
+    const test::FifoWatchdog watchdog({path()}, std::chrono::seconds(5));
+    SettingsStore store = makeStore();
+    ProgramSettings loaded = defaultSettings(kHome);
+    EXPECT_EQ(store.load(loaded), SettingsLoadOutcome::ReadError);
+    EXPECT_EQ(loaded, defaultSettings(kHome));
+    EXPECT_FALSE(store.save(loaded));
+    EXPECT_FALSE(watchdog.fired()) << "waited for the other end";
+    EXPECT_EQ(sink.messages,
+              (std::vector<std::string>{utf8ToCp1251("Ошибка чтения файла настроек prop.dat: ") + notRegular,
+                                        utf8ToCp1251("Не удается записать файлы настроек: ") +
+                                            fileNameToCp1251(path()) + ": " + notRegular}));
+    EXPECT_EQ(std::filesystem::is_symlink(path()), !target.empty());
+    EXPECT_TRUE(std::filesystem::is_fifo(path()) || std::filesystem::is_character_file(path()));
+  }
+  EXPECT_EQ(folder.names(), (std::vector<std::string>{"fifo", "prop.dat"}));
 }
 
 TEST_F(SettingsStoreTest, SaveLoadSaveDiffersOnlyInTheTimeFields) {
