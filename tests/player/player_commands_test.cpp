@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <fstream>
+#include <functional>
 #include <sstream>
+#include <thread>
 
+#include "platform/failure.h"
 #include "platform/file_system.h"
 #include "player/song_timeline.h"
+#include "player/synthesizer.h"
 #include "support/cli_run.h"
+#include "support/fifo_watchdog.h"
 #include "support/temp_folder.h"
 
 namespace melvorin {
@@ -57,6 +64,36 @@ TEST(LyricsCommand, LrcReadBackGivesTheSyllablesAtTheirTimes) {
   }
   EXPECT_EQ(syllable, song.lyrics.size());
   EXPECT_GT(syllable, 20u);
+}
+
+// The player's song and sound font are taken only from regular files, refused at once otherwise; the
+// shell's lyrics waits for a FIFO's writer and reads what comes (`lyrics <(…)`).
+TEST(PlayerFiles, AFifoIsRefusedAtOnceForThePlayerAndReadByTheShell) {
+  const test::TempFolder folder;
+  const std::string fifo = folder.file("pipe.kar");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  const std::vector<std::pair<const char*, std::function<void()>>> reads = {
+      {"the song", [&] { readSongTimeline(systemFileSystem(), fifo); }},
+      {"the sound font", [&] { const Synthesizer synthesizer(fifo, Synthesizer::Use::Playing); }},
+  };
+  for (const auto& [what, read] : reads) {
+    SCOPED_TRACE(what);
+    const test::FifoWatchdog watchdog({fifo}, std::chrono::seconds(5));
+    try {
+      read();
+      ADD_FAILURE() << "read";
+    } catch (const Failure& refused) {
+      EXPECT_EQ(refused.text(), Failure::notRegularFile(fifo).text());
+    }
+    EXPECT_FALSE(watchdog.fired()) << "waited for a writer";
+  }
+  const std::string song = test::readBytes(kTwinkle);
+  const test::FifoWatchdog freesTheWriter({fifo}, std::chrono::seconds(5));
+  std::thread writer([&] { std::ofstream(fifo, std::ios::binary) << song; });
+  const test::CliRun run = test::runCli({"lyrics", fifo});
+  writer.join();
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, test::runCli({"lyrics", kTwinkle}).out);
 }
 
 TEST(RenderCommand, RefusesWhatItCannotPlay) {
