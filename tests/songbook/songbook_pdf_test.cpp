@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <iterator>
 #include <sstream>
 
+#include "platform/failure.h"
 #include "platform/file_system.h"
 #include "songbook/songbook.h"
 #include "songbook_test_table.h"
 #include "support/cli_run.h"
+#include "support/delegating_file_system.h"
+#include "support/fifo_watchdog.h"
 #include "support/program_output.h"
 #include "support/temp_folder.h"
 
@@ -76,6 +80,30 @@ TEST(SongbookPdf, PopplerReadsTheBookBack) {
     at = index.find(line, at);
     ASSERT_NE(at, std::string::npos) << line << " in order on\n" << index;
   }
+}
+
+// A font that has become a FIFO since it was looked for is refused at once, not waited for.
+TEST(SongbookPdf, AFontFileThatIsAFifoIsRefusedAtOnce) {
+  struct FontsTurnedFifo final : test::DelegatingFileSystem {
+    std::string fifo;
+    FileBytes readFile(const std::string&, std::size_t limit) override {
+      return DelegatingFileSystem::readFile(fifo, limit);
+    }
+    FileBytes readRegularFile(const std::string&, std::size_t limit) override {
+      return DelegatingFileSystem::readRegularFile(fifo, limit);
+    }
+  } files;
+  const test::TempFolder folder;
+  files.fifo = folder.file("font.ttf");
+  ASSERT_EQ(::mkfifo(files.fifo.c_str(), 0644), 0);
+  const test::FifoWatchdog watchdog({files.fifo}, std::chrono::seconds(5));
+  try {
+    loadBookFonts(files);
+    ADD_FAILURE() << "loaded";
+  } catch (const Failure& refused) {
+    EXPECT_EQ(refused.text(), Failure::notRegularFile(files.fifo).text());
+  }
+  EXPECT_FALSE(watchdog.fired()) << "waited for a writer";
 }
 
 TEST(SongbookPdf, TheShellCommandWritesTheBookAndRefusesWhatItCannotLayOut) {
