@@ -1,5 +1,4 @@
 #include <CLI/CLI.hpp>
-#include <cerrno>
 #include <memory>
 
 #include "cli/cli.h"
@@ -23,8 +22,9 @@ struct RenderArguments {
 int runRender(const RenderArguments& arguments) {
   FileSystem& files = systemFileSystem();
   const SongTimeline song = readSongTimeline(files, arguments.song, FileSource::AnyFile);
-  if (!arguments.soundFont.empty() && !files.isFile(arguments.soundFont))
-    throw Failure::system(ENOENT, arguments.soundFont);
+  // The synthesizer reads a sound font by its name and seeks in it, so a pipe cannot be one: a chosen
+  // font that is not a regular file fails here with its reason.
+  if (!arguments.soundFont.empty()) files.openRegular(arguments.soundFont, LinkHandling::Follow);
   const std::optional<std::string> soundFont = findSoundFont(files, arguments.soundFont);
   if (!soundFont) throw Failure::conversion(missingSoundFontText());
   Synthesizer synthesizer(*soundFont, Synthesizer::Use::Recording);

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/cp1251.h"
 #include "platform/failure.h"
 #include "platform/file_system.h"
 #include "player/song_timeline.h"
@@ -94,6 +95,13 @@ TEST(PlayerFiles, AFifoIsRefusedAtOnceForThePlayerAndReadByTheShell) {
   writer.join();
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, test::runCli({"lyrics", kTwinkle}).out);
+
+  // The synthesizer seeks in its sound font, so the shell's render names why a FIFO cannot be one.
+  const test::CliRun render = test::runCli({"render", kTwinkle, "-o", folder.file("out.wav"), "--soundfont", fifo});
+  EXPECT_EQ(render.status, 1);
+  EXPECT_NE(render.err.find(fifo + ": " + cp1251ToUtf8(Failure::notRegularFile(fifo).text())), std::string::npos)
+      << render.err;
+  EXPECT_EQ(folder.names(), std::vector<std::string>{"pipe.kar"});
 }
 
 TEST(RenderCommand, RefusesWhatItCannotPlay) {
