@@ -255,19 +255,35 @@ CatalogueUpdate updateCatalogue(SongTable& table, const std::string& folder, con
 
 std::string commonFolder(const SongTable& table) {
   std::optional<std::string> common;
-  for (int row = 1; row <= table.rowCount(); ++row) {
-    const std::string path = table.filePath(row);
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) continue;  // a row by hand names no file
-    const std::string_view folder = std::string_view(path).substr(0, slash + 1);
+  const auto share = [&common](std::string_view folder) {
     if (!common) {
       common = std::string(folder);
-      continue;
+      return;
     }
     const auto differ = std::mismatch(common->begin(), common->end(), folder.begin(), folder.end()).first;
     common->erase(differ, common->end());
     // Only whole folder names are shared: "/m/ab/" and "/m/ac/" have "/m/" in common.
     common->erase(common->rfind('/') + 1);
+  };
+  // Rows from a list file name their file by texts; rows of one folder follow each other, so its text is
+  // converted once for them. After a row whose name holds no "/", a row of the same folder text lies in
+  // that folder or below it, which the shared folder holds already.
+  const std::string* lastFolderText = nullptr;
+  std::string path;
+  for (int row = 1; row <= table.rowCount(); ++row) {
+    std::string_view rowPath = table.nativePath(row);
+    if (rowPath.empty()) {
+      const std::string& folderText = table.storedFolder(row);
+      const std::string& name = table.diskName(row);
+      if (lastFolderText && *lastFolderText == folderText) continue;
+      lastFolderText = name.find('/') == std::string::npos ? &folderText : nullptr;
+      path = cp1251ToUtf8(folderText);
+      path += cp1251ToUtf8(name);
+      rowPath = path;
+    }
+    const std::size_t slash = rowPath.rfind('/');
+    if (slash == std::string_view::npos) continue;  // a row by hand names no file
+    share(rowPath.substr(0, slash + 1));
   }
   if (!common || common->empty()) return {};
   if (common->size() > 1) common->pop_back();

@@ -280,6 +280,12 @@ TEST(CommonFolder, IsTheDeepestWholeFolderOfEveryRowThatNamesAFile) {
     // The update offers it, or while it is none the last scanned folder.
     EXPECT_EQ(updateFolderOffer(table, utf8ToCp1251("/дом")), c.common.empty() ? "/дом" : c.common);
   }
+  // A name that holds a folder of its own lies deeper than the other rows of its folder text.
+  std::vector<SongRow> rows;
+  for (const char* name : {"b/x.kar", "x.kar"}) rows.push_back({RowCells{{}, name, "/m/a/"}, {}});
+  SongTable named;
+  named.fill(std::move(rows), FillMarks::None);
+  EXPECT_EQ(commonFolder(named), "/m/a");
 }
 
 TEST(UpdateReport, SaysWhatBecameOfTheRows) {
