@@ -193,14 +193,18 @@ TEST_F(CatalogueUpdateTest, RowsFromAListFileAreFoundByTheirFolderAndNameTexts) 
   writeListFile(list, table_, systemFileSystem());
   table_.fill(readListFile(list, systemFileSystem()), FillMarks::FromNumberText);
   ASSERT_TRUE(table_.nativePath(1).empty());
+  // A second row of d.kar, its name holding the subfolder: it shares the first row's fate.
+  table_.appendRows({SongRow{RowCells{{}, "sub/d.kar", root() + "/", "second"}, {}}});
   std::filesystem::remove(path("a.kar"));
+  setModified(path("b.kar"), kOldTime + 60);
 
   const CatalogueUpdate result = update(false);
 
-  EXPECT_EQ(result.counts, (UpdateCounts{3, 0, 0, 1}));
-  EXPECT_TRUE(files_.read().empty());
-  EXPECT_THAT(column(table_, kFileNameColumn), ElementsAre("b.kar", "c.kar", "d.kar"));
-  EXPECT_THAT(marks(table_), ElementsAre(true, false, false));
+  EXPECT_EQ(result.counts, (UpdateCounts{3, 1, 0, 1}));
+  EXPECT_EQ(files_.read(), (std::set<std::string>{"b.kar"}));
+  EXPECT_THAT(column(table_, kFileNameColumn), ElementsAre("b.kar", "c.kar", "d.kar", "sub/d.kar"));
+  EXPECT_THAT(marks(table_), ElementsAre(true, false, false, false));
+  EXPECT_EQ(table_.cell(kTimeColumn, 1), texts_.time(kOldTime + 60));
 }
 
 // A folder and files named in Windows-1251 bytes ("Рус", "Песня"), as copied from Windows.
