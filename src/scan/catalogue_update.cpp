@@ -76,6 +76,7 @@ class KeyTable {
     slots_.assign(size, {});
   }
   bool empty() const { return count_ == 0; }
+  bool reserved() const { return !slots_.empty(); }
 
   // The row first added with the key.
   int add(const Key& key, int row) {
@@ -143,18 +144,15 @@ class CatalogueUpdater::FolderRows {
     prefix += '/';
     const auto rows = static_cast<std::size_t>(table.rowCount());
     firstOf_.assign(rows + 1, kUnknownFile);
-    std::size_t nativeRows = 0;
-    for (int row = 1; row <= table.rowCount(); ++row) nativeRows += table.nativePath(row).empty() ? 0 : 1;
-    byNativePath_.reserve(nativeRows);
-    byTexts_.reserve(rows - nativeRows);
     const std::string* lastFolder = nullptr;
     bool lastFolderInside = false;
-    std::string scratch;
+    int lastFolderNumber = kUnknownFile;  // of the last folder text without its "/", when it ends with one
     for (int row = 1; row <= table.rowCount(); ++row) {
       const std::string& nativePath = table.nativePath(row);
       if (!nativePath.empty()) {
-        if (nativePath.starts_with(prefix))
-          firstOf_[static_cast<std::size_t>(row)] = byNativePath_.add(nativePath, row);
+        if (!nativePath.starts_with(prefix)) continue;
+        if (!byNativePath_.reserved()) byNativePath_.reserve(rows);
+        firstOf_[static_cast<std::size_t>(row)] = byNativePath_.add(nativePath, row);
         continue;
       }
       // From a list file: the folder and name texts name the file. Rows of one folder follow each other.
@@ -163,16 +161,21 @@ class CatalogueUpdater::FolderRows {
         lastFolder = &storedFolder;
         // Its bytes where the folder's name on disk is Windows-1251, as a collection copied from Windows has.
         lastFolderInside = cp1251ToUtf8(storedFolder).starts_with(prefix) || storedFolder.starts_with(prefix);
+        lastFolderNumber = lastFolderInside && storedFolder.ends_with('/')
+                               ? folderNumber(std::string_view(storedFolder).substr(0, storedFolder.size() - 1))
+                               : kUnknownFile;
       }
       if (!lastFolderInside) continue;
+      if (!byTexts_.reserved()) byTexts_.reserve(rows);
       const std::string& diskName = table.diskName(row);
+      if (lastFolderNumber != kUnknownFile && dividesPlainly(storedFolder, diskName)) {
+        firstOf_[static_cast<std::size_t>(row)] = byTexts_.add({lastFolderNumber, diskName}, row);
+        continue;
+      }
       // Texts joined apart from the table's are kept, in a deque that does not move them.
-      std::string& joined = dividesPlainly(storedFolder, diskName) ? scratch : keptTexts_.emplace_back();
-      const auto divided = dividedTexts(storedFolder, diskName, joined);
+      const auto divided = dividedTexts(storedFolder, diskName, keptTexts_.emplace_back());
       if (!divided) continue;
-      const auto [folderText, name] = *divided;
-      const int number = folderNumbers_.try_emplace(folderText, static_cast<int>(folderNumbers_.size())).first->second;
-      firstOf_[static_cast<std::size_t>(row)] = byTexts_.add({number, name}, row);
+      firstOf_[static_cast<std::size_t>(row)] = byTexts_.add({folderNumber(divided->first), divided->second}, row);
     }
   }
 
@@ -219,6 +222,10 @@ class CatalogueUpdater::FolderRows {
   int firstOf(int row) const { return firstOf_[static_cast<std::size_t>(row)]; }
 
  private:
+  // The number of a folder text, a new one for a text not numbered yet.
+  int folderNumber(std::string_view folderText) {
+    return folderNumbers_.try_emplace(folderText, static_cast<int>(folderNumbers_.size())).first->second;
+  }
   int folderNumberOf(std::string_view folderText) const {
     const auto found = folderNumbers_.find(folderText);
     return found == folderNumbers_.end() ? kUnknownFile : found->second;
