@@ -91,6 +91,9 @@ class KeyTable {
   // The row added with the key, or kUnknownFile.
   int find(const Key& key) const { return empty() ? kUnknownFile : slotOf(key).row; }
 
+  // Asks the memory for the key's first slot, so that it is at hand when the key comes.
+  void prefetch(const Key& key) const { __builtin_prefetch(&slots_[hashOf(key) & (slots_.size() - 1)]); }
+
  private:
   struct Slot {
     Key key;
@@ -168,6 +171,12 @@ class CatalogueUpdater::FolderRows {
       if (!lastFolderInside) continue;
       if (!byTexts_.reserved()) byTexts_.reserve(rows);
       const std::string& diskName = table.diskName(row);
+      // What a row a little further on needs is fetched meanwhile: waiting for the memory was most of a row's cost.
+      constexpr int kAhead = 8;
+      if (row + kAhead <= table.rowCount()) {
+        __builtin_prefetch(table.storedFolder(row + kAhead).data());
+        if (lastFolderNumber != kUnknownFile) byTexts_.prefetch({lastFolderNumber, table.diskName(row + kAhead)});
+      }
       if (lastFolderNumber != kUnknownFile && dividesPlainly(storedFolder, diskName)) {
         firstOf_[static_cast<std::size_t>(row)] = byTexts_.add({lastFolderNumber, diskName}, row);
         continue;
