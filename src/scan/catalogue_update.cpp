@@ -117,12 +117,14 @@ bool isAscii(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-// The folder and name texts of a file divided at the last "/" of the two together (a name may hold one):
-// the views look into `folder` and `name` when the folder ends with the "/" and the name holds none,
-// else into `joined`. Nothing when neither holds a "/".
+// Whether the last "/" of a folder and a name text together is the folder's own last character.
 bool dividesPlainly(std::string_view folder, std::string_view name) {
   return folder.ends_with('/') && name.find('/') == std::string_view::npos;
 }
+
+// The folder and name texts of a file divided at the last "/" of the two together (a name may hold one):
+// the views look into `folder` and `name` when it divides plainly, else into `joined`. Nothing when
+// neither holds a "/".
 std::optional<std::pair<std::string_view, std::string_view>> dividedTexts(std::string_view folder,
                                                                           std::string_view name, std::string& joined) {
   if (dividesPlainly(folder, name)) return std::pair{folder.substr(0, folder.size() - 1), name};
@@ -200,11 +202,12 @@ class CatalogueUpdater::FolderRows {
     }
     if (byTexts_.empty()) return kUnknownFile;
     // A reader takes the files of one folder one after the other: the folder's number is looked up once.
-    thread_local const FolderRows* lastRows = nullptr;
+    // The serial tells this index from an earlier one that a thread may have looked into.
+    thread_local std::uint64_t lastSerial = 0;
     thread_local std::string lastFolder;
     thread_local int lastNumber = kUnknownFile;
-    if (lastRows != this || lastFolder != file.folderText) {
-      lastRows = this;
+    if (lastSerial != serial_ || lastFolder != file.folderText) {
+      lastSerial = serial_;
       lastFolder.assign(file.folderText);
       lastNumber = folderNumberOf(file.folderText);
     }
@@ -240,6 +243,12 @@ class CatalogueUpdater::FolderRows {
     return found == folderNumbers_.end() ? kUnknownFile : found->second;
   }
 
+  static std::uint64_t nextSerial() {
+    static std::atomic<std::uint64_t> serials{0};
+    return ++serials;
+  }
+
+  const std::uint64_t serial_ = nextSerial();
   KeyTable<std::string_view> byNativePath_;
   KeyTable<TextKey> byTexts_;
   std::unordered_map<std::string_view, int> folderNumbers_;  // of the rows' folder texts, without the last "/"

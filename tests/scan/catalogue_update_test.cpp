@@ -207,6 +207,26 @@ TEST_F(CatalogueUpdateTest, RowsFromAListFileAreFoundByTheirFolderAndNameTexts) 
   EXPECT_EQ(table_.cell(kTimeColumn, 1), texts_.time(kOldTime + 60));
 }
 
+// Two updates one after the other on the same thread, whose lists number the same folder differently.
+TEST_F(CatalogueUpdateTest, AnUpdateAfterAnotherOnTheSameThreadFindsItsOwnRows) {
+  addFile("sub/deeper/e.kar", nextSong_++);
+  const std::string deeper = root() + "/sub/deeper";
+  scan();
+  const std::string list = folder_.file("list.mlv");
+  writeListFile(list, table_, systemFileSystem());
+  const SongRow e = readListFile(list, systemFileSystem()).back();
+  ASSERT_EQ(e.cells[kFileNameColumn], "e.kar");
+  // The second list names a folder inside before e.kar's, so that e.kar's folder has another number.
+  const SongRow gone{RowCells{{}, "z.kar", deeper + "/more/"}, {}};
+  for (const std::vector<SongRow>& rows : {std::vector<SongRow>{e}, std::vector<SongRow>{gone, e}}) {
+    SongTable table;
+    table.fill(rows, FillMarks::None);
+    const CatalogueUpdate result = updateCatalogue(table, deeper, {WalkLimits{}, false, 1}, texts_, {}, files_);
+    EXPECT_EQ(result.counts, (UpdateCounts{1, 0, 0, rows.size() == 2 ? 1 : 0})) << rows.size() << " rows";
+    EXPECT_TRUE(files_.read().empty()) << rows.size() << " rows";
+  }
+}
+
 // A folder and files named in Windows-1251 bytes ("Рус", "Песня"), as copied from Windows.
 TEST_F(CatalogueUpdateTest, RowsFromAListFileFindTheirFilesByWindows1251Bytes) {
   const std::string russian = "\xD0\xF3\xF1";
