@@ -22,10 +22,11 @@ constexpr std::size_t kFilesPerBatchWithLookup = 256;
 }  // namespace
 
 HeadReaderPool::HeadReaderPool(int readers, FileSystem& files, const DateTimeTexts& dateTimeTexts,
-                               const KnownFileLookup& known)
+                               const KnownFileLookup& known, const RowEncoder& encode)
     : files_(files),
       dateTimeTexts_(dateTimeTexts),
       known_(known),
+      encode_(encode),
       batchSize_(readers == 1 ? 1
                  : known      ? kFilesPerBatchWithLookup
                               : kFilesPerBatch),
@@ -54,15 +55,22 @@ void HeadReaderPool::read(Slot& slot, std::span<char> head) const {
   const ReadFolder& folder = *slot.batch.folder;
   try {
     for (HeadRead& read : slot.batch.reads) {
-      if ((read.known = knownNumber(folder, read.name)) != kUnknownFile) continue;
-      const FileHead file = files_.readFileHead(folder.open.fd(), read.name.c_str(), head);
-      if (file.error != 0) {
-        read.error = file.error;
-        return;  // nothing after a failure is wanted
+      if ((read.known = knownNumber(folder, read.name)) == kUnknownFile) {
+        const FileHead file = files_.readFileHead(folder.open.fd(), read.name.c_str(), head);
+        if (file.error != 0) {
+          read.error = file.error;
+          return;  // nothing after a failure is wanted
+        }
+        const DirectoryEntry entry{fileNameToCp1251(read.name), file.size, file.modified};
+        read.row = buildRow(folder.text, entry, file.bytes, dateTimeTexts_);
+        if (encode_) {
+          encode_(read.row, slot.batch.encoded);
+          read.row = {};  // freed here, by the thread that made it
+        } else {
+          read.row.nativePath = folder.nativePath + "/" + read.name;
+        }
       }
-      const DirectoryEntry entry{fileNameToCp1251(read.name), file.size, file.modified};
-      read.row = buildRow(folder.text, entry, file.bytes, dateTimeTexts_);
-      read.row.nativePath = folder.nativePath + "/" + read.name;
+      read.encodedEnd = slot.batch.encoded.size();
     }
   } catch (...) {
     slot.thrown = std::current_exception();
@@ -84,7 +92,7 @@ bool HeadReaderPool::queue(const std::shared_ptr<const ReadFolder>& folder, std:
     gathering_->batch.folder = folder;
     gathering_->batch.reads.reserve(batchSize_);
   }
-  gathering_->batch.reads.push_back({std::move(name), {}, 0, kUnknownFile});
+  gathering_->batch.reads.push_back({std::move(name), {}, 0, kUnknownFile, 0});
   return gathering_->batch.reads.size() == batchSize_ ? submit() : submitted;
 }
 
