@@ -57,9 +57,9 @@ struct WalkResult {
 };
 
 // For a caller that writes the rows out instead of holding them: each row (without its native path) is
-// turned into bytes by `encode` on the reader that built it, so that the walk's own thread, which lists the folders, is
-// not slowed by it; `take` gets the bytes of each row in walk order on the calling thread. The rows are then not in the
-// result.
+// turned into bytes by `encode` on the reader that built it, so that the walk's own thread, which lists
+// the folders, is not slowed by it; `take` gets the bytes of each row in walk order on the calling
+// thread. The rows are then not in the result.
 struct RowOutput {
   std::function<void(const SongRow& row, std::string& out)> encode;  // appends; from several threads at once
   std::function<void(std::string_view encoded)> take;
