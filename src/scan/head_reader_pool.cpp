@@ -110,7 +110,10 @@ bool HeadReaderPool::submit() {
   {
     const std::lock_guard lock(mutex_);
     slots_.push_back(std::move(gathering_));
-    wake = idleReaders_ > 0;
+    // One wake-up from here at a time: the reader it wakes wakes the next (waking a thread costs the
+    // walk's thread, which lists the folders for all of them, more than listing a batch of files).
+    wake = idleReaders_ > 0 && !wakeUnanswered_;
+    wakeUnanswered_ = wakeUnanswered_ || wake;
   }
   if (wake) work_.notify_one();
   return true;
@@ -156,11 +159,15 @@ void HeadReaderPool::serve() {
   std::unique_lock lock(mutex_);
   for (;;) {
     ++idleReaders_;
-    work_.wait(lock, [this] { return stopping_ || started_ < taken_ + slots_.size(); });
+    while (!stopping_ && !unstartedBatches()) {
+      work_.wait(lock);
+      wakeUnanswered_ = false;  // also when another reader took the batch first
+    }
     --idleReaders_;
     if (stopping_) return;
     // Batches before the started ones may have been taken meanwhile; the index counts from the oldest.
     Slot& slot = *slots_[started_++ - taken_];
+    if (unstartedBatches() && idleReaders_ > 0) work_.notify_one();
     lock.unlock();
     readWatchingTheDisk(slot, head);
     lock.lock();

@@ -97,6 +97,7 @@ class HeadReaderPool {
   void addReader();
   int knownNumber(const ReadFolder& folder, const std::string& name) const;
   void serve();
+  bool unstartedBatches() const { return started_ < taken_ + slots_.size(); }
 
   FileSystem& files_;
   const DateTimeTexts& dateTimeTexts_;
@@ -114,6 +115,7 @@ class HeadReaderPool {
   std::deque<std::unique_ptr<Slot>> slots_;  // outstanding, oldest first
   std::size_t started_ = 0;                  // batches handed to readers, counted like submitted_
   int idleReaders_ = 0;
+  bool wakeUnanswered_ = false;  // the walk's thread woke a reader that has not woken yet
   bool takerWaits_ = false;
   bool stopping_ = false;
   std::vector<std::thread> readers_;
