@@ -5,26 +5,12 @@
 #include <QTime>
 #include <algorithm>
 #include <ctime>
-#include <optional>
 
 #include "platform/cp1251.h"
 
 namespace melvorin {
 
 namespace {
-
-// localtime_r rather than QDateTime: Qt sets the time zone anew for every conversion, which reads the
-// zone file each time and made the local times the largest cost of a scan. The row asks for the date
-// and then the time of the same moment: each thread keeps its last one.
-const std::tm& localTime(std::time_t time) {
-  thread_local std::optional<std::time_t> lastTime;
-  thread_local std::tm local{};
-  if (time != lastTime) {
-    ::localtime_r(&time, &local);
-    lastTime = time;
-  }
-  return local;
-}
 
 // The locale's forms, looked up again once a second at most, so that a change of the locale shows.
 struct Forms {
@@ -61,10 +47,12 @@ QString withoutTimeZone(const QString& format) {
   return result.trimmed();
 }
 
+// Local times come from localTimeOf, not QDateTime: Qt sets the time zone anew for every conversion,
+// which reads the zone file each time and made the local times the largest cost of a scan.
 // A scan asks for the dates and times of thousands of files, most of them of a few days, and files
 // copied together share their seconds: each thread keeps the last date and the last time it wrote.
 std::string QtDateTimeTexts::date(std::time_t time) const {
-  const std::tm& local = localTime(time);
+  const std::tm& local = localTimeOf(time);
   const int day = (local.tm_year * 12 + local.tm_mon) * 31 + local.tm_mday;
   const QString& form = forms().shortDate;
   thread_local int lastDay = -1;
@@ -80,7 +68,7 @@ std::string QtDateTimeTexts::date(std::time_t time) const {
 }
 
 std::string QtDateTimeTexts::time(std::time_t time) const {
-  const std::tm& local = localTime(time);
+  const std::tm& local = localTimeOf(time);
   const int second = (local.tm_hour * 60 + local.tm_min) * 60 + std::min(local.tm_sec, 59);  // a leap second as :59
   const QString& form = forms().longTime;
   thread_local int lastSecond = -1;

@@ -13,6 +13,7 @@
 #include "platform/file_system.h"
 #include "scan/scan_messages.h"
 #include "scan/walker.h"
+#include "store/list_file.h"
 
 namespace melvorin::cli {
 
@@ -32,14 +33,16 @@ int runScan(const ScanArguments& parsed, const CommandStreams& streams) {
   requireFolder(parsed.folder);
   const NumericDateTimeTexts dateTimeTexts;
   // Rows carry absolute folders, so that the list stays useful wherever it is opened.
-  WalkResult result = walk(absolutePath(parsed.folder), WalkLimits::forManyFilesOption(parsed.manyFiles), dateTimeTexts,
-                           {}, systemFileSystem(), parsed.jobs);
+  // The readers encode the rows as they read, and the list is put together while they go on.
+  ListFileRows rows;
+  const RowOutput output{[](const SongRow& row, std::string& out) { ListFileRows::encodeRow(row.cells, out); },
+                         [&rows](std::string_view encoded) { rows.appendEncoded(encoded); }};
+  const WalkResult result = walk(absolutePath(parsed.folder), WalkLimits::forManyFilesOption(parsed.manyFiles),
+                                 dateTimeTexts, {}, systemFileSystem(), parsed.jobs, {}, output);
   printWalkStop(result.stop, streams.err);
 
-  SongTable table;
-  table.fill(std::move(result.rows), FillMarks::None);
-  writeListTable(parsed.output, table);
-  streams.report << terminalText(processedFilesStatus(table.rowCount())) << "\n";
+  writeListFile(parsed.output, rows, systemFileSystem());
+  streams.report << terminalText(processedFilesStatus(rows.count())) << "\n";
   return stoppedBy(result.stop, WalkStop::Reason::ReadFailed) ? kExitFailure : kExitOk;
 }
 

@@ -161,7 +161,10 @@ void SongTable::renumber() {
   const ChangeBatch batch(*this);
   for (int row = 1; row <= rowCount(); ++row) {
     RowCells& cells = rows_[index(row)].cells;
-    cells.set(kNumberColumn, numberText(row, std::as_const(cells)[kNumberColumn].find('V') != std::string_view::npos));
+    const std::string_view number = std::as_const(cells)[kNumberColumn];
+    // Mostly the number is right already (every refresh renumbers): only a changed one is written.
+    const std::string text = numberText(row, number.find('V') != std::string_view::npos);
+    if (number != text) cells.set(kNumberColumn, text);
   }
   pending_.numberRows.add(1, rowCount());
 }

@@ -132,6 +132,9 @@ class SongTable {
   // the files travel with their rows; the numbers stay with the positions.
   void reorder(const std::vector<int>& permutation);
 
+  // Column 0 of a row: its number, behind the mark prefix when it is marked.
+  static std::string numberText(int row, bool marked);
+
  private:
   // Where a row's file is on disk, as the table knew it when the row was filled.
   struct RowFile {
@@ -140,7 +143,6 @@ class SongTable {
   };
   static std::size_t index(int row) { return static_cast<std::size_t>(row - 1); }
   static RowFile fileOf(const SongRow& row);
-  static std::string numberText(int row, bool marked);
 
   // Rows first..last; empty while first > last.
   struct RowSpan {

@@ -1,28 +1,31 @@
 #include "platform/date_time_texts.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "platform/cp1251.h"
 
 namespace melvorin {
 
-namespace {
-std::tm localTime(std::time_t time) {
-  std::tm parts{};
-  localtime_r(&time, &parts);
-  return parts;
+const std::tm& localTimeOf(std::time_t time) {
+  thread_local std::optional<std::time_t> lastTime;
+  thread_local std::tm local{};
+  if (time != lastTime) {
+    ::localtime_r(&time, &local);
+    lastTime = time;
+  }
+  return local;
 }
-}  // namespace
 
 std::string NumericDateTimeTexts::date(std::time_t time) const {
-  const std::tm parts = localTime(time);
+  const std::tm& parts = localTimeOf(time);
   char text[32];
   std::snprintf(text, sizeof text, "%02d.%02d.%04d", parts.tm_mday, parts.tm_mon + 1, parts.tm_year + 1900);
   return text;
 }
 
 std::string NumericDateTimeTexts::time(std::time_t time) const {
-  const std::tm parts = localTime(time);
+  const std::tm& parts = localTimeOf(time);
   char text[32];
   std::snprintf(text, sizeof text, "%02d:%02d:%02d", parts.tm_hour, parts.tm_min, parts.tm_sec);
   return text;

@@ -14,6 +14,10 @@ class DateTimeTexts {
   virtual std::string time(std::time_t time) const = 0;
 };
 
+// The local time of `time`. A row asks for the date and then the time of the same moment, and the
+// conversion takes a lock that every reader of a scan shares: each thread keeps its last one.
+const std::tm& localTimeOf(std::time_t time);
+
 // dd.mm.yyyy and hh:mm:ss, the forms of the command-line program.
 class NumericDateTimeTexts final : public DateTimeTexts {
  public:

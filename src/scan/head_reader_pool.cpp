@@ -22,10 +22,11 @@ constexpr std::size_t kFilesPerBatchWithLookup = 256;
 }  // namespace
 
 HeadReaderPool::HeadReaderPool(int readers, FileSystem& files, const DateTimeTexts& dateTimeTexts,
-                               const KnownFileLookup& known)
+                               const KnownFileLookup& known, const RowEncoder& encode)
     : files_(files),
       dateTimeTexts_(dateTimeTexts),
       known_(known),
+      encode_(encode),
       batchSize_(readers == 1 ? 1
                  : known      ? kFilesPerBatchWithLookup
                               : kFilesPerBatch),
@@ -54,15 +55,22 @@ void HeadReaderPool::read(Slot& slot, std::span<char> head) const {
   const ReadFolder& folder = *slot.batch.folder;
   try {
     for (HeadRead& read : slot.batch.reads) {
-      if ((read.known = knownNumber(folder, read.name)) != kUnknownFile) continue;
-      const FileHead file = files_.readFileHead(folder.open.fd(), read.name.c_str(), head);
-      if (file.error != 0) {
-        read.error = file.error;
-        return;  // nothing after a failure is wanted
+      if ((read.known = knownNumber(folder, read.name)) == kUnknownFile) {
+        const FileHead file = files_.readFileHead(folder.open.fd(), read.name.c_str(), head);
+        if (file.error != 0) {
+          read.error = file.error;
+          return;  // nothing after a failure is wanted
+        }
+        const DirectoryEntry entry{fileNameToCp1251(read.name), file.size, file.modified};
+        read.row = buildRow(folder.text, entry, file.bytes, dateTimeTexts_);
+        if (encode_) {
+          encode_(read.row, slot.batch.encoded);
+          read.row = {};  // freed here, by the thread that made it
+        } else {
+          read.row.nativePath = folder.nativePath + "/" + read.name;
+        }
       }
-      const DirectoryEntry entry{fileNameToCp1251(read.name), file.size, file.modified};
-      read.row = buildRow(folder.text, entry, file.bytes, dateTimeTexts_);
-      read.row.nativePath = folder.nativePath + "/" + read.name;
+      read.encodedEnd = slot.batch.encoded.size();
     }
   } catch (...) {
     slot.thrown = std::current_exception();
@@ -84,7 +92,7 @@ bool HeadReaderPool::queue(const std::shared_ptr<const ReadFolder>& folder, std:
     gathering_->batch.folder = folder;
     gathering_->batch.reads.reserve(batchSize_);
   }
-  gathering_->batch.reads.push_back({std::move(name), {}, 0, kUnknownFile});
+  gathering_->batch.reads.push_back({std::move(name), {}, 0, kUnknownFile, 0});
   return gathering_->batch.reads.size() == batchSize_ ? submit() : submitted;
 }
 
@@ -102,7 +110,10 @@ bool HeadReaderPool::submit() {
   {
     const std::lock_guard lock(mutex_);
     slots_.push_back(std::move(gathering_));
-    wake = idleReaders_ > 0;
+    // One wake-up from here at a time: the reader it wakes wakes the next (waking a thread costs the
+    // walk's thread, which lists the folders for all of them, more than listing a batch of files).
+    wake = idleReaders_ > 0 && !wakeUnanswered_;
+    wakeUnanswered_ = wakeUnanswered_ || wake;
   }
   if (wake) work_.notify_one();
   return true;
@@ -148,11 +159,15 @@ void HeadReaderPool::serve() {
   std::unique_lock lock(mutex_);
   for (;;) {
     ++idleReaders_;
-    work_.wait(lock, [this] { return stopping_ || started_ < taken_ + slots_.size(); });
+    while (!stopping_ && !unstartedBatches()) {
+      work_.wait(lock);
+      wakeUnanswered_ = false;  // also when another reader took the batch first
+    }
     --idleReaders_;
     if (stopping_) return;
     // Batches before the started ones may have been taken meanwhile; the index counts from the oldest.
     Slot& slot = *slots_[started_++ - taken_];
+    if (unstartedBatches() && idleReaders_ > 0) work_.notify_one();
     lock.unlock();
     readWatchingTheDisk(slot, head);
     lock.lock();

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -35,16 +36,21 @@ struct ReadFolder {
 // for it when the caller has its row already (the head is then not read and the row stays empty).
 struct HeadRead {
   std::string name;
-  SongRow row;
+  SongRow row;  // empty when the pool encodes the rows
   int error = 0;
   int known = kUnknownFile;
+  std::size_t encodedEnd = 0;  // with an encoder: where this row's bytes end in the batch's bytes
 };
 
 // Files of one folder, read one after the other by one reader.
 struct ReadBatch {
   std::shared_ptr<const ReadFolder> folder;
   std::vector<HeadRead> reads;
+  std::string encoded;  // with an encoder: the rows' bytes one after the other
 };
+
+// Turns a row into the bytes its caller writes out, on the reader that built it.
+using RowEncoder = std::function<void(const SongRow& row, std::string& out)>;
 
 // Reads the heads of karaoke files and builds their rows on a pool of reader threads; the results are
 // taken back in the order the files were queued. Files go to the readers in batches of a folder's
@@ -57,9 +63,10 @@ class HeadReaderPool {
   static constexpr int kFirstReaders = 8;
   static constexpr int kMostReaders = 32;
 
-  // `files`, `dateTimeTexts` and `known` (when given) are used from every reader at once.
-  // `readers`: a number, or kGrowingReaders.
-  HeadReaderPool(int readers, FileSystem& files, const DateTimeTexts& dateTimeTexts, const KnownFileLookup& known = {});
+  // `files`, `dateTimeTexts`, `known` and `encode` (when given) are used from every reader at once.
+  // `readers`: a number, or kGrowingReaders. With `encode`, the batches hold the rows' bytes, not the rows.
+  HeadReaderPool(int readers, FileSystem& files, const DateTimeTexts& dateTimeTexts, const KnownFileLookup& known = {},
+                 const RowEncoder& encode = {});
   // Drops the batches not yet started and waits for those under way.
   ~HeadReaderPool();
   HeadReaderPool(const HeadReaderPool&) = delete;
@@ -90,10 +97,12 @@ class HeadReaderPool {
   void addReader();
   int knownNumber(const ReadFolder& folder, const std::string& name) const;
   void serve();
+  bool unstartedBatches() const { return started_ < taken_ + slots_.size(); }
 
   FileSystem& files_;
   const DateTimeTexts& dateTimeTexts_;
   const KnownFileLookup known_;
+  const RowEncoder encode_;
   const std::size_t batchSize_;
   std::array<char, kHeadSize> ownHead_;  // for reading without threads
   std::unique_ptr<Slot> gathering_;
@@ -106,6 +115,7 @@ class HeadReaderPool {
   std::deque<std::unique_ptr<Slot>> slots_;  // outstanding, oldest first
   std::size_t started_ = 0;                  // batches handed to readers, counted like submitted_
   int idleReaders_ = 0;
+  bool wakeUnanswered_ = false;  // the walk's thread woke a reader that has not woken yet
   bool takerWaits_ = false;
   bool stopping_ = false;
   std::vector<std::thread> readers_;

@@ -51,7 +51,8 @@ NewScanOutcome runNewScan(const NewScanContext& context) {
   const auto chosen = context.folder
                           ? context.folder
                           : context.dialogs.chooseFolder(cp1251ToUtf8(context.settings.lastScanFolder), false);
-  if (chosen && context.files.isFolder(*chosen)) {
+  const bool walked = chosen && context.files.isFolder(*chosen);
+  if (walked) {
     context.settings.lastScanFolder = fileNameToCp1251(*chosen);
     table.forgetStoredRows();
     context.view.showProgress();
@@ -59,7 +60,8 @@ NewScanOutcome runNewScan(const NewScanContext& context) {
     walkInto(context, *chosen);
   }
   context.view.finishProgress();
-  table.setAllMarks(false);
+  // The walk's rows come unmarked; going over them all again would cost a pass over a big table.
+  if (!walked) table.setAllMarks(false);
   // A cancelled run counts as a scan here too, as it does for the counter.
   state.openedFromListFile = false;
   ++state.scanCounter;

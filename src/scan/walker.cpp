@@ -93,11 +93,12 @@ std::size_t parentFolderBudget() {
 class Walk {
  public:
   Walk(const WalkLimits& limits, const DateTimeTexts& dateTimeTexts, const WalkProgress& progress, FileSystem& files,
-       int readers, const KnownFileLookup& known)
+       int readers, const KnownFileLookup& known, const RowOutput& output)
       : limits_(limits),
         progress_(progress),
+        take_(output.take),
         withKnownFiles_(static_cast<bool>(known)),
-        reads_(readers, files, dateTimeTexts, known) {}
+        reads_(readers, files, dateTimeTexts, known, output.encode) {}
 
   WalkResult run(const std::string& chosenFolder);
 
@@ -113,6 +114,7 @@ class Walk {
 
   const WalkLimits& limits_;
   const WalkProgress& progress_;
+  const std::function<void(std::string_view)>& take_;
   const bool withKnownFiles_;
   HeadReaderPool reads_;
   std::deque<QueuedFolder> pending_;
@@ -239,6 +241,7 @@ void Walk::takeReads() {
 
 void Walk::takeOldestReads() {
   ReadBatch batch = reads_.takeOldest();
+  std::size_t encodedFrom = 0;
   for (HeadRead& read : batch.reads) {
     giveDueProgressSteps();
     ++readsTaken_;
@@ -247,7 +250,12 @@ void Walk::takeOldestReads() {
       result_.stop = WalkStop{WalkStop::Reason::ReadFailed, batch.folder->nativePath + "/" + read.name, read.error};
       return;
     }
-    result_.rows.push_back(std::move(read.row));
+    if (take_) {
+      take_(std::string_view(batch.encoded).substr(encodedFrom, read.encodedEnd - encodedFrom));
+      encodedFrom = read.encodedEnd;
+    } else {
+      result_.rows.push_back(std::move(read.row));
+    }
     if (withKnownFiles_) result_.knownFiles.push_back(read.known);
   }
 }
@@ -268,8 +276,9 @@ bool isKaraokeName(std::string_view name) {
 }
 
 WalkResult walk(const std::string& chosenFolder, const WalkLimits& limits, const DateTimeTexts& dateTimeTexts,
-                const WalkProgress& progress, FileSystem& files, int readers, const KnownFileLookup& known) {
-  return Walk(limits, dateTimeTexts, progress, files, readers, known).run(chosenFolder);
+                const WalkProgress& progress, FileSystem& files, int readers, const KnownFileLookup& known,
+                const RowOutput& output) {
+  return Walk(limits, dateTimeTexts, progress, files, readers, known, output).run(chosenFolder);
 }
 
 }  // namespace melvorin

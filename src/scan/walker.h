@@ -56,6 +56,15 @@ struct WalkResult {
   std::vector<int> knownFiles;
 };
 
+// For a caller that writes the rows out instead of holding them: each row (without its native path) is
+// turned into bytes by `encode` on the reader that built it, so that the walk's own thread, which lists
+// the folders, is not slowed by it; `take` gets the bytes of each row in walk order on the calling
+// thread. The rows are then not in the result.
+struct RowOutput {
+  std::function<void(const SongRow& row, std::string& out)> encode;  // appends; from several threads at once
+  std::function<void(std::string_view encoded)> take;
+};
+
 // Called once every 43 files (not folders) seen.
 inline constexpr int kFilesPerProgressStep = 43;
 using WalkProgress = std::function<void()>;
@@ -75,9 +84,10 @@ inline constexpr int kDefaultReaders = kGrowingReaders;
 // `readers` files are read at once (1: each as it is listed; kGrowingReaders: 8, growing to 32 while the
 // reads wait on the disk); the result is the same for any number.
 // `progress` is called on the calling thread; `dateTimeTexts`, `files` and `known` from several threads
-// at once. `known` (when given) is asked about each karaoke file before its head is read.
+// at once. `known` (when given) is asked about each karaoke file before its head is read; `output`
+// (when given) takes the rows.
 WalkResult walk(const std::string& chosenFolder, const WalkLimits& limits, const DateTimeTexts& dateTimeTexts,
                 const WalkProgress& progress, FileSystem& files, int readers = kDefaultReaders,
-                const KnownFileLookup& known = {});
+                const KnownFileLookup& known = {}, const RowOutput& output = {});
 
 }  // namespace melvorin

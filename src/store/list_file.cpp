@@ -41,6 +41,21 @@ void appendCellLine(std::string& out, std::string_view text) {
   out += kLineEnd;
 }
 
+// What a list file is written in: pieces of about this size go to the file one by one.
+constexpr std::size_t kPieceSize = 256 * 1024;
+
+void appendHeader(std::string& out, int rows) {
+  appendLine(out, kListFileSignature);
+  appendLine(out, std::to_string(rows + 1));
+  appendLine(out, std::to_string(kColumnCount));
+}
+
+// A data row from column 1 on, and the empty line after it.
+void appendLinesAfterNumber(std::string& out, const RowCells& cells) {
+  for (std::size_t column = 1; column < RowCells::size(); ++column) appendCellLine(out, cells[column]);
+  out += kLineEnd;
+}
+
 // Lines end at LF; a CR right before it belongs to the line end. The last line may lack its end.
 class LineReader {
  public:
@@ -97,6 +112,15 @@ std::string notAnIntegerError(int lineNumber, std::string_view line) {
 
 std::string fileError(std::string_view whatFailed, const std::string& nativePath, const Failure& refused) {
   return utf8ToCp1251(whatFailed) + " \"" + fileNameToCp1251(nativePath) + "\": " + refused.text();
+}
+
+void writeEncodedList(const std::string& nativePath, FileSystem& files,
+                      const std::function<void(const PieceWriter&)>& produce) {
+  try {
+    files.replaceFile(nativePath, produce);
+  } catch (const Failure& refused) {
+    throw Failure::conversion(fileError("Не удается записать файл списка", nativePath, refused));
+  }
 }
 
 FileBytes readListBytes(const std::string& nativePath, FileSystem& files, FileSource source) {
@@ -241,17 +265,14 @@ class BodySlices {
 }  // namespace
 
 void encodeListFile(const SongTable& table, const PieceWriter& write) {
-  constexpr std::size_t kPieceSize = 256 * 1024;
   const int rows = table.rowCount();
   std::string piece;
   piece.reserve(kPieceSize + 4096);
-  appendLine(piece, kListFileSignature);
-  appendLine(piece, std::to_string(rows + 1));
-  appendLine(piece, std::to_string(kColumnCount));
+  appendHeader(piece, rows);
   for (int row = 1; row <= rows; ++row) {
     const RowCells& cells = table.rowCells(row);
-    for (std::size_t column = 0; column < RowCells::size(); ++column) appendCellLine(piece, cells[column]);
-    piece += kLineEnd;
+    appendCellLine(piece, cells[0]);
+    appendLinesAfterNumber(piece, cells);
     if (piece.size() >= kPieceSize) {
       write(piece);
       piece.clear();
@@ -268,11 +289,32 @@ std::string encodeListFile(const SongTable& table) {
 }
 
 void writeListFile(const std::string& nativePath, const SongTable& table, FileSystem& files) {
-  try {
-    files.replaceFile(nativePath, [&table](const PieceWriter& write) { encodeListFile(table, write); });
-  } catch (const Failure& refused) {
-    throw Failure::conversion(fileError("Не удается записать файл списка", nativePath, refused));
+  writeEncodedList(nativePath, files, [&table](const PieceWriter& write) { encodeListFile(table, write); });
+}
+
+void ListFileRows::encodeRow(const RowCells& cells, std::string& out) { appendLinesAfterNumber(out, cells); }
+
+void ListFileRows::appendEncoded(std::string_view rowLines) {
+  if (pieces_.empty() || pieces_.back().size() >= kPieceSize) {
+    pieces_.emplace_back().reserve(kPieceSize + 4096);
   }
+  std::string& piece = pieces_.back();
+  appendCellLine(piece, SongTable::numberText(++count_, false));
+  piece += rowLines;
+}
+
+void ListFileRows::encode(const PieceWriter& write) const {
+  std::string header;
+  appendHeader(header, count_);
+  write(header);
+  for (const std::string& piece : pieces_) write(piece);
+  std::string trailer;
+  appendLine(trailer, kListFileTrailer);
+  write(trailer);
+}
+
+void writeListFile(const std::string& nativePath, const ListFileRows& rows, FileSystem& files) {
+  writeEncodedList(nativePath, files, [&rows](const PieceWriter& write) { rows.encode(write); });
 }
 
 // The rows of a big file are decoded by several threads, each from the first row that begins in its slice.

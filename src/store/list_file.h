@@ -28,6 +28,27 @@ void encodeListFile(const SongTable& table, const PieceWriter& write);
 // Failure with the whole message to show, the file's name in it.
 void writeListFile(const std::string& nativePath, const SongTable& table, FileSystem& files);
 
+// The data rows of a list file encoded one by one as they come, numbered from 1 as a new table numbers
+// them, for a command that finds its rows while the file is being made (the scan): no table is built,
+// and no row is held beyond its encoded lines. The bytes are those of the same rows in a new table.
+class ListFileRows {
+ public:
+  // The lines of a row but its number, to be added with appendEncoded(): the costly part of the
+  // encoding, which any thread may do.
+  static void encodeRow(const RowCells& cells, std::string& out);
+  // Adds a row encoded by encodeRow(), numbered count() + 1.
+  void appendEncoded(std::string_view rowLines);
+  int count() const { return count_; }
+  void encode(const PieceWriter& write) const;
+
+ private:
+  std::vector<std::string> pieces_;  // of about 256 KiB each, so that no growth copies what is held
+  int count_ = 0;
+};
+
+// Writes the rows as writeListFile writes a table.
+void writeListFile(const std::string& nativePath, const ListFileRows& rows, FileSystem& files);
+
 // The cells of one row as read (pointing into the file's bytes); cells beyond ten are dropped.
 using ListFileCells = std::array<std::string_view, kColumnCount>;
 using ListFileRowHandler = std::function<void(const ListFileCells& cells)>;

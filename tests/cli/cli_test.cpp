@@ -14,9 +14,12 @@
 #include "cli/commands.h"
 #include "cli/manual_page.h"
 #include "platform/cp1251.h"
+#include "platform/date_time_texts.h"
 #include "platform/failure.h"
+#include "platform/file_system.h"
 #include "scan/extractor.h"
 #include "scan/midi_head_builder.h"
+#include "scan/walker.h"
 #include "store/list_file.h"
 #include "support/cli_run.h"
 #include "support/generated_tree.h"
@@ -234,6 +237,10 @@ TEST_F(CliTest, ScansWithManyReadersWriteTheListOfTheSequentialScanByteForByte) 
     };
     const auto sequential = scanned("1");
     EXPECT_GT(sequential.first.size(), 1000u);
+    // The shell writes its rows as it reads them; the window's table of the same walk holds the same.
+    SongTable table;
+    table.fill(walk(tree.path().string(), {}, NumericDateTimeTexts(), {}, systemFileSystem(), 1).rows, FillMarks::None);
+    EXPECT_EQ(sequential.first, encodeListFile(table));
     for (const char* jobs : {"2", "8", "32", ""}) {
       EXPECT_EQ(scanned(jobs), sequential) << jobs;
     }

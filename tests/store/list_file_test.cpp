@@ -98,6 +98,31 @@ TEST(ListFileEncode, LineBreaksInsideCellsBecomeSpaces) {
   EXPECT_EQ(read.rows[0].cells, expected);
 }
 
+TEST(ListFileEncode, RowsEncodedOneByOneGiveTheBytesOfTheSameRowsInANewTable) {
+  const std::vector<std::vector<RowCells>> cases = {
+      {},
+      {{"ignored", "a\r\nb.kar", "/m/\n", "Song\r", "", "", "", "100", "01.02.2003", "04:05:06"},
+       {"", "", "", "", "", "", "", "", "", ""},
+       {"", "c.kar", "/m/", utf8ToCp1251("Песня"), "W", "C", "By", "7", "", ""}},
+  };
+  for (const std::vector<RowCells>& rows : cases) {
+    ListFileRows encoded;
+    for (const RowCells& cells : rows) {
+      std::string lines;
+      ListFileRows::encodeRow(cells, lines);
+      encoded.appendEncoded(lines);
+    }
+    std::string bytes;
+    encoded.encode([&bytes](std::string_view piece) { bytes += piece; });
+    SongTable table;
+    std::vector<SongRow> filled;
+    for (const RowCells& cells : rows) filled.push_back({cells, {}});
+    table.fill(std::move(filled), FillMarks::None);
+    EXPECT_EQ(encoded.count(), table.rowCount());
+    EXPECT_EQ(bytes, encodeListFile(table));
+  }
+}
+
 TEST(ListFileRoundTrip, KeepsMarksEmptyRowsAndEveryByteButLineBreaks) {
   std::string allBytes;
   for (int b = 1; b < 256; ++b)
