@@ -357,10 +357,8 @@ void TForm4::prepareProgress() {
   statusBar_->hide();
 }
 
-void TForm4::showProgress() {
-  progressBar_->show();
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
+// The run that follows keeps the window painted, and paints the bar while the work has begun.
+void TForm4::showProgress() { progressBar_->show(); }
 
 void TForm4::stepProgress() { progressSteps_.fetch_add(1, std::memory_order_relaxed); }
 
@@ -380,9 +378,10 @@ void TForm4::showProgressSteps() {
 }
 
 void TForm4::finishProgress() {
-  progressBar_->setValue(progressBar_->maximum());
-  statusBar_->show();
+  // Hidden first: a shown bar would paint its last value at once, only to be hidden.
   progressBar_->hide();
+  statusBar_->show();
+  progressBar_->setValue(progressBar_->maximum());
 }
 
 void TForm4::showReadError() {

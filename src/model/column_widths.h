@@ -17,7 +17,7 @@ inline constexpr ColumnWidthArray kFixedColumnWidths = {40, 90, 140, 190, 155, 1
 // make the header's paint crawl.
 inline constexpr int kMaxStoredColumnWidth = 8192;
 
-// The pixel width of a Windows-1251 text in the grid's font.
+// The pixel width of a Windows-1251 text in the grid's font; asked from several threads at once.
 class TextWidthMeasure {
  public:
   virtual ~TextWidthMeasure() = default;

@@ -1,6 +1,7 @@
 #include "model/song_table.h"
 
 #include <algorithm>
+#include <charconv>
 #include <stdexcept>
 #include <utility>
 
@@ -93,19 +94,30 @@ SongTable::RowFile SongTable::fileOf(const SongRow& row) {
 void SongTable::fill(std::vector<SongRow> rows, FillMarks marks) {
   const ChangeBatch batch(*this);
   rowsAboutToChange();
-  rows_ = std::move(rows);
-  files_.assign(rows_.size(), {});
+  std::vector<SongRow> oldRows = std::exchange(rows_, std::move(rows));
+  std::vector<RowFile> oldFiles = std::exchange(files_, std::vector<RowFile>(rows_.size()));
+  letGo(std::move(oldRows), std::move(oldFiles));
   // The rows of a big table are taken in by several threads, each its own stretch.
-  constexpr std::size_t kRowsPerThread = 8192;
-  const std::size_t stretches = std::clamp<std::size_t>(rows_.size() / kRowsPerThread, 1, kMostParallelPieces);
-  runPiecesAtOnce(stretches, [&](std::size_t stretch) {
-    const std::size_t end = rows_.size() * (stretch + 1) / stretches;
-    for (std::size_t i = rows_.size() * stretch / stretches; i < end; ++i) {
-      files_[i] = fileOf(rows_[i]);
-      if (marks == FillMarks::None) rows_[i].cells.set(kNumberColumn, numberText(static_cast<int>(i + 1), false));
-    }
-  });
+  runStretchesAtOnce(rows_.size(), stretchCount(rows_.size(), kRowsPerThread),
+                     [&](std::size_t, std::size_t begin, std::size_t end) {
+                       NumberText number;
+                       for (std::size_t i = begin; i < end; ++i) {
+                         files_[i] = fileOf(rows_[i]);
+                         if (marks == FillMarks::None)
+                           rows_[i].cells.set(kNumberColumn, number.of(static_cast<int>(i + 1), false));
+                       }
+                     });
   storedRowCount_ = rowCount();
+}
+
+void SongTable::letGo(std::vector<SongRow> rows, std::vector<RowFile> files) {
+  if (rows.size() < kRowsPerThread) return;
+  // Freeing the cells of a big table one by one would hold up the window; one letting go at a time.
+  if (letGo_.joinable()) letGo_.join();
+  letGo_ = std::jthread([rows = std::move(rows), files = std::move(files)]() mutable {
+    rows = {};
+    files = {};
+  });
 }
 
 void SongTable::renewRow(int row, SongRow fresh) {
@@ -151,21 +163,28 @@ void SongTable::appendRows(std::vector<SongRow> rows) {
   storedRowCount_ = rowCount();
 }
 
-std::string SongTable::numberText(int row, bool marked) {
-  std::string text = marked ? std::string(kMarkPrefix) : std::string();
-  text += std::to_string(row);
-  return text;
+std::string_view SongTable::NumberText::of(int row, bool marked) {
+  char* at = text_.data();
+  if (marked) at = std::copy(kMarkPrefix.begin(), kMarkPrefix.end(), at);
+  at = std::to_chars(at, text_.data() + text_.size(), row).ptr;
+  return {text_.data(), static_cast<std::size_t>(at - text_.data())};
 }
+
+std::string SongTable::numberText(int row, bool marked) { return std::string(NumberText().of(row, marked)); }
 
 void SongTable::renumber() {
   const ChangeBatch batch(*this);
-  for (int row = 1; row <= rowCount(); ++row) {
-    RowCells& cells = rows_[index(row)].cells;
-    const std::string_view number = std::as_const(cells)[kNumberColumn];
-    // Mostly the number is right already (every refresh renumbers): only a changed one is written.
-    const std::string text = numberText(row, number.find('V') != std::string_view::npos);
-    if (number != text) cells.set(kNumberColumn, text);
-  }
+  runStretchesAtOnce(
+      rows_.size(), stretchCount(rows_.size(), kRowsPerThread), [&](std::size_t, std::size_t begin, std::size_t end) {
+        NumberText text;
+        for (std::size_t i = begin; i < end; ++i) {
+          RowCells& cells = rows_[i].cells;
+          const std::string_view number = std::as_const(cells)[kNumberColumn];
+          // Mostly the number is right already (every refresh renumbers): only a changed one is written.
+          const std::string_view wanted = text.of(static_cast<int>(i + 1), number.find('V') != std::string_view::npos);
+          if (number != wanted) cells.set(kNumberColumn, wanted);
+        }
+      });
   pending_.numberRows.add(1, rowCount());
 }
 

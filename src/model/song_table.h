@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "model/row_cells.h"
@@ -48,6 +49,8 @@ enum class FillMarks { None, FromNumberText };
 class SongTable {
  public:
   static constexpr std::string_view kMarkPrefix = "V ";
+  // A pass over a big table is spread over threads with this many rows each.
+  static constexpr std::size_t kRowsPerThread = 8192;
 
   // Holds back the change notices of the calls made during its life and gives one of each kind when the
   // outermost batch ends, so that a loop over every row tells the view once. Commands that change many
@@ -142,6 +145,15 @@ class SongTable {
     std::string storedFolder;
   };
   static std::size_t index(int row) { return static_cast<std::size_t>(row - 1); }
+  // Column 0's text made without an allocation, for the passes over every row.
+  class NumberText {
+   public:
+    // Valid until the next call.
+    std::string_view of(int row, bool marked);
+
+   private:
+    std::array<char, 16> text_{};
+  };
   static RowFile fileOf(const SongRow& row);
 
   // Rows first..last; empty while first > last.
@@ -164,6 +176,9 @@ class SongTable {
   void rowsAboutToChange();
   void noteCellChanged(int column, int row);
   void sendNotices();
+  // Frees the rows a fill replaced: a big table's on a thread of its own, which the next letting go and
+  // the table's end wait for.
+  void letGo(std::vector<SongRow> rows, std::vector<RowFile> files);
 
   RowCells headers_;
   // Two parallel vectors: a fill takes over the rows it is given without copying them.
@@ -173,6 +188,7 @@ class SongTable {
   SongTableObserver* observer_ = nullptr;
   int batchDepth_ = 0;
   PendingNotices pending_;
+  std::jthread letGo_;
 };
 
 }  // namespace melvorin

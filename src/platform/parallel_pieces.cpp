@@ -1,5 +1,6 @@
 #include "platform/parallel_pieces.h"
 
+#include <algorithm>
 #include <exception>
 #include <mutex>
 #include <thread>
@@ -29,6 +30,15 @@ void runPiecesAtOnce(std::size_t count, const std::function<void(std::size_t pie
   if (count > 0) run(0);
   for (std::thread& thread : threads) thread.join();
   if (thrown) std::rethrow_exception(thrown);
+}
+
+std::size_t stretchCount(std::size_t items, std::size_t itemsPerStretch) {
+  return std::clamp<std::size_t>(items / std::max<std::size_t>(itemsPerStretch, 1), 1, kMostParallelPieces);
+}
+
+void runStretchesAtOnce(std::size_t items, std::size_t stretches,
+                        const std::function<void(std::size_t stretch, std::size_t begin, std::size_t end)>& stretch) {
+  runPiecesAtOnce(stretches, [&](std::size_t k) { stretch(k, items * k / stretches, items * (k + 1) / stretches); });
 }
 
 }  // namespace melvorin

@@ -19,8 +19,8 @@ class ScanProgressView {
  public:
   virtual ~ScanProgressView() = default;
   virtual void prepareProgress() = 0;  // bar at 0 where the status bar is; the status bar hidden
-  virtual void showProgress() = 0;
-  virtual void stepProgress() = 0;  // called from the walk's thread
+  virtual void showProgress() = 0;     // shown by the run that follows it
+  virtual void stepProgress() = 0;     // called from the walk's thread
   // Runs the walk (which takes long) so that the window stays painted and its bar moves meanwhile, and
   // no command can change the table before it ends.
   virtual void runWalk(const std::function<void()>& walk) = 0;

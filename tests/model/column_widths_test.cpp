@@ -68,6 +68,23 @@ TEST(ColumnWidths, WidestTextModeUsesTheWidestCellHeaderIncluded) {
   EXPECT_EQ(layout.widestTextLengths[kFileNameColumn], 6);
 }
 
+TEST(ColumnWidths, ABigTableMeasuredInStretchesGivesTheWidestTextOfTheWhole) {
+  // Enough rows to be measured by several threads, the widest texts far apart.
+  std::vector<SongRow> rows(40'000);
+  rows[10].cells[kTitleColumn] = "WW";              // 10, as wide as a later one: this one counts
+  rows[30'000].cells[kTitleColumn] = "abcdefghij";  // 10
+  rows[5].cells[kComposerColumn] = "WW";
+  rows[39'999].cells[kComposerColumn] = "WWW";  // 15, wider: the last row counts
+  SongTable table;
+  table.fill(std::move(rows), FillMarks::None);
+  for (int c = 1; c < kColumnCount; ++c) table.setCell(c, 0, "");
+  const ColumnLayout layout = layoutColumns(table, ColumnWidthMode::WidestText, {}, {}, TestMeasure(), 1);
+  EXPECT_EQ(layout.widths[kTitleColumn], 10 + 1 + 3);
+  EXPECT_EQ(layout.widestTextLengths[kTitleColumn], 2);
+  EXPECT_EQ(layout.widths[kComposerColumn], 15 + 1 + 3);
+  EXPECT_EQ(layout.widestTextLengths[kComposerColumn], 3);
+}
+
 TEST(ColumnWidths, CharAdvanceMeasureSumsBytes) {
   std::array<int, 256> advances{};
   advances['a'] = 7;

@@ -91,6 +91,19 @@ TEST(SongTable, ABigFillNumbersEveryRowAndKeepsEveryFile) {
     ASSERT_EQ(table.cell(kNumberColumn, row), std::to_string(row));
     ASSERT_EQ(table.filePath(row), "/m/" + std::to_string(row % 7) + "/" + std::to_string(row) + ".kar");
   }
+
+  // Filled again over the big table, from a list's numbers and marks; the refresh renumbers them.
+  std::vector<SongRow> listed;
+  for (int row = 1; row <= kRows; ++row) {
+    listed.push_back(songRow("new" + std::to_string(row) + ".kar"));
+    listed.back().cells[kNumberColumn] = (row % 3 == 0 ? "V " : "") + std::to_string(row + 5);
+  }
+  table.fill(std::move(listed), FillMarks::FromNumberText);
+  table.refreshFromStore();
+  for (int row = 1; row <= kRows; ++row) {
+    ASSERT_EQ(table.cell(kNumberColumn, row), (row % 3 == 0 ? "V " : "") + std::to_string(row));
+    ASSERT_EQ(table.filePath(row), "/music/new" + std::to_string(row) + ".kar");
+  }
 }
 
 TEST(SongTable, EditedNameSurvivesRefreshWhileDiskNameStays) {
