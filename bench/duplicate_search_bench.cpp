@@ -122,6 +122,8 @@ BENCHMARK(BM_DuplicateScoresLongRuns)->Arg(45'002)->Unit(benchmark::kMillisecond
 SongTable hostileTable(std::int64_t kind, int rows) {
   std::mt19937 engine(11);
   std::vector<SongRow> songs(static_cast<std::size_t>(rows));
+  std::string shared(8000, ' ');
+  for (char& letter : shared) letter = static_cast<char>('a' + engine() % 26);
   for (std::size_t i = 0; i < songs.size(); ++i) {
     const auto run = [&](std::size_t longest, char letter) {
       return std::string(1 + std::uniform_int_distribution<std::size_t>(0, longest - 1)(engine), letter);
@@ -137,6 +139,9 @@ SongTable hostileTable(std::int64_t kind, int rows) {
     cells.set(kSizeColumn, std::to_string(10'000 + i));
     if (kind == 0) {
       cells.set(kTitleColumn, run(4000, 'A'));
+    } else if (kind == 3) {
+      const std::size_t length = 1 + engine() % 4000;
+      cells.set(kTitleColumn, shared.substr(engine() % (shared.size() - length), length));
     } else {
       std::string title = run(2000, 'A');
       for (std::size_t n = std::uniform_int_distribution<std::size_t>(0, 2000)(engine); n > 0; --n)
@@ -154,7 +159,7 @@ void BM_DuplicateScoresHostile(benchmark::State& state) {
   SeededRandomSource random(7);
   for (auto _ : state) benchmark::DoNotOptimize(duplicateScores(prepareDuplicateTexts(table, allSixColumns(), random)));
 }
-BENCHMARK(BM_DuplicateScoresHostile)->Arg(0)->Arg(1)->Arg(2)->ArgName("kind")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DuplicateScoresHostile)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->ArgName("kind")->Unit(benchmark::kMillisecond);
 
 // The comparison loops written out plainly, the reference for the speed-up.
 void BM_PlainComparisonLoops(benchmark::State& state) {

@@ -6,6 +6,9 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
+
+#include "duplicates/containable_texts.h"
 
 namespace melvorin {
 
@@ -66,9 +69,8 @@ struct Dictionary {
 // ordered by their byte, so that a node costs 19 bytes.
 class Automaton {
  public:
-  explicit Automaton(const std::vector<std::string_view>& texts) {
-    std::vector<int> order(texts.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+  // The dictionary of the texts listed in `order` (indexes into `texts`).
+  Automaton(const std::vector<std::string_view>& texts, std::vector<int> order) {
     std::sort(order.begin(), order.end(), [&](int a, int b) { return texts[a] < texts[b]; });
     addNode(0);
     rootChildren_.fill(kNoNode);
@@ -191,9 +193,17 @@ std::vector<std::int64_t> duplicateScores(const std::vector<DuplicateRowTexts>& 
 
   // For every text t and every distinct text u that occurs in it: outer u matches inner t, and outer t
   // matches inner u when u is shorter. Matches within a row are counted here too and taken off below.
-  const Automaton automaton(dictionary.texts);
+  // Every text occurs in itself; the others are looked for only where they may occur in another text.
   const std::size_t distinct = dictionary.texts.size();
   std::vector<std::int64_t> outerMatches(distinct), innerMatches(distinct);
+  std::vector<int> sought;
+  const std::vector<bool> mayOccur = mayOccurInAnother(dictionary.texts);
+  for (std::size_t t = 0; t < distinct; ++t) {
+    outerMatches[t] += dictionary.innerCells[t];
+    innerMatches[t] += dictionary.outerCells[t];
+    if (mayOccur[t]) sought.push_back(static_cast<int>(t));
+  }
+  const Automaton automaton(dictionary.texts, std::move(sought));
   std::vector<int> seenIn(distinct, kNoWord);
   const WorkProgress searching = progressShare(progress, 1, 2);
   ProgressSteps searched(searching, static_cast<int>(distinct));
@@ -203,12 +213,11 @@ std::vector<std::int64_t> duplicateScores(const std::vector<DuplicateRowTexts>& 
     automaton.distinctWordsIn(text, [&](int u) {
       if (seenIn[u] == container) return false;
       seenIn[u] = container;
+      if (u == container) return true;
       outerMatches[u] += dictionary.innerCells[t];
       innerMatches[t] += dictionary.outerCells[u];
-      if (u != container) {
-        outerMatches[t] += dictionary.innerCells[u];
-        innerMatches[u] += dictionary.outerCells[t];
-      }
+      outerMatches[t] += dictionary.innerCells[u];
+      innerMatches[u] += dictionary.outerCells[t];
       return true;
     });
     searched.advance();

@@ -15,8 +15,8 @@ namespace melvorin {
 // than 3; the file name is compared without its last 4 characters. Texts match when the shorter one (the
 // outer one at equal lengths) occurs in the other.
 //
-// Computed without comparing every pair: one index of all the distinct texts finds, for each text, the
-// texts it contains.
+// Computed without comparing every pair: one index of the distinct texts that may occur in another one
+// finds, for each text, the texts it contains.
 std::vector<std::int64_t> duplicateScores(const std::vector<DuplicateRowTexts>& texts,
                                           const WorkProgress& progress = {});
 
