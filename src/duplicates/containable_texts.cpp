@@ -8,7 +8,7 @@ namespace melvorin {
 
 namespace {
 
-constexpr std::size_t kPieceLength = 16;
+constexpr std::size_t kPieceLength = 32;
 // About one piece in eight is looked at: enough to find one seen once in a long text that occurs nowhere
 // else, and few enough that the marks stay in the cache.
 constexpr std::uint64_t kSampleMask = 7;

@@ -1,7 +1,7 @@
 #include "duplicates/duplicate_scores.h"
 
 #include <algorithm>
-#include <array>
+#include <bit>
 #include <deque>
 #include <string>
 #include <string_view>
@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "duplicates/containable_texts.h"
+#include "duplicates/substring_automaton.h"
 
 namespace melvorin {
 
@@ -16,7 +17,6 @@ namespace {
 
 constexpr std::size_t kNameIndex = 0;
 constexpr int kNoWord = -1;
-constexpr std::uint32_t kNoNode = 0xFFFFFFFF;
 
 std::string_view comparedText(const DuplicateRowTexts& row, std::size_t k) {
   std::string_view text = row[k];
@@ -63,109 +63,155 @@ struct Dictionary {
   }
 };
 
-// An Aho-Corasick automaton of the dictionary's texts: a trie whose nodes also know the longest proper
-// suffix of their text that is a trie node, so that one pass over a text finds every dictionary text
-// in it, however the texts share their beginnings. The children of a node lie next to each other,
-// ordered by their byte, so that a node costs 19 bytes.
-class Automaton {
+// The words (the texts looked for) as a tree: the parent of a word is its longest shorter suffix that is
+// a word, so that the words ending at a place of a text are a word and its ancestors. Nodes are numbered in
+// depth-first order, node 0 the root (no word), so that the words of a text are a union of paths from
+// the root that sorted nodes and their lowest common ancestors count without walking them.
+class WordTree {
  public:
-  // The dictionary of the texts listed in `order` (indexes into `texts`).
-  Automaton(const std::vector<std::string_view>& texts, std::vector<int> order) {
-    std::sort(order.begin(), order.end(), [&](int a, int b) { return texts[a] < texts[b]; });
-    addNode(0);
-    rootChildren_.fill(kNoNode);
-    struct Pending {
-      std::uint32_t node;
-      std::size_t begin, end, depth;
-    };
-    std::vector<Pending> pending{{0, 0, order.size(), 0}};
-    while (!pending.empty()) {
-      Pending p = pending.back();
-      pending.pop_back();
-      // Sorted, so the one text that ends at this node comes first.
-      if (p.begin < p.end && texts[order[p.begin]].size() == p.depth) word_[p.node] = order[p.begin++];
-      childBegin_[p.node] = static_cast<std::uint32_t>(label_.size());
-      for (std::size_t groupBegin = p.begin; groupBegin < p.end;) {
-        const char byte = texts[order[groupBegin]][p.depth];
-        std::size_t groupEnd = groupBegin + 1;
-        while (groupEnd < p.end && texts[order[groupEnd]][p.depth] == byte) ++groupEnd;
-        const std::uint32_t child = addNode(byte);
-        ++childCount_[p.node];
-        if (p.node == 0) rootChildren_[static_cast<unsigned char>(byte)] = child;
-        pending.push_back({child, groupBegin, groupEnd, p.depth + 1});
-        groupBegin = groupEnd;
+  // `words`: where each word ends when read through the automaton (its state, and its length).
+  WordTree(const SubstringAutomaton& automaton, const std::vector<SubstringAutomaton::Place>& words) {
+    const std::size_t states = automaton.stateCount();
+    // The words by state, and by length within a state: the shorter of two in one state is a suffix of the
+    // longer, with no word between them.
+    std::vector<std::uint32_t> byState(words.size());
+    for (std::uint32_t w = 0; w < byState.size(); ++w) byState[w] = w;
+    std::sort(byState.begin(), byState.end(), [&](std::uint32_t a, std::uint32_t b) {
+      return words[a].state != words[b].state ? words[a].state < words[b].state : words[a].length < words[b].length;
+    });
+    stateWords_.assign(states + 1, {0, 0});
+    for (const SubstringAutomaton::Place& word : words) ++stateWords_[word.state + 1].first;
+    for (std::size_t s = 1; s <= states; ++s) stateWords_[s].first += stateWords_[s - 1].first;
+    wordLength_.resize(words.size());
+    for (std::size_t i = 0; i < words.size(); ++i) wordLength_[i] = words[byState[i]].length;
+    // Nodes numbered 1.. in that order first, renumbered depth first below. A state's suffix link is
+    // shorter, so states by length see their link's nearest word first.
+    std::vector<std::uint32_t> nearest(states, 0);  // the longest word in the state or above it
+    std::vector<std::uint32_t> parentOf(words.size() + 1, 0);
+    for (const std::uint32_t s : statesByLength(automaton)) {
+      if (s == SubstringAutomaton::kRoot) continue;
+      stateWords_[s].above = nearest[automaton.suffixLink(s)];
+      std::uint32_t above = stateWords_[s].above;
+      for (std::uint32_t i = stateWords_[s].first; i < stateWords_[s + 1].first; ++i) {
+        parentOf[i + 1] = above;
+        above = i + 1;
       }
+      nearest[s] = above;
     }
-    linkSuffixes();
+    const std::vector<std::uint32_t> order = depthFirstOrder(parentOf);
+    parent_.assign(parentOf.size(), 0);
+    depth_.assign(parentOf.size(), 0);
+    for (std::size_t v = 1; v < parentOf.size(); ++v) parent_[order[v]] = order[parentOf[v]];
+    for (std::size_t v = 1; v < parentOf.size(); ++v) depth_[v] = depth_[parent_[v]] + 1;
+    nodeAt_.resize(words.size());
+    for (std::size_t i = 0; i < words.size(); ++i) nodeAt_[i] = order[i + 1];
+    wordNodes_.resize(words.size());
+    for (std::size_t i = 0; i < words.size(); ++i) wordNodes_[byState[i]] = nodeAt_[i];
+    for (StateWords& state : stateWords_) state.above = order[state.above];
+    buildLowestAncestorTable();
   }
 
-  // Calls `found(word)` for the dictionary texts in `text`, each at least once. `found` returns whether
-  // the word is new for this text; the texts ending at one place are walked from the longest to the
-  // shortest, and a word met before had its shorter ones met with it, so the walk stops there. A text
-  // thus costs its length plus the distinct words in it, however often they occur.
-  template <typename Found>
-  void distinctWordsIn(std::string_view text, Found&& found) const {
-    std::uint32_t node = 0;
-    for (const char byte : text) {
-      node = step(node, byte);
-      for (std::uint32_t w = word_[node] != kNoWord ? node : wordSuffix_[node]; w != kNoNode && found(word_[w]);
-           w = wordSuffix_[w]) {
-      }
-    }
+  std::size_t nodeCount() const { return parent_.size(); }
+  std::uint32_t parent(std::uint32_t node) const { return parent_[node]; }
+  // The node of the word given to the constructor as number `word`.
+  std::uint32_t nodeOfWord(std::size_t word) const { return wordNodes_[word]; }
+
+  // The longest word that ends a text read through the automaton up to `place` (0: none).
+  std::uint32_t longestWordAt(SubstringAutomaton::Place place) const {
+    const std::uint32_t first = stateWords_[place.state].first, end = stateWords_[place.state + 1].first;
+    if (first == end) return stateWords_[place.state].above;
+    const auto after = std::upper_bound(wordLength_.begin() + first, wordLength_.begin() + end, place.length);
+    const auto index = static_cast<std::size_t>(after - wordLength_.begin());
+    return index != first ? nodeAt_[index - 1] : stateWords_[place.state].above;
+  }
+
+  // For nodes a < b.
+  std::uint32_t lowestCommonAncestor(std::uint32_t a, std::uint32_t b) const {
+    // The parent of the shallowest node after a, up to b, in depth-first order.
+    const std::uint32_t first = a + 1;
+    const int level = std::bit_width(b - first + 1) - 1;
+    const std::vector<std::uint32_t>& row = shallowest_[static_cast<std::size_t>(level)];
+    const std::uint32_t left = row[first];
+    const std::uint32_t right = row[b + 1 - (std::uint32_t{1} << level)];
+    return parent_[depth_[left] <= depth_[right] ? left : right];
   }
 
  private:
-  // Breadth first, so that a node's suffix, being shallower, is linked before the node.
-  void linkSuffixes() {
-    suffix_.assign(label_.size(), 0);
-    wordSuffix_.assign(label_.size(), kNoNode);
-    std::vector<std::uint32_t> queue{0};
-    queue.reserve(label_.size());
-    for (std::size_t next = 0; next < queue.size(); ++next) {
-      const std::uint32_t node = queue[next];
-      const std::uint32_t suffix = suffix_[node];
-      if (node != 0) wordSuffix_[node] = word_[suffix] != kNoWord ? suffix : wordSuffix_[suffix];
-      for (std::uint32_t c = childBegin_[node]; c < childBegin_[node] + childCount_[node]; ++c) {
-        suffix_[c] = node == 0 ? 0 : step(suffix, static_cast<char>(label_[c]));
-        queue.push_back(c);
+  static std::vector<std::uint32_t> statesByLength(const SubstringAutomaton& automaton) {
+    const auto states = static_cast<std::uint32_t>(automaton.stateCount());
+    std::uint32_t longest = 0;
+    for (std::uint32_t s = 0; s < states; ++s) longest = std::max(longest, automaton.length(s));
+    std::vector<std::uint32_t> start(static_cast<std::size_t>(longest) + 2, 0), sorted(states);
+    for (std::uint32_t s = 0; s < states; ++s) ++start[automaton.length(s) + 1];
+    for (std::size_t l = 1; l < start.size(); ++l) start[l] += start[l - 1];
+    for (std::uint32_t s = 0; s < states; ++s) sorted[start[automaton.length(s)]++] = s;
+    return sorted;
+  }
+
+  // Depth-first numbers of the nodes 0..n given their parents (node 0 the root).
+  static std::vector<std::uint32_t> depthFirstOrder(const std::vector<std::uint32_t>& parentOf) {
+    const std::size_t nodes = parentOf.size();
+    std::vector<std::uint32_t> childStart(nodes + 1, 0), children(nodes > 0 ? nodes - 1 : 0);
+    for (std::size_t v = 1; v < nodes; ++v) ++childStart[parentOf[v] + 1];
+    for (std::size_t v = 1; v <= nodes; ++v) childStart[v] += childStart[v - 1];
+    {
+      std::vector<std::uint32_t> fill(childStart.begin(), childStart.end() - 1);
+      for (std::size_t v = 1; v < nodes; ++v) children[fill[parentOf[v]]++] = static_cast<std::uint32_t>(v);
+    }
+    std::vector<std::uint32_t> number(nodes, 0), stack{0};
+    std::uint32_t next = 0;
+    while (!stack.empty()) {
+      const std::uint32_t v = stack.back();
+      stack.pop_back();
+      number[v] = next++;
+      for (std::uint32_t c = childStart[v]; c < childStart[v + 1]; ++c) stack.push_back(children[c]);
+    }
+    return number;
+  }
+
+  void buildLowestAncestorTable() {
+    const std::size_t nodes = depth_.size();
+    shallowest_.emplace_back(nodes);
+    for (std::uint32_t v = 0; v < nodes; ++v) shallowest_[0][v] = v;
+    for (std::size_t span = 2; span <= nodes; span *= 2) {
+      const std::vector<std::uint32_t>& half = shallowest_.back();
+      std::vector<std::uint32_t> row(nodes - span + 1);
+      for (std::size_t v = 0; v + span <= nodes; ++v) {
+        const std::uint32_t left = half[v], right = half[v + span / 2];
+        row[v] = depth_[left] <= depth_[right] ? left : right;
       }
+      shallowest_.push_back(std::move(row));
     }
   }
 
-  // The node reached from `node` by `byte`, falling back along the suffixes.
-  std::uint32_t step(std::uint32_t node, char byte) const {
-    for (;;) {
-      const std::uint32_t next = node == 0 ? rootChildren_[static_cast<unsigned char>(byte)] : child(node, byte);
-      if (next != kNoNode) return next;
-      if (node == 0) return 0;
-      node = suffix_[node];
-    }
-  }
-
-  std::uint32_t addNode(char byte) {
-    label_.push_back(static_cast<unsigned char>(byte));
-    childBegin_.push_back(0);
-    childCount_.push_back(0);
-    word_.push_back(kNoWord);
-    return static_cast<std::uint32_t>(label_.size() - 1);
-  }
-
-  std::uint32_t child(std::uint32_t node, char byte) const {
-    const auto wanted = static_cast<unsigned char>(byte);
-    const auto first = label_.begin() + childBegin_[node];
-    const auto last = first + childCount_[node];
-    const auto at = std::lower_bound(first, last, wanted);
-    return at != last && *at == wanted ? static_cast<std::uint32_t>(at - label_.begin()) : kNoNode;
-  }
-
-  std::vector<unsigned char> label_;
-  std::vector<std::uint32_t> childBegin_;
-  std::vector<std::uint16_t> childCount_;
-  std::vector<int> word_;
-  std::vector<std::uint32_t> suffix_;
-  std::vector<std::uint32_t> wordSuffix_;
-  std::array<std::uint32_t, 256> rootChildren_{};
+  std::vector<std::uint32_t> parent_;
+  std::vector<std::uint32_t> depth_;
+  std::vector<std::uint32_t> wordNodes_;
+  // Per state: where its words start in wordLength_ and nodeAt_ (they end where the next state's start),
+  // and the longest word in the states above it.
+  struct StateWords {
+    std::uint32_t first;
+    std::uint32_t above;
+  };
+  std::vector<StateWords> stateWords_;
+  std::vector<std::uint32_t> wordLength_;  // by state, then by length
+  std::vector<std::uint32_t> nodeAt_;
+  std::vector<std::vector<std::uint32_t>> shallowest_;  // [k][v]: the shallowest of nodes v .. v + 2^k - 1
 };
+
+// Sorts distinct node numbers. Many of them, as a long text that contains many words gives, are sorted
+// faster as bits set in `marks` (all clear, as they are left) and read back in order.
+void inDepthFirstOrder(std::vector<std::uint32_t>& nodes, std::vector<std::uint64_t>& marks) {
+  if (nodes.size() < 64 || nodes.size() * 16 < marks.size()) {
+    std::sort(nodes.begin(), nodes.end());
+    return;
+  }
+  for (const std::uint32_t node : nodes) marks[node / 64] |= std::uint64_t{1} << (node % 64);
+  nodes.clear();
+  for (std::size_t word = 0; word < marks.size(); ++word)
+    for (; marks[word] != 0; marks[word] &= marks[word] - 1)
+      nodes.push_back(static_cast<std::uint32_t>(word * 64 + static_cast<std::size_t>(std::countr_zero(marks[word]))));
+}
 
 }  // namespace
 
@@ -193,34 +239,90 @@ std::vector<std::int64_t> duplicateScores(const std::vector<DuplicateRowTexts>& 
 
   // For every text t and every distinct text u that occurs in it: outer u matches inner t, and outer t
   // matches inner u when u is shorter. Matches within a row are counted here too and taken off below.
-  // Every text occurs in itself; the others are looked for only where they may occur in another text.
+  // Only the texts that may occur in another one (the words) are looked for; every text occurs in itself.
   const std::size_t distinct = dictionary.texts.size();
-  std::vector<std::int64_t> outerMatches(distinct), innerMatches(distinct);
-  std::vector<int> sought;
   const std::vector<bool> mayOccur = mayOccurInAnother(dictionary.texts);
-  for (std::size_t t = 0; t < distinct; ++t) {
-    outerMatches[t] += dictionary.innerCells[t];
-    innerMatches[t] += dictionary.outerCells[t];
-    if (mayOccur[t]) sought.push_back(static_cast<int>(t));
+  // The automaton holds the words that occur in no longer one; the others are read in it. Longest first,
+  // so that a word's place stays: only a text that contains it could move it.
+  std::vector<int> textOfWord;
+  std::vector<int> wordOfText(distinct, kNoWord);
+  for (std::size_t t = 0; t < distinct; ++t)
+    if (mayOccur[t]) textOfWord.push_back(static_cast<int>(t));
+  std::sort(textOfWord.begin(), textOfWord.end(),
+            [&](int a, int b) { return dictionary.texts[a].size() > dictionary.texts[b].size(); });
+  SubstringAutomaton automaton;
+  std::vector<SubstringAutomaton::Place> wordPlaces;
+  for (std::size_t w = 0; w < textOfWord.size(); ++w) {
+    const std::string_view text = dictionary.texts[textOfWord[w]];
+    wordOfText[textOfWord[w]] = static_cast<int>(w);
+    const SubstringAutomaton::Place place = automaton.read(text);
+    wordPlaces.push_back(place.state != SubstringAutomaton::kNone ? place : automaton.add(text));
   }
-  const Automaton automaton(dictionary.texts, std::move(sought));
-  std::vector<int> seenIn(distinct, kNoWord);
+  automaton.freeze();
+  const WordTree tree(automaton, wordPlaces);
+  const std::size_t nodes = tree.nodeCount();
+  // Per node: the cells of the words from the root down to it (outer, inner), and the cells of the texts
+  // that contain it, set at the found words and taken off again at their common ancestors.
+  std::vector<std::int64_t> outerAbove(nodes), innerAbove(nodes), outerContaining(nodes), innerContaining(nodes);
+  {
+    std::vector<std::int64_t> outerOwn(nodes), innerOwn(nodes);
+    for (std::size_t w = 0; w < textOfWord.size(); ++w) {
+      outerOwn[tree.nodeOfWord(w)] = dictionary.outerCells[static_cast<std::size_t>(textOfWord[w])];
+      innerOwn[tree.nodeOfWord(w)] = dictionary.innerCells[static_cast<std::size_t>(textOfWord[w])];
+    }
+    for (std::uint32_t v = 1; v < nodes; ++v) {
+      outerAbove[v] = outerAbove[tree.parent(v)] + outerOwn[v];
+      innerAbove[v] = innerAbove[tree.parent(v)] + innerOwn[v];
+    }
+  }
+  std::vector<std::int64_t> outerContained(distinct), innerContained(distinct);
+  std::vector<std::uint32_t> lastText(nodes, SubstringAutomaton::kNone), found;
+  std::vector<std::uint64_t> marks((nodes + 63) / 64);
   const WorkProgress searching = progressShare(progress, 1, 2);
   ProgressSteps searched(searching, static_cast<int>(distinct));
   for (std::size_t t = 0; t < distinct; ++t) {
-    const std::string_view text = dictionary.texts[t];
-    const int container = static_cast<int>(t);
-    automaton.distinctWordsIn(text, [&](int u) {
-      if (seenIn[u] == container) return false;
-      seenIn[u] = container;
-      if (u == container) return true;
-      outerMatches[u] += dictionary.innerCells[t];
-      innerMatches[t] += dictionary.outerCells[u];
-      outerMatches[t] += dictionary.innerCells[u];
-      innerMatches[u] += dictionary.outerCells[t];
-      return true;
-    });
+    found.clear();
+    SubstringAutomaton::Place place;
+    for (const char byte : dictionary.texts[t]) {
+      place = automaton.next(place, byte);
+      const std::uint32_t node = tree.longestWordAt(place);
+      if (node != 0 && lastText[node] != t) {
+        lastText[node] = static_cast<std::uint32_t>(t);
+        found.push_back(node);
+      }
+    }
+    inDepthFirstOrder(found, marks);
+    const std::int64_t asOuter = dictionary.outerCells[t], asInner = dictionary.innerCells[t];
+    for (std::size_t j = 0; j < found.size(); ++j) {
+      outerContained[t] += outerAbove[found[j]];
+      innerContained[t] += innerAbove[found[j]];
+      outerContaining[found[j]] += asOuter;
+      innerContaining[found[j]] += asInner;
+      if (j == 0) continue;
+      const std::uint32_t shared = tree.lowestCommonAncestor(found[j - 1], found[j]);
+      outerContained[t] -= outerAbove[shared];
+      innerContained[t] -= innerAbove[shared];
+      outerContaining[shared] -= asOuter;
+      innerContaining[shared] -= asInner;
+    }
     searched.advance();
+  }
+  for (std::uint32_t v = static_cast<std::uint32_t>(nodes) - 1; v >= 1; --v) {
+    outerContaining[tree.parent(v)] += outerContaining[v];
+    innerContaining[tree.parent(v)] += innerContaining[v];
+  }
+  // A text that is no word occurs only in itself.
+  std::vector<std::int64_t> outerMatches(distinct), innerMatches(distinct);
+  for (std::size_t t = 0; t < distinct; ++t) {
+    const std::int64_t asOuter = dictionary.outerCells[t], asInner = dictionary.innerCells[t];
+    if (wordOfText[t] == kNoWord) {
+      outerMatches[t] = innerContained[t] + asInner;
+      innerMatches[t] = outerContained[t] + asOuter;
+    } else {
+      const std::uint32_t node = tree.nodeOfWord(static_cast<std::size_t>(wordOfText[t]));
+      outerMatches[t] = innerContained[t] + innerContaining[node] - asInner;
+      innerMatches[t] = outerContained[t] + outerContaining[node] - asOuter;
+    }
   }
 
   std::vector<std::int64_t> scores(rows);

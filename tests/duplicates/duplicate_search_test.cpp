@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -109,6 +110,68 @@ TEST(DuplicateScores, EqualThePlainComparisonLoopsOnLongRuns) {
     const std::vector<DuplicateRowTexts> texts = prepareDuplicateTexts(table, allColumns(), random);
     ASSERT_EQ(duplicateScores(texts), test::plainDuplicateScores(texts)) << "round " << round;
   }
+}
+
+// Tables made to meet the ways the search is cut short: texts long enough to be told apart by their
+// pieces, cut from one shared text (they contain each other in every way), differing only after a long
+// shared run, nearly equal in pairs, repeating a piece inside themselves only, and many short words inside
+// long texts of the same two letters. Short and empty cells are mixed in, so that the padding still counts.
+TEST(DuplicateScores, EqualThePlainComparisonLoopsOnTablesOfLongTexts) {
+  using Engine = std::mt19937;
+  const auto letters = [](Engine& engine, std::size_t length, int alphabet) {
+    std::string text;
+    for (std::size_t n = 0; n < length; ++n)
+      text += static_cast<char>('a' + engine() % static_cast<unsigned>(alphabet));
+    return text;
+  };
+  const auto length = [](Engine& engine, std::size_t most) { return static_cast<std::size_t>(engine() % (most + 1)); };
+  struct Case {
+    const char* name;
+    std::function<std::string(Engine&, const std::string& shared, std::size_t row)> cell;
+  };
+  const std::vector<Case> cases = {
+      {"cut from one text",
+       [&](Engine& engine, const std::string& shared, std::size_t) {
+         const std::size_t size = length(engine, 200);
+         return shared.substr(engine() % (shared.size() - size), size);
+       }},
+      {"a shared run, then text of its own",
+       [&](Engine& engine, const std::string&, std::size_t) {
+         return std::string(length(engine, 120), 'a') + letters(engine, length(engine, 80), 26);
+       }},
+      {"nearly equal pairs",
+       [&](Engine& engine, const std::string& shared, std::size_t row) {
+         const std::string base = shared.substr(row / 2 * 7 % 150, 40 + row % 5 * 10);
+         return row % 2 == 0 ? base : engine() % 2 ? base + "b" : "b" + base;
+       }},
+      {"a piece repeated inside one text",
+       [&](Engine& engine, const std::string&, std::size_t) {
+         const std::string piece = letters(engine, 40, 26);
+         return piece + letters(engine, length(engine, 10), 3) + piece;
+       }},
+      {"short words inside long texts of two letters",
+       [&](Engine& engine, const std::string&, std::size_t) {
+         return letters(engine, engine() % 2 ? length(engine, 6) : 100 + length(engine, 200), 2);
+       }},
+  };
+  Engine engine(77123);
+  for (const Case& test : cases)
+    for (int round = 0; round < 6; ++round) {
+      const std::string shared = letters(engine, 400, round % 2 ? 2 : 4);
+      std::vector<SongRow> songRows(2 + engine() % 30);
+      for (std::size_t row = 0; row < songRows.size(); ++row)
+        for (const int column : kDuplicateColumns)
+          songRows[row].cells.set(static_cast<std::size_t>(column), engine() % 5 == 0
+                                                                        ? letters(engine, length(engine, 3), 2)
+                                                                        : test.cell(engine, shared, row));
+      SongTable table;
+      table.fill(std::move(songRows), FillMarks::None);
+      DuplicateTextOptions options = allColumns();
+      options.matchCase = round % 3 == 0;
+      SeededRandomSource random(static_cast<unsigned>(round));
+      const std::vector<DuplicateRowTexts> texts = prepareDuplicateTexts(table, options, random);
+      ASSERT_EQ(duplicateScores(texts), test::plainDuplicateScores(texts)) << test.name << ", round " << round;
+    }
 }
 
 TEST(DuplicateScores, CasesOfTheSearch) {
