@@ -2,13 +2,15 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <deque>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
 
-#include "duplicates/containable_texts.h"
+#include "duplicates/chunked_work.h"
+#include "duplicates/possible_containers.h"
 #include "duplicates/substring_automaton.h"
 
 namespace melvorin {
@@ -39,9 +41,14 @@ std::string_view innerText(std::string_view text, std::deque<std::string>& padde
   return padded.emplace_back(std::string(text) + "yf");
 }
 
+// Whether `part` occurs in `whole`. The C library's search takes time linear in both whatever they hold,
+// where the plain search of string_view takes their product on texts like "AAAAAAAB" in "AAAAAAAAAAA".
+bool occursIn(std::string_view part, std::string_view whole) {
+  return part.empty() || memmem(whole.data(), whole.size(), part.data(), part.size()) != nullptr;
+}
+
 bool matches(std::string_view outer, std::string_view inner) {
-  return outer.size() <= inner.size() ? inner.find(outer) != std::string_view::npos
-                                      : outer.find(inner) != std::string_view::npos;
+  return outer.size() <= inner.size() ? occursIn(outer, inner) : occursIn(inner, outer);
 }
 
 // The distinct texts, each with how many cells have it as their outer and as their inner text.
@@ -108,11 +115,20 @@ class WordTree {
     wordNodes_.resize(words.size());
     for (std::size_t i = 0; i < words.size(); ++i) wordNodes_[byState[i]] = nodeAt_[i];
     for (StateWords& state : stateWords_) state.above = order[state.above];
+    subtreeEnd_.resize(parent_.size());
+    for (std::uint32_t v = 0; v < subtreeEnd_.size(); ++v) subtreeEnd_[v] = v + 1;
+    for (auto v = static_cast<std::uint32_t>(parent_.size()); v-- > 1;)
+      subtreeEnd_[parent_[v]] = std::max(subtreeEnd_[parent_[v]], subtreeEnd_[v]);
     buildLowestAncestorTable();
   }
 
   std::size_t nodeCount() const { return parent_.size(); }
   std::uint32_t parent(std::uint32_t node) const { return parent_[node]; }
+  // Whether one of `nodes` (in depth-first order) lies under `node`, or is it.
+  bool holdsOneOf(std::uint32_t node, const std::vector<std::uint32_t>& nodes) const {
+    const auto at = std::lower_bound(nodes.begin(), nodes.end(), node);
+    return at != nodes.end() && *at < subtreeEnd_[node];
+  }
   // The node of the word given to the constructor as number `word`.
   std::uint32_t nodeOfWord(std::size_t word) const { return wordNodes_[word]; }
 
@@ -185,6 +201,7 @@ class WordTree {
   }
 
   std::vector<std::uint32_t> parent_;
+  std::vector<std::uint32_t> subtreeEnd_;  // the first node after a node's subtree
   std::vector<std::uint32_t> depth_;
   std::vector<std::uint32_t> wordNodes_;
   // Per state: where its words start in wordLength_ and nodeAt_ (they end where the next state's start),
@@ -239,15 +256,28 @@ std::vector<std::int64_t> duplicateScores(const std::vector<DuplicateRowTexts>& 
 
   // For every text t and every distinct text u that occurs in it: outer u matches inner t, and outer t
   // matches inner u when u is shorter. Matches within a row are counted here too and taken off below.
-  // Only the texts that may occur in another one (the words) are looked for; every text occurs in itself.
+  // Every text occurs in itself. A text that can occur in only one other is looked for there; the texts
+  // that may occur in several (the words) are looked for in all at once.
   const std::size_t distinct = dictionary.texts.size();
-  const std::vector<bool> mayOccur = mayOccurInAnother(dictionary.texts);
+  std::vector<std::int64_t> outerMatches(distinct), innerMatches(distinct);
+  const std::vector<int> containers = possibleContainers(dictionary.texts);
   // The automaton holds the words that occur in no longer one; the others are read in it. Longest first,
   // so that a word's place stays: only a text that contains it could move it.
   std::vector<int> textOfWord;
   std::vector<int> wordOfText(distinct, kNoWord);
-  for (std::size_t t = 0; t < distinct; ++t)
-    if (mayOccur[t]) textOfWord.push_back(static_cast<int>(t));
+  std::vector<int> foundIn(distinct, kNoWord);  // the one other text a text that is no word occurs in
+  for (std::size_t t = 0; t < distinct; ++t) {
+    if (containers[t] == kInAnyText) textOfWord.push_back(static_cast<int>(t));
+    if (containers[t] < 0) continue;
+    const auto other = static_cast<std::size_t>(containers[t]);
+    if (occursIn(dictionary.texts[t], dictionary.texts[other])) {
+      foundIn[t] = containers[t];
+      outerMatches[t] += dictionary.innerCells[other];
+      innerMatches[t] += dictionary.outerCells[other];
+      outerMatches[other] += dictionary.innerCells[t];
+      innerMatches[other] += dictionary.outerCells[t];
+    }
+  }
   std::sort(textOfWord.begin(), textOfWord.end(),
             [&](int a, int b) { return dictionary.texts[a].size() > dictionary.texts[b].size(); });
   SubstringAutomaton automaton;
@@ -276,64 +306,127 @@ std::vector<std::int64_t> duplicateScores(const std::vector<DuplicateRowTexts>& 
     }
   }
   std::vector<std::int64_t> outerContained(distinct), innerContained(distinct);
-  std::vector<std::uint32_t> lastText(nodes, SubstringAutomaton::kNone), found;
-  std::vector<std::uint64_t> marks((nodes + 63) / 64);
-  const WorkProgress searching = progressShare(progress, 1, 2);
-  ProgressSteps searched(searching, static_cast<int>(distinct));
-  for (std::size_t t = 0; t < distinct; ++t) {
-    found.clear();
-    SubstringAutomaton::Place place;
-    for (const char byte : dictionary.texts[t]) {
-      place = automaton.next(place, byte);
-      const std::uint32_t node = tree.longestWordAt(place);
-      if (node != 0 && lastText[node] != t) {
-        lastText[node] = static_cast<std::uint32_t>(t);
-        found.push_back(node);
-      }
-    }
-    inDepthFirstOrder(found, marks);
-    const std::int64_t asOuter = dictionary.outerCells[t], asInner = dictionary.innerCells[t];
-    for (std::size_t j = 0; j < found.size(); ++j) {
-      outerContained[t] += outerAbove[found[j]];
-      innerContained[t] += innerAbove[found[j]];
-      outerContaining[found[j]] += asOuter;
-      innerContaining[found[j]] += asInner;
-      if (j == 0) continue;
-      const std::uint32_t shared = tree.lowestCommonAncestor(found[j - 1], found[j]);
-      outerContained[t] -= outerAbove[shared];
-      innerContained[t] -= innerAbove[shared];
-      outerContaining[shared] -= asOuter;
-      innerContaining[shared] -= asInner;
-    }
-    searched.advance();
+  // The pairs of a row's own cells that match are taken off below. Whether the shorter text occurs in
+  // the longer is told while the longer one is read; equal texts match at once.
+  std::vector<std::int64_t> scores(rows);
+  struct OwnPair {
+    int shorter;
+    std::uint32_t row;
+  };
+  std::vector<std::uint32_t> pairsStart(distinct + 1, 0);
+  std::vector<OwnPair> ownPairs;
+  {
+    // Counted first, then laid out by the longer text.
+    const auto forEachPair = [&](const auto& visit) {
+      for (std::size_t r = 0; r < rows; ++r)
+        for (std::size_t a = 0; a < kDuplicateColumnCount; ++a)
+          for (std::size_t b = 0; b < kDuplicateColumnCount; ++b) {
+            const int x = outerId[r * kDuplicateColumnCount + a], y = innerId[r * kDuplicateColumnCount + b];
+            const bool outerShorter = dictionary.texts[x].size() <= dictionary.texts[y].size();
+            visit(r, outerShorter ? x : y, outerShorter ? y : x);
+          }
+    };
+    const auto needsReading = [&](int shorter, int longer) {
+      return dictionary.texts[shorter].size() < dictionary.texts[longer].size();
+    };
+    forEachPair([&](std::size_t r, int shorter, int longer) {
+      if (shorter == longer) scores[r] -= 2;
+      if (needsReading(shorter, longer)) ++pairsStart[static_cast<std::size_t>(longer) + 1];
+    });
+    for (std::size_t t = 1; t <= distinct; ++t) pairsStart[t] += pairsStart[t - 1];
+    ownPairs.resize(pairsStart.back());
+    std::vector<std::uint32_t> fill(pairsStart.begin(), pairsStart.end() - 1);
+    forEachPair([&](std::size_t r, int shorter, int longer) {
+      if (needsReading(shorter, longer))
+        ownPairs[fill[static_cast<std::size_t>(longer)]++] = {shorter, static_cast<std::uint32_t>(r)};
+    });
   }
+  std::vector<char> ownPairMatches(ownPairs.size(), 0);
+
+  // The texts are read in chunks by a few threads, each counting the containing texts in a copy of its own.
+  const WorkProgress searching = progressShare(progress, 1, 2);
+  const std::size_t chunk = std::max<std::size_t>(16, distinct / 1600);
+  const std::size_t threads = chunkedWorkThreads(distinct, chunk);
+  std::vector<std::vector<std::int64_t>> outerIn(threads - 1, std::vector<std::int64_t>(nodes)),
+      innerIn(threads - 1, std::vector<std::int64_t>(nodes));
+  std::vector<std::vector<std::uint32_t>> lastText(threads,
+                                                   std::vector<std::uint32_t>(nodes, SubstringAutomaton::kNone));
+  std::vector<std::vector<std::uint64_t>> marks(threads, std::vector<std::uint64_t>((nodes + 63) / 64));
+  std::vector<std::vector<std::uint32_t>> foundBy(threads);
+  chunkedWork(
+      distinct, chunk,
+      [&](std::size_t thread, std::size_t first, std::size_t end) {
+        std::vector<std::int64_t>& outerInThis = thread == 0 ? outerContaining : outerIn[thread - 1];
+        std::vector<std::int64_t>& innerInThis = thread == 0 ? innerContaining : innerIn[thread - 1];
+        std::vector<std::uint32_t>& seen = lastText[thread];
+        std::vector<std::uint32_t>& found = foundBy[thread];
+        for (std::size_t t = first; t < end; ++t) {
+          found.clear();
+          SubstringAutomaton::Place place;
+          for (const char byte : dictionary.texts[t]) {
+            place = automaton.next(place, byte);
+            const std::uint32_t node = tree.longestWordAt(place);
+            if (node != 0 && seen[node] != t) {
+              seen[node] = static_cast<std::uint32_t>(t);
+              found.push_back(node);
+            }
+          }
+          inDepthFirstOrder(found, marks[thread]);
+          for (std::uint32_t p = pairsStart[t]; p < pairsStart[t + 1]; ++p) {
+            const int shorter = ownPairs[p].shorter;
+            ownPairMatches[p] =
+                wordOfText[shorter] != kNoWord
+                    ? tree.holdsOneOf(tree.nodeOfWord(static_cast<std::size_t>(wordOfText[shorter])), found)
+                    : foundIn[shorter] == static_cast<int>(t);
+          }
+          const std::int64_t asOuter = dictionary.outerCells[t], asInner = dictionary.innerCells[t];
+          for (std::size_t j = 0; j < found.size(); ++j) {
+            outerContained[t] += outerAbove[found[j]];
+            innerContained[t] += innerAbove[found[j]];
+            outerInThis[found[j]] += asOuter;
+            innerInThis[found[j]] += asInner;
+            if (j == 0) continue;
+            const std::uint32_t shared = tree.lowestCommonAncestor(found[j - 1], found[j]);
+            outerContained[t] -= outerAbove[shared];
+            innerContained[t] -= innerAbove[shared];
+            outerInThis[shared] -= asOuter;
+            innerInThis[shared] -= asInner;
+          }
+        }
+      },
+      [&](std::size_t done) {
+        if (searching) searching(static_cast<int>(done), static_cast<int>(distinct));
+      });
+  for (std::size_t h = 0; h + 1 < threads; ++h)
+    for (std::size_t v = 0; v < nodes; ++v) {
+      outerContaining[v] += outerIn[h][v];
+      innerContaining[v] += innerIn[h][v];
+    }
+  if (searching) searching(static_cast<int>(distinct), static_cast<int>(distinct));
   for (std::uint32_t v = static_cast<std::uint32_t>(nodes) - 1; v >= 1; --v) {
     outerContaining[tree.parent(v)] += outerContaining[v];
     innerContaining[tree.parent(v)] += innerContaining[v];
   }
-  // A text that is no word occurs only in itself.
-  std::vector<std::int64_t> outerMatches(distinct), innerMatches(distinct);
+  // A text that is no word occurs in itself and where it was found above.
   for (std::size_t t = 0; t < distinct; ++t) {
     const std::int64_t asOuter = dictionary.outerCells[t], asInner = dictionary.innerCells[t];
     if (wordOfText[t] == kNoWord) {
-      outerMatches[t] = innerContained[t] + asInner;
-      innerMatches[t] = outerContained[t] + asOuter;
+      outerMatches[t] += innerContained[t] + asInner;
+      innerMatches[t] += outerContained[t] + asOuter;
     } else {
       const std::uint32_t node = tree.nodeOfWord(static_cast<std::size_t>(wordOfText[t]));
-      outerMatches[t] = innerContained[t] + innerContaining[node] - asInner;
-      innerMatches[t] = outerContained[t] + outerContaining[node] - asOuter;
+      outerMatches[t] += innerContained[t] + innerContaining[node] - asInner;
+      innerMatches[t] += outerContained[t] + outerContaining[node] - asOuter;
     }
   }
 
-  std::vector<std::int64_t> scores(rows);
   for (std::size_t r = 0; r < rows; ++r) {
     const std::size_t first = r * kDuplicateColumnCount;
     for (std::size_t k = 0; k < kDuplicateColumnCount; ++k)
       scores[r] += outerMatches[outerId[first + k]] + innerMatches[innerId[first + k]];
-    for (std::size_t a = 0; a < kDuplicateColumnCount; ++a)
-      for (std::size_t b = 0; b < kDuplicateColumnCount; ++b)
-        if (matches(outer[first + a], inner[first + b])) scores[r] -= 2;
   }
+  for (std::size_t p = 0; p < ownPairs.size(); ++p)
+    if (ownPairMatches[p] != 0) scores[ownPairs[p].row] -= 2;
   // An empty outer text meets its first inner text, the other row's file name, as "**".
   if (rows >= 2)
     for (std::size_t r = 0; r < rows; ++r)
@@ -345,7 +438,6 @@ std::vector<std::int64_t> duplicateScores(const std::vector<DuplicateRowTexts>& 
         scores[r] += change;
         scores[other] += change;
       }
-  searched.finish();
   return scores;
 }
 

@@ -1,14 +1,18 @@
 #include "duplicates/substring_automaton.h"
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 namespace melvorin {
 
 namespace {
 
-// Beyond this many edges a state's list costs more to walk than a table costs to keep.
+// Beyond this many edges a state's list costs more to walk than a table costs to keep; tables take at most
+// 4 MB, for the states with the most edges.
 constexpr int kListedEdges = 24;
+constexpr std::size_t kMostTables = 4096;
+constexpr std::uint32_t kFewestTabledEdges = 4;
 
 }  // namespace
 
@@ -57,6 +61,29 @@ void SubstringAutomaton::freeze() {
   states_.push_back({0, kNone, static_cast<std::uint32_t>(laidOut.size()), kNone});
   edges_ = std::move(laidOut);
   frozen_ = true;
+  // Reading a text falls back to the states near the root most: they have the most edges.
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> crowded;  // edges, state
+  for (std::uint32_t state = 0; state + 1 < states_.size(); ++state) {
+    const std::uint32_t edges = states_[state + 1].firstEdge - states_[state].firstEdge;
+    if (states_[state].table == kNone && edges >= kFewestTabledEdges) crowded.emplace_back(edges, state);
+  }
+  const std::size_t room = kMostTables - std::min(kMostTables, tables_.size());
+  const auto last = crowded.begin() + static_cast<std::ptrdiff_t>(std::min(room, crowded.size()));
+  std::partial_sort(crowded.begin(), last, crowded.end(), std::greater<>());
+  for (auto at = crowded.begin(); at != last; ++at) addTable(at->second);
+}
+
+void SubstringAutomaton::addTable(std::uint32_t state) {
+  states_[state].table = static_cast<std::uint32_t>(tables_.size());
+  std::array<std::uint32_t, 256>& added = tables_.emplace_back();
+  added.fill(kNone);
+  if (frozen_) {
+    for (std::uint32_t edge = states_[state].firstEdge; edge < states_[state + 1].firstEdge; ++edge)
+      added[edges_[edge].byte] = edges_[edge].target;
+    return;
+  }
+  for (std::uint32_t edge = states_[state].firstEdge; edge != kNone; edge = edges_[edge].next)
+    added[edges_[edge].byte] = edges_[edge].target;
 }
 
 std::uint32_t SubstringAutomaton::target(std::uint32_t state, unsigned char byte) const {
@@ -91,12 +118,8 @@ void SubstringAutomaton::setTarget(std::uint32_t state, unsigned char byte, std:
   states_[state].firstEdge = static_cast<std::uint32_t>(edges_.size() - 1);
   if (table != kNone) {
     tables_[table][byte] = to;
-  } else if (listed >= kListedEdges) {
-    states_[state].table = static_cast<std::uint32_t>(tables_.size());
-    std::array<std::uint32_t, 256>& added = tables_.emplace_back();
-    added.fill(kNone);
-    for (std::uint32_t edge = states_[state].firstEdge; edge != kNone; edge = edges_[edge].next)
-      added[edges_[edge].byte] = edges_[edge].target;
+  } else if (listed >= kListedEdges && tables_.size() < kMostTables) {
+    addTable(state);
   }
 }
 

@@ -54,6 +54,7 @@ class SubstringAutomaton {
 
   std::uint32_t target(std::uint32_t state, unsigned char byte) const;
   void setTarget(std::uint32_t state, unsigned char byte, std::uint32_t to);
+  void addTable(std::uint32_t state);
   std::uint32_t newState(std::uint32_t length);
   std::uint32_t cloneOf(std::uint32_t state, std::uint32_t length);
   std::uint32_t extend(std::uint32_t last, unsigned char byte);

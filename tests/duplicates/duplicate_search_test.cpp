@@ -114,8 +114,9 @@ TEST(DuplicateScores, EqualThePlainComparisonLoopsOnLongRuns) {
 
 // Tables made to meet the ways the search is cut short: texts long enough to be told apart by their
 // pieces, cut from one shared text (they contain each other in every way), differing only after a long
-// shared run, nearly equal in pairs, repeating a piece inside themselves only, and many short words inside
-// long texts of the same two letters. Short and empty cells are mixed in, so that the padding still counts.
+// shared run, nearly equal in pairs, repeating a piece inside themselves only, a row's cells cut from one
+// text of the row's own, and many short words inside long texts of the same two letters. Short and empty cells are
+// mixed in, so that the padding still counts.
 TEST(DuplicateScores, EqualThePlainComparisonLoopsOnTablesOfLongTexts) {
   using Engine = std::mt19937;
   const auto letters = [](Engine& engine, std::size_t length, int alphabet) {
@@ -148,6 +149,11 @@ TEST(DuplicateScores, EqualThePlainComparisonLoopsOnTablesOfLongTexts) {
        [&](Engine& engine, const std::string&, std::size_t) {
          const std::string piece = letters(engine, 40, 26);
          return piece + letters(engine, length(engine, 10), 3) + piece;
+       }},
+      {"a row's cells inside each other",
+       [&](Engine& engine, const std::string& shared, std::size_t row) {
+         const std::string own = shared.substr(row * 11 % 300, 60);
+         return engine() % 2 ? own : own.substr(engine() % 20, 40);
        }},
       {"short words inside long texts of two letters",
        [&](Engine& engine, const std::string&, std::size_t) {
