@@ -1,6 +1,7 @@
 #include "duplicates/possible_containers.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstdint>
 
@@ -47,18 +48,31 @@ void forChosenPieces(std::string_view text, Visit&& visit) {
 constexpr std::uint32_t kNoText = 0xFFFFFFFF;
 constexpr std::uint32_t kManyTexts = 0xFFFFFFFE;
 
-// The first two texts seen with a piece, the second kManyTexts once a third one came.
+// The first two texts seen with a piece, the second kManyTexts once a third one came. One word, so that
+// threads can add to it at once.
 struct Seen {
   std::uint32_t first = kNoText;
   std::uint32_t second = kNoText;
 
-  void add(std::uint32_t text) {
-    if (first == kNoText)
-      first = text;
-    else if (first != text && second != text && second != kManyTexts)
-      second = second == kNoText ? text : kManyTexts;
+  static Seen of(std::uint64_t word) {
+    return {static_cast<std::uint32_t>(word), static_cast<std::uint32_t>(word >> 32)};
+  }
+  std::uint64_t word() const { return std::uint64_t{second} << 32 | first; }
+
+  Seen with(std::uint32_t text) const {
+    if (first == kNoText) return {text, second};
+    if (first == text || second == text || second == kManyTexts) return *this;
+    return {first, second == kNoText ? text : kManyTexts};
   }
 };
+
+void addText(std::atomic<std::uint64_t>& slot, std::uint32_t text) {
+  std::uint64_t before = slot.load(std::memory_order_relaxed);
+  for (;;) {
+    const std::uint64_t after = Seen::of(before).with(text).word();
+    if (after == before || slot.compare_exchange_weak(before, after, std::memory_order_relaxed)) return;
+  }
+}
 
 }  // namespace
 
@@ -68,19 +82,22 @@ std::vector<int> possibleContainers(const std::vector<std::string_view>& texts) 
     if (text.size() >= kPieceLength) pieces += text.size() - kPieceLength + 1;
   // About two slots for each chosen piece.
   const std::size_t slots = std::bit_ceil(std::max<std::size_t>(pieces >> (kSampleBits - 1), 4096));
-  std::vector<Seen> seen(slots);
-  for (std::uint32_t t = 0; t < texts.size(); ++t)
-    forChosenPieces(texts[t], [&](std::uint64_t piece) {
-      seen[piece & (slots - 1)].add(t);
-      return true;
-    });
+  std::vector<std::atomic<std::uint64_t>> seen(slots);
+  for (std::atomic<std::uint64_t>& slot : seen) slot.store(Seen{}.word(), std::memory_order_relaxed);
+  chunkedWork(texts.size(), 256, [&](std::size_t, std::size_t first, std::size_t end) {
+    for (std::size_t t = first; t < end; ++t)
+      forChosenPieces(texts[t], [&](std::uint64_t piece) {
+        addText(seen[piece & (slots - 1)], static_cast<std::uint32_t>(t));
+        return true;
+      });
+  });
   // Each piece seen in only two texts names the one other text; a piece seen in one, or two pieces that
   // name different texts, rule all out.
   std::vector<int> containers(texts.size(), kInAnyText);
   chunkedWork(texts.size(), 256, [&](std::size_t, std::size_t first, std::size_t end) {
     for (std::size_t t = first; t < end; ++t)
       forChosenPieces(texts[t], [&](std::uint64_t piece) {
-        const Seen& with = seen[piece & (slots - 1)];
+        const Seen with = Seen::of(seen[piece & (slots - 1)].load(std::memory_order_relaxed));
         if (with.second == kManyTexts) return true;
         const int other =
             with.second == kNoText ? kInNoOtherText : static_cast<int>(with.first == t ? with.second : with.first);
