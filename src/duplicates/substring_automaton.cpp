@@ -58,7 +58,7 @@ void SubstringAutomaton::freeze() {
     state.firstEdge = first;
   }
   // One more state's start, where the last state's edges end.
-  states_.push_back({0, kNone, static_cast<std::uint32_t>(laidOut.size()), kNone});
+  states_.push_back({0, kNone, static_cast<std::uint32_t>(laidOut.size()), kNone, 0});
   edges_ = std::move(laidOut);
   frozen_ = true;
   // Reading a text falls back to the states near the root most: they have the most edges.
@@ -88,6 +88,7 @@ void SubstringAutomaton::addTable(std::uint32_t state) {
 
 std::uint32_t SubstringAutomaton::target(std::uint32_t state, unsigned char byte) const {
   if (states_[state].table != kNone) return tables_[states_[state].table][byte];
+  if ((states_[state].bytes >> (byte % 64) & 1) == 0) return kNone;
   if (frozen_) {
     // Most states have a few edges: a scan of them beats a binary search.
     for (std::uint32_t edge = states_[state].firstEdge, end = states_[state + 1].firstEdge; edge < end; ++edge)
@@ -116,6 +117,7 @@ void SubstringAutomaton::setTarget(std::uint32_t state, unsigned char byte, std:
       }
   edges_.push_back({to, states_[state].firstEdge, byte});
   states_[state].firstEdge = static_cast<std::uint32_t>(edges_.size() - 1);
+  states_[state].bytes |= std::uint64_t{1} << (byte % 64);
   if (table != kNone) {
     tables_[table][byte] = to;
   } else if (listed >= kListedEdges && tables_.size() < kMostTables) {
@@ -124,7 +126,7 @@ void SubstringAutomaton::setTarget(std::uint32_t state, unsigned char byte, std:
 }
 
 std::uint32_t SubstringAutomaton::newState(std::uint32_t length) {
-  states_.push_back({length, kNone, kNone, kNone});
+  states_.push_back({length, kNone, kNone, kNone, 0});
   return static_cast<std::uint32_t>(states_.size() - 1);
 }
 

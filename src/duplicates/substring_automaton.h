@@ -45,6 +45,7 @@ class SubstringAutomaton {
     std::uint32_t link;
     std::uint32_t firstEdge;
     std::uint32_t table = kNone;  // a state with many edges also has a table of them in tables_
+    std::uint64_t bytes = 0;      // bit b % 64 set for each edge's byte b: most absent edges need no walk
   };
   struct Edge {
     std::uint32_t target;
