@@ -20,6 +20,7 @@ namespace {
 
 constexpr std::size_t kNameIndex = 0;
 constexpr int kNoWord = -1;
+constexpr std::size_t kTextsPerChunk = 16;
 
 std::string_view comparedText(const DuplicateRowTexts& row, std::size_t k) {
   std::string_view text = row[k];
@@ -111,27 +112,41 @@ std::vector<std::int64_t> duplicateScores(const std::vector<DuplicateRowTexts>& 
 
   // For every text t and every distinct text u that occurs in it: outer u matches inner t, and outer t
   // matches inner u when u is shorter. Matches within a row are counted here too and taken off below.
-  // Every text occurs in itself. A text that can occur in only one other is looked for there; the texts
-  // that may occur in several (the words) are looked for in all at once.
+  // Every text occurs in itself. A text that can occur only in a few listed ones is looked for there; the
+  // texts that may occur in any (the words) are looked for in all at once.
   const std::size_t distinct = dictionary.texts.size();
   std::vector<std::int64_t> outerMatches(distinct), innerMatches(distinct);
-  const std::vector<int> containers = possibleContainers(dictionary.texts);
+  const PossibleContainers containers = possibleContainers(dictionary.texts);
   // The automaton holds the words that occur in no longer one; the others are read in it. Longest first,
   // so that a word's place stays: only a text that contains it could move it.
   std::vector<int> textOfWord;
   std::vector<int> wordOfText(distinct, kNoWord);
-  std::vector<int> foundIn(distinct, kNoWord);  // the one other text a text that is no word occurs in
-  for (std::size_t t = 0; t < distinct; ++t) {
-    if (containers[t] == kInAnyText) textOfWord.push_back(static_cast<int>(t));
-    if (containers[t] < 0) continue;
-    const auto other = static_cast<std::size_t>(containers[t]);
-    if (occursIn(dictionary.texts[t], dictionary.texts[other])) {
-      foundIn[t] = containers[t];
-      outerMatches[t] += dictionary.innerCells[other];
-      innerMatches[t] += dictionary.outerCells[other];
-      outerMatches[other] += dictionary.innerCells[t];
-      innerMatches[other] += dictionary.outerCells[t];
+  for (std::size_t t = 0; t < distinct; ++t)
+    if (containers.anywhere[t]) textOfWord.push_back(static_cast<int>(t));
+  // The texts that can occur only in a few listed ones are looked for there.
+  std::vector<std::vector<std::pair<std::uint32_t, std::uint32_t>>> foundInListed(
+      chunkedWorkThreads(distinct, kTextsPerChunk));
+  chunkedWork(distinct, kTextsPerChunk, [&](std::size_t thread, std::size_t first, std::size_t end) {
+    for (std::size_t t = first; t < end; ++t)
+      for (std::uint32_t c = containers.start[t]; c < containers.start[t + 1]; ++c)
+        if (occursIn(dictionary.texts[t], dictionary.texts[containers.texts[c]]))
+          foundInListed[thread].emplace_back(static_cast<std::uint32_t>(t), containers.texts[c]);
+  });
+  // Per text that is no word, the texts it was found in.
+  std::vector<std::uint32_t> foundInStart(distinct + 1, 0), foundIn;
+  {
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> found;
+    for (const auto& part : foundInListed) found.insert(found.end(), part.begin(), part.end());
+    std::sort(found.begin(), found.end());
+    for (const auto& [part, whole] : found) {
+      outerMatches[part] += dictionary.innerCells[whole];
+      innerMatches[part] += dictionary.outerCells[whole];
+      outerMatches[whole] += dictionary.innerCells[part];
+      innerMatches[whole] += dictionary.outerCells[part];
+      ++foundInStart[part + 1];
+      foundIn.push_back(whole);
     }
+    for (std::size_t t = 1; t <= distinct; ++t) foundInStart[t] += foundInStart[t - 1];
   }
   std::sort(textOfWord.begin(), textOfWord.end(),
             [&](int a, int b) { return dictionary.texts[a].size() > dictionary.texts[b].size(); });
@@ -200,7 +215,7 @@ std::vector<std::int64_t> duplicateScores(const std::vector<DuplicateRowTexts>& 
 
   // The texts are read in chunks by a few threads, each counting the containing texts in a copy of its own.
   const WorkProgress searching = progressShare(progress, 1, 2);
-  const std::size_t chunk = std::max<std::size_t>(16, distinct / 1600);
+  const std::size_t chunk = std::max<std::size_t>(kTextsPerChunk, distinct / 1600);
   const std::size_t threads = chunkedWorkThreads(distinct, chunk);
   std::vector<std::vector<std::int64_t>> outerIn(threads - 1, std::vector<std::int64_t>(nodes)),
       innerIn(threads - 1, std::vector<std::int64_t>(nodes));
@@ -232,7 +247,8 @@ std::vector<std::int64_t> duplicateScores(const std::vector<DuplicateRowTexts>& 
             ownPairMatches[p] =
                 wordOfText[shorter] != kNoWord
                     ? tree.holdsOneOf(tree.nodeOfWord(static_cast<std::size_t>(wordOfText[shorter])), found)
-                    : foundIn[shorter] == static_cast<int>(t);
+                    : std::find(foundIn.begin() + foundInStart[shorter], foundIn.begin() + foundInStart[shorter + 1],
+                                static_cast<std::uint32_t>(t)) != foundIn.begin() + foundInStart[shorter + 1];
           }
           const std::int64_t asOuter = dictionary.outerCells[t], asInner = dictionary.innerCells[t];
           for (std::size_t j = 0; j < found.size(); ++j) {

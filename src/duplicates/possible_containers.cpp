@@ -1,8 +1,6 @@
 #include "duplicates/possible_containers.h"
 
 #include <algorithm>
-#include <atomic>
-#include <bit>
 #include <cstdint>
 
 #include "duplicates/chunked_work.h"
@@ -12,8 +10,8 @@ namespace melvorin {
 namespace {
 
 constexpr std::size_t kPieceLength = 32;
-// About one piece in 32 is looked at: a long text that occurs nowhere else still has many, and the table
-// of the texts that have them stays small.
+// About one piece in 32 is looked at: a long text that occurs nowhere else still has many, and the list
+// of them stays small.
 constexpr int kSampleBits = 5;
 constexpr std::uint64_t kBase = 0x100000001B3;
 
@@ -30,7 +28,7 @@ std::uint64_t mixed(std::uint64_t hash) {
   return hash ^ (hash >> 29);
 }
 
-// Calls `visit(hash)` for the chosen pieces of `text`, in order, while it returns true.
+// Calls `visit(hash)` for the chosen pieces of `text`, in order.
 template <typename Visit>
 void forChosenPieces(std::string_view text, Visit&& visit) {
   if (text.size() < kPieceLength) return;
@@ -38,73 +36,81 @@ void forChosenPieces(std::string_view text, Visit&& visit) {
   for (std::size_t i = 0; i < kPieceLength; ++i) hash = hash * kBase + static_cast<unsigned char>(text[i]);
   for (std::size_t end = kPieceLength;; ++end) {
     const std::uint64_t piece = mixed(hash);
-    if ((piece & ((1u << kSampleBits) - 1)) == 0 && !visit(piece >> kSampleBits)) return;
+    if ((piece & ((1u << kSampleBits) - 1)) == 0) visit(static_cast<std::uint32_t>(piece >> 32));
     if (end == text.size()) return;
     hash = hash * kBase + static_cast<unsigned char>(text[end]) -
            kDroppedFactor * static_cast<unsigned char>(text[end - kPieceLength]);
   }
 }
 
-constexpr std::uint32_t kNoText = 0xFFFFFFFF;
-constexpr std::uint32_t kManyTexts = 0xFFFFFFFE;
-
-// The first two texts seen with a piece, the second kManyTexts once a third one came. One word, so that
-// threads can add to it at once.
-struct Seen {
-  std::uint32_t first = kNoText;
-  std::uint32_t second = kNoText;
-
-  static Seen of(std::uint64_t word) {
-    return {static_cast<std::uint32_t>(word), static_cast<std::uint32_t>(word >> 32)};
-  }
-  std::uint64_t word() const { return std::uint64_t{second} << 32 | first; }
-
-  Seen with(std::uint32_t text) const {
-    if (first == kNoText) return {text, second};
-    if (first == text || second == text || second == kManyTexts) return *this;
-    return {first, second == kNoText ? text : kManyTexts};
-  }
+struct PieceOfText {
+  std::uint32_t piece;
+  std::uint32_t text;
 };
 
-void addText(std::atomic<std::uint64_t>& slot, std::uint32_t text) {
-  std::uint64_t before = slot.load(std::memory_order_relaxed);
-  for (;;) {
-    const std::uint64_t after = Seen::of(before).with(text).word();
-    if (after == before || slot.compare_exchange_weak(before, after, std::memory_order_relaxed)) return;
+// By piece, and by text within a piece as they came (two stable passes of 16 bits).
+void sortByPiece(std::vector<PieceOfText>& pieces) {
+  std::vector<PieceOfText> sorted(pieces.size());
+  for (const int shift : {0, 16}) {
+    std::vector<std::size_t> start(65537, 0);
+    for (const PieceOfText& p : pieces) ++start[(p.piece >> shift & 0xFFFF) + 1];
+    for (std::size_t d = 1; d < start.size(); ++d) start[d] += start[d - 1];
+    for (const PieceOfText& p : pieces) sorted[start[p.piece >> shift & 0xFFFF]++] = p;
+    pieces.swap(sorted);
   }
 }
 
 }  // namespace
 
-std::vector<int> possibleContainers(const std::vector<std::string_view>& texts) {
-  std::size_t pieces = 0;
-  for (const std::string_view text : texts)
-    if (text.size() >= kPieceLength) pieces += text.size() - kPieceLength + 1;
-  // About two slots for each chosen piece.
-  const std::size_t slots = std::bit_ceil(std::max<std::size_t>(pieces >> (kSampleBits - 1), 4096));
-  std::vector<std::atomic<std::uint64_t>> seen(slots);
-  for (std::atomic<std::uint64_t>& slot : seen) slot.store(Seen{}.word(), std::memory_order_relaxed);
-  chunkedWork(texts.size(), 256, [&](std::size_t, std::size_t first, std::size_t end) {
-    for (std::size_t t = first; t < end; ++t)
-      forChosenPieces(texts[t], [&](std::uint64_t piece) {
-        addText(seen[piece & (slots - 1)], static_cast<std::uint32_t>(t));
-        return true;
-      });
+PossibleContainers possibleContainers(const std::vector<std::string_view>& texts) {
+  // The chosen pieces of every text, each once per text, in the order of the texts.
+  const std::size_t chunk = 256;
+  std::vector<std::vector<PieceOfText>> byChunk((texts.size() + chunk - 1) / chunk);
+  chunkedWork(texts.size(), chunk, [&](std::size_t, std::size_t first, std::size_t end) {
+    std::vector<PieceOfText>& found = byChunk[first / chunk];
+    for (std::size_t t = first; t < end; ++t) {
+      const std::size_t before = found.size();
+      forChosenPieces(texts[t], [&](std::uint32_t piece) { found.push_back({piece, static_cast<std::uint32_t>(t)}); });
+      std::sort(found.begin() + static_cast<std::ptrdiff_t>(before), found.end(),
+                [](const PieceOfText& a, const PieceOfText& b) { return a.piece < b.piece; });
+      found.erase(std::unique(found.begin() + static_cast<std::ptrdiff_t>(before), found.end(),
+                              [](const PieceOfText& a, const PieceOfText& b) { return a.piece == b.piece; }),
+                  found.end());
+    }
   });
-  // Each piece seen in only two texts names the one other text; a piece seen in one, or two pieces that
-  // name different texts, rule all out.
-  std::vector<int> containers(texts.size(), kInAnyText);
-  chunkedWork(texts.size(), 256, [&](std::size_t, std::size_t first, std::size_t end) {
-    for (std::size_t t = first; t < end; ++t)
-      forChosenPieces(texts[t], [&](std::uint64_t piece) {
-        const Seen with = Seen::of(seen[piece & (slots - 1)].load(std::memory_order_relaxed));
-        if (with.second == kManyTexts) return true;
-        const int other =
-            with.second == kNoText ? kInNoOtherText : static_cast<int>(with.first == t ? with.second : with.first);
-        containers[t] = containers[t] == kInAnyText || containers[t] == other ? other : kInNoOtherText;
-        return containers[t] != kInNoOtherText;
-      });
-  });
+  std::vector<PieceOfText> pieces;
+  for (const std::vector<PieceOfText>& part : byChunk) pieces.insert(pieces.end(), part.begin(), part.end());
+  byChunk.clear();
+  sortByPiece(pieces);
+
+  // For each text, its piece shared by the fewest texts: where those texts start among the pieces.
+  constexpr std::uint32_t kNoPiece = 0xFFFFFFFF;
+  std::vector<std::uint32_t> fewest(texts.size(), kNoPiece), fewestAt(texts.size(), 0);
+  for (std::size_t first = 0; first < pieces.size();) {
+    std::size_t end = first + 1;
+    while (end < pieces.size() && pieces[end].piece == pieces[first].piece) ++end;
+    const auto sharing = static_cast<std::uint32_t>(end - first);
+    for (std::size_t p = first; p < end; ++p)
+      if (sharing < fewest[pieces[p].text]) {
+        fewest[pieces[p].text] = sharing;
+        fewestAt[pieces[p].text] = static_cast<std::uint32_t>(first);
+      }
+    first = end;
+  }
+
+  PossibleContainers containers;
+  containers.anywhere.assign(texts.size(), false);
+  containers.start.assign(texts.size() + 1, 0);
+  for (std::size_t t = 0; t < texts.size(); ++t) {
+    containers.start[t] = static_cast<std::uint32_t>(containers.texts.size());
+    if (fewest[t] == kNoPiece || fewest[t] > kMostListedContainers + 1) {
+      containers.anywhere[t] = true;
+      continue;
+    }
+    for (std::uint32_t p = fewestAt[t]; p < fewestAt[t] + fewest[t]; ++p)
+      if (texts[pieces[p].text].size() > texts[t].size()) containers.texts.push_back(pieces[p].text);
+  }
+  containers.start[texts.size()] = static_cast<std::uint32_t>(containers.texts.size());
   return containers;
 }
 

@@ -114,9 +114,9 @@ TEST(DuplicateScores, EqualThePlainComparisonLoopsOnLongRuns) {
 
 // Tables made to meet the ways the search is cut short: texts long enough to be told apart by their
 // pieces, cut from one shared text (they contain each other in every way), differing only after a long
-// shared run, nearly equal in pairs, repeating a piece inside themselves only, a row's cells cut from one
-// text of the row's own, and many short words inside long texts of the same two letters. Short and empty cells are
-// mixed in, so that the padding still counts.
+// shared run, nearly equal in small and large groups, repeating a piece inside themselves only, a row's
+// cells cut from one text of the row's own, and many short words inside long texts of the same two
+// letters. Short and empty cells are mixed in, so that the padding still counts.
 TEST(DuplicateScores, EqualThePlainComparisonLoopsOnTablesOfLongTexts) {
   using Engine = std::mt19937;
   const auto letters = [](Engine& engine, std::size_t length, int alphabet) {
@@ -140,10 +140,11 @@ TEST(DuplicateScores, EqualThePlainComparisonLoopsOnTablesOfLongTexts) {
        [&](Engine& engine, const std::string&, std::size_t) {
          return std::string(length(engine, 120), 'a') + letters(engine, length(engine, 80), 26);
        }},
-      {"nearly equal pairs",
+      {"nearly equal in groups of two, three and eighteen",
        [&](Engine& engine, const std::string& shared, std::size_t row) {
-         const std::string base = shared.substr(row / 2 * 7 % 150, 40 + row % 5 * 10);
-         return row % 2 == 0 ? base : engine() % 2 ? base + "b" : "b" + base;
+         const std::size_t group = engine() % 2 ? 18 : 2 + row / 16 % 2;
+         const std::string base = shared.substr(row / group * 13 % 150, 150 + row / group % 3 * 40);
+         return engine() % 2 ? base + std::string(row % group, 'b') : std::string(row % group, 'b') + base;
        }},
       {"a piece repeated inside one text",
        [&](Engine& engine, const std::string&, std::size_t) {
@@ -164,7 +165,7 @@ TEST(DuplicateScores, EqualThePlainComparisonLoopsOnTablesOfLongTexts) {
   for (const Case& test : cases)
     for (int round = 0; round < 6; ++round) {
       const std::string shared = letters(engine, 400, round % 2 ? 2 : 4);
-      std::vector<SongRow> songRows(2 + engine() % 30);
+      std::vector<SongRow> songRows(2 + engine() % 38);
       for (std::size_t row = 0; row < songRows.size(); ++row)
         for (const int column : kDuplicateColumns)
           songRows[row].cells.set(static_cast<std::size_t>(column), engine() % 5 == 0
