@@ -122,8 +122,8 @@ BENCHMARK(BM_DuplicateScoresLongRuns)->Arg(45'002)->Unit(benchmark::kMillisecond
 // more letter (each contained in exactly one other); 5 titles of up to 4 000 of two letters, the other
 // columns short texts of the same two letters (thousands of distinct short texts in every title); 6 titles
 // of runs of up to 4 000, the other columns runs of up to 200 ended by another letter (a row's own cells
-// that nearly contain each other); 7 titles of up to 4 000 letters in threes, each the first with none,
-// one or two more letters.
+// that nearly contain each other); 7, 8 and 9 titles of up to 4 000 letters in groups of three, eighteen
+// and seventy, each the first with a few more letters (the last more than are looked for one by one).
 // Memory: run one of them alone under /usr/bin/time.
 SongTable hostileTable(std::int64_t kind, int rows) {
   std::mt19937 engine(11);
@@ -161,8 +161,8 @@ SongTable hostileTable(std::int64_t kind, int rows) {
     cells.set(kSizeColumn, std::to_string(10'000 + i));
     if (kind == 0) {
       cells.set(kTitleColumn, run(4000, 'A'));
-    } else if (kind == 4 || kind == 7) {
-      const std::size_t group = kind == 4 ? 2 : 3;
+    } else if (kind == 4 || kind >= 7) {
+      const std::size_t group = kind == 4 ? 2 : kind == 7 ? 3 : kind == 8 ? 18 : 70;
       if (i % group == 0) pairedTitle = letters(1 + engine() % 4000, 26);
       cells.set(kTitleColumn, pairedTitle + std::string(i % group, 'x'));
     } else if (kind == 3) {
@@ -185,7 +185,7 @@ void BM_DuplicateScoresHostile(benchmark::State& state) {
   SeededRandomSource random(7);
   for (auto _ : state) benchmark::DoNotOptimize(duplicateScores(prepareDuplicateTexts(table, allSixColumns(), random)));
 }
-BENCHMARK(BM_DuplicateScoresHostile)->DenseRange(0, 7)->ArgName("kind")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DuplicateScoresHostile)->DenseRange(0, 9)->ArgName("kind")->Unit(benchmark::kMillisecond);
 
 // The comparison loops written out plainly, the reference for the speed-up.
 void BM_PlainComparisonLoops(benchmark::State& state) {

@@ -19,7 +19,7 @@ struct PossibleContainers {
 };
 
 // At most this many texts are listed; a text that may occur in more may occur anywhere.
-inline constexpr std::size_t kMostListedContainers = 16;
+inline constexpr std::size_t kMostListedContainers = 64;
 
 PossibleContainers possibleContainers(const std::vector<std::string_view>& texts);
 
