@@ -1,10 +1,12 @@
 // The Excel export with every formatting option on (plan, engine and .xlsx file, written as the
 // command writes it), for each border kind, on the catalogue of 45 002 rows and on a million rows; the
-// import of the 45 002-row workbook; rows out of order in the block an import fills.
+// import of the 45 002-row workbook and of a sheet of very long markup; rows out of order in the block an
+// import fills.
 //
 // Memory of one case: /usr/bin/time -v bench_excel --benchmark_filter='BM_ExportXlsx/2/45002$'
 #include <benchmark/benchmark.h>
 #include <unistd.h>
+#include <zip.h>
 
 #include <map>
 #include <string>
@@ -71,6 +73,29 @@ void BM_ImportXlsx(benchmark::State& state) {
   ::unlink(path.c_str());
 }
 BENCHMARK(BM_ImportXlsx)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+// A sheet whose first tag holds a value of 100 MB and whose comment is as long: the import reads a
+// token as long as that in time linear in its length, not again from its start for each piece.
+void BM_ImportXlsxWithLongMarkup(benchmark::State& state) {
+  const std::string path = benchFile();
+  {
+    int error = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    const std::string workbook = "<workbook><sheets><sheet r:id=\"rId1\" xmlns:r=\"r\"/></sheets></workbook>";
+    const std::string relations =
+        "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/></Relationships>";
+    const std::string sheet = "<worksheet a=\"" + std::string(100 << 20, 'a') + "\"><!--" +
+                              std::string(100 << 20, 'c') + "--><sheetData/></worksheet>";
+    for (const auto& [name, part] :
+         {std::pair{"xl/workbook.xml", &workbook}, std::pair{"xl/_rels/workbook.xml.rels", &relations},
+          std::pair{"xl/worksheets/sheet1.xml", &sheet}})
+      zip_file_add(archive, name, zip_source_buffer(archive, part->data(), part->size(), 0), ZIP_FL_OVERWRITE);
+    zip_close(archive);
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(readWorkbook(path).rowCount());
+  ::unlink(path.c_str());
+}
+BENCHMARK(BM_ImportXlsxWithLongMarkup)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // A hand-made or hostile sheet may hold its rows in any order; 45 002 of them in descending order.
 void BM_ImportBlockRowsInDescendingOrder(benchmark::State& state) {

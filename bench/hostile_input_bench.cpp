@@ -3,19 +3,21 @@
 //
 //   bench_hostile_input          runs every case five times and prints the medians (a run past a
 //                                minute is stopped and counts as hung)
-//   bench_hostile_input CASE     runs one case once and prints its time (what the first form starts)
+//   bench_hostile_input CASE     runs one case once and prints its time (what the first form starts;
+//                                `bench_hostile_input make-inputs` first makes the files in /tmp)
 //
-// The input is made in memory (or in /tmp) by the case itself; its bytes count in the peak.
+// Files to open are made before the runs; an input made in memory is made by the case and counts in its
+// peak. A file read counts in the peak too, as it does for the program.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <zip.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QHeaderView>
 #include <QStandardItemModel>
 #include <QTableView>
-#include <QTextEdit>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -28,8 +30,9 @@
 #include "model/column_widths.h"
 #include "platform/failure.h"
 #include "store/list_file.h"
-#include "text/qt_rich_text.h"
 #include "text/text_file.h"
+#include "text/text_files.h"
+#include "text_view_program.h"
 
 namespace melvorin {
 namespace {
@@ -43,17 +46,62 @@ std::string lines(std::size_t total, std::size_t line) {
   return bytes;
 }
 
-void showInTheView(const std::string& bytes) {
+std::string repeated(std::string_view piece, std::size_t total) {
+  std::string bytes;
+  bytes.reserve(total + piece.size());
+  while (bytes.size() < total) bytes += piece;
+  return bytes;
+}
+
+// The text files the cases open, made before the runs so that making them counts in none.
+struct TextInput {
+  const char* name;
+  std::function<std::string()> make;
+};
+
+const std::vector<TextInput>& textInputs() {
+  static const std::vector<TextInput> all = {
+      {"lf-50mb.txt", [] { return std::string(50 * kMb, '\n'); }},
+      {"lf-10mb.txt", [] { return std::string(10 * kMb, '\n'); }},
+      {"lines-10mb.txt", [] { return lines(10 * kMb, 60); }},
+      {"one-line-10mb.txt", [] { return std::string(10 * kMb, 'a'); }},
+      {"runs-10mb.rtf", [] { return "{\\rtf1 " + repeated("\\b1x\\b0x", 10 * kMb) + "}"; }},
+      {"paragraphs-10mb.rtf", [] { return "{\\rtf1 " + repeated("\\qc\\li1\\par\\ql\\li2\\par", 10 * kMb) + "}"; }},
+      {"small.txt", [] { return std::string("one line\n"); }},
+      {"editor-bytes.txt", [] { return lines(1 << 20, 60); }},
+      {"editor-lines.txt", [] { return std::string(20'000, '\n'); }},
+  };
+  return all;
+}
+
+std::string textInputPath(const char* name) { return std::string("/tmp/melvorin-bench-") + name; }
+
+void makeTextInputs() {
+  for (const TextInput& input : textInputs()) {
+    const std::string bytes = input.make();
+    std::FILE* file = std::fopen(textInputPath(input.name).c_str(), "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+  }
+}
+
+void readAsTextFile(const char* name) { readTextFile(textInputPath(name), systemFileSystem()); }
+
+// The window as the user meets it: shown, then "Открыть" with the file chosen, then painted.
+void openInTheWindow(const char* name) {
   int argc = 1;
-  char name[] = "bench";
-  char* argv[] = {name, nullptr};
+  char program[] = "bench";
+  char* argv[] = {program, nullptr};
   QApplication application(argc, argv);
-  QTextEdit view;
-  view.resize(800, 600);
-  view.show();
-  loadDocument(*view.document(), decodeTextFile(bytes));
+  bench::TextViewProgram parts;
+  parts.dialogs.fileToOpen = textInputPath(name);
+  parts.view.resize(800, 600);
+  parts.view.show();
   QApplication::processEvents();
-  view.viewport()->repaint();
+  QApplication::processEvents();
+  parts.view.findChild<QAction*>(QStringLiteral("FileOpen"))->trigger();
+  QApplication::processEvents();
+  parts.view.centralWidget()->repaint();
 }
 
 const std::string kBombPath = "/tmp/melvorin-bench-bomb.xlsx";
@@ -133,11 +181,23 @@ struct Case {
 
 const std::vector<Case>& cases() {
   static const std::vector<Case> all = {
-      {"text-lf-50mb", "50 MB of line feeds read as a text file", [] { decodeTextFile(std::string(50 * kMb, '\n')); }},
+      {"text-lf-50mb", "50 MB of line feeds read as a text file", [] { readAsTextFile("lf-50mb.txt"); }},
+      {"text-lf-10mb", "10 MB of line feeds read as a text file", [] { readAsTextFile("lf-10mb.txt"); }},
       {"text-lines-50mb", "50 MB of 60-byte lines read as a text file", [] { decodeTextFile(lines(50 * kMb, 60)); }},
-      {"view-lf-10mb", "10 MB of empty lines shown in the text view",
-       [] { showInTheView(std::string(10 * kMb, '\n')); }},
-      {"view-lines-10mb", "10 MB of 60-byte lines shown in the text view", [] { showInTheView(lines(10 * kMb, 60)); }},
+      {"text-rtf-runs", "10 MB of RTF, a format change every 4 bytes, read", [] { readAsTextFile("runs-10mb.rtf"); }},
+      {"text-rtf-pars", "10 MB of RTF, a paragraph format every 8 bytes, read",
+       [] { readAsTextFile("paragraphs-10mb.rtf"); }},
+      {"view-small", "a one-line file opened in the text view (the constant)", [] { openInTheWindow("small.txt"); }},
+      {"view-editor-1mb", "1 MB of 60-byte lines, the most the editor takes, opened",
+       [] { openInTheWindow("editor-bytes.txt"); }},
+      {"view-editor-20k", "20 000 empty lines, the most the editor takes, opened",
+       [] { openInTheWindow("editor-lines.txt"); }},
+      {"view-lf-10mb", "10 MB of empty lines opened in the text view", [] { openInTheWindow("lf-10mb.txt"); }},
+      {"view-lf-50mb", "50 MB of empty lines opened in the text view", [] { openInTheWindow("lf-50mb.txt"); }},
+      {"view-lines-10mb", "10 MB of 60-byte lines opened in the text view", [] { openInTheWindow("lines-10mb.txt"); }},
+      {"view-one-line", "one line of 10 MB opened in the text view", [] { openInTheWindow("one-line-10mb.txt"); }},
+      {"view-rtf-runs", "10 MB of RTF, a format change every 4 bytes, opened in the text view",
+       [] { openInTheWindow("runs-10mb.rtf"); }},
       {"list-cell-50mb", "a list file with one 50 MB cell, read",
        [] {
          decodeListFile("Melvorin file..\r\n2\r\n10\r\n1\r\n" + std::string(50 * kMb, 'x') +
@@ -150,8 +210,9 @@ const std::vector<Case>& cases() {
 }
 
 int runOne(const std::string& name) {
-  if (name == "make-xlsx-bomb") {
+  if (name == "make-inputs") {
     makeXlsxBomb();
+    makeTextInputs();
     return 0;
   }
   for (const Case& c : cases()) {
@@ -204,7 +265,7 @@ T median(std::vector<T> values) {
 
 int runAll(const char* self) {
   constexpr int kRuns = 5;
-  measure(self, "make-xlsx-bomb");
+  measure(self, "make-inputs");
   for (const Case& c : cases()) {
     std::vector<double> seconds;
     std::vector<long> kilobytes;
@@ -222,6 +283,7 @@ int runAll(const char* self) {
     std::fflush(stdout);
   }
   ::unlink(kBombPath.c_str());
+  for (const TextInput& input : textInputs()) ::unlink(textInputPath(input.name).c_str());
   return 0;
 }
 

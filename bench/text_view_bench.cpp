@@ -9,46 +9,15 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
-#include "model/song_table.h"
-#include "model/table_state.h"
-#include "platform/clock.h"
-#include "platform/file_system.h"
 #include "realistic_catalogue.h"
-#include "store/program_settings.h"
 #include "text/qt_rich_text.h"
-#include "text/text_format_dialog.h"
-#include "text/text_view_window.h"
-#include "text/word_processor.h"
-#include "widgets/page_printer.h"
+#include "text_view_program.h"
 #include "window_bench.h"
 
 namespace melvorin {
 namespace {
 
-class NoPrinter final : public PagePrinter {
- public:
-  void checkReady() const override {}
-  void print(const QTextDocument&) override {}
-  void print(const QPageSize&, const std::function<bool(QPagedPaintDevice&)>&) override {}
-};
-
-class NoWordProcessor final : public WordProcessor {
- public:
-  void show(const std::string&) override {}
-  void print(const std::string&, std::string_view) override {}
-};
-
-struct Loaded {
-  SongTable table;
-  TableState state;
-  ProgramSettings settings = defaultSettings("/home/user");
-  TForm9 textFormat{settings};
-  bench::SilentDialogs dialogs;
-  NoPrinter printer;
-  NoWordProcessor wordProcessor;
-  SystemClock clock;
-  TForm8 view{{table, state, settings, textFormat, dialogs, printer, wordProcessor, clock, systemFileSystem(), {}}};
-
+struct Loaded : bench::TextViewProgram {
   Loaded() {
     table.fill(bench::realisticRows(), FillMarks::None);
     state.tableShown = true;

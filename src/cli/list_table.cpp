@@ -11,7 +11,7 @@
 namespace melvorin::cli {
 
 void readListTable(const std::string& path, SongTable& table) {
-  table.fill(readListFile(path, systemFileSystem()), FillMarks::FromNumberText);
+  table.fill(readListFile(path, systemFileSystem(), ListSource::AnyFile), FillMarks::FromNumberText);
 }
 
 void requireFolder(const std::string& path) {

@@ -24,7 +24,7 @@ int runShow(const std::string& listPath, const CommandStreams& streams) {
     line += '\n';
     streams.out << line;
   };
-  readListFile(listPath, printRow, systemFileSystem());
+  readListFile(listPath, printRow, systemFileSystem(), ListSource::AnyFile);
   return kExitOk;
 }
 

@@ -28,7 +28,7 @@ void addExportArguments(CLI::App& command, ExportArguments& arguments, const cha
 
 TextDocument renderList(const TextArguments& arguments, TextForm form) {
   SongTable table;
-  table.fill(readListFile(arguments.list, systemFileSystem()), FillMarks::FromNumberText);
+  table.fill(readListFile(arguments.list, systemFileSystem(), ListSource::AnyFile), FillMarks::FromNumberText);
   const TextRenderOptions options{arguments.dateTime, arguments.captionGiven, utf8ToCp1251(arguments.caption)};
   return renderTable(table, form, {options, SystemClock().now(), russianShortMonthNames(), sansSerifDigitWidth()});
 }

@@ -36,6 +36,8 @@ class ImportBlock {
   int columnCount() const { return std::min(lastColumn_, kColumns); }
   // Row and column from 1; an empty cell where the file has none.
   const CellValue& at(int row, int column) const;
+  // The cells of a row, null where the file has none of it.
+  const Row* findRow(int row) const;
 
  private:
   std::map<int, Row> rows_;

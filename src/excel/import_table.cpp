@@ -23,12 +23,15 @@ void ImportBlock::extendTo(int lastRow, int lastColumn) {
   lastColumn_ = std::max(lastColumn_, lastColumn);
 }
 
+const ImportBlock::Row* ImportBlock::findRow(int row) const {
+  const auto found = rows_.find(row);
+  return found == rows_.end() ? nullptr : &found->second;
+}
+
 const CellValue& ImportBlock::at(int row, int column) const {
   static const CellValue empty;
-  if (column < 1 || column > kColumns) return empty;
-  const auto found = rows_.find(row);
-  if (found == rows_.end()) return empty;
-  return found->second[static_cast<std::size_t>(column - 1)];
+  const Row* cells = column < 1 || column > kColumns ? nullptr : findRow(row);
+  return cells ? (*cells)[static_cast<std::size_t>(column - 1)] : empty;
 }
 
 std::time_t serialDayToLocalTime(double serial) {
@@ -120,29 +123,27 @@ ImportedTable importTable(const ImportBlock& block, const CellTextForms& forms) 
   const int rows = std::max(1, block.rowCount() - additionalInformationRows(block));
   const std::string corner = cellText(block.at(1, 1), forms);
   const int offset = corner == utf8ToCp1251("№") || corner == "#" ? 0 : 1;
-  auto rowTexts = [&](int row) {
-    std::array<std::string, kColumnCount> texts;
-    for (int column = 1; column <= block.columnCount(); ++column) {
-      const int tableColumn = column - 1 + offset;
-      if (tableColumn < kColumnCount)
-        texts[static_cast<std::size_t>(tableColumn)] = cellText(block.at(row, column), forms);
+  // A text cell is taken as it stands; only the other kinds are made into texts.
+  auto rowCells = [&](int row, bool withNumber) {
+    std::array<std::string, kColumnCount> formed;
+    std::array<std::string_view, kColumnCount> texts;
+    const ImportBlock::Row* cells = block.findRow(row);
+    for (int column = 1; cells && column <= block.columnCount(); ++column) {
+      const auto tableColumn = static_cast<std::size_t>(column - 1 + offset);
+      if (tableColumn >= kColumnCount || (tableColumn == kNumberColumn && !withNumber)) continue;
+      const CellValue& value = (*cells)[static_cast<std::size_t>(column - 1)];
+      if (value.kind == CellValue::Kind::Text) {
+        texts[tableColumn] = value.text;
+      } else {
+        formed[tableColumn] = cellText(value, forms);
+        texts[tableColumn] = formed[tableColumn];
+      }
     }
-    return texts;
+    return RowCells(texts);
   };
-  auto toCells = [](const std::array<std::string, kColumnCount>& texts) {
-    std::array<std::string_view, kColumnCount> views;
-    for (std::size_t i = 0; i < texts.size(); ++i) views[i] = texts[i];
-    return RowCells(views);
-  };
-  result.headers = toCells(rowTexts(1));
+  result.headers = rowCells(1, true);
   result.rows.reserve(static_cast<std::size_t>(rows > 1 ? rows - 1 : 0));
-  for (int row = 2; row <= rows; ++row) {
-    SongRow song;
-    auto texts = rowTexts(row);
-    texts[kNumberColumn].clear();
-    song.cells = toCells(texts);
-    result.rows.push_back(std::move(song));
-  }
+  for (int row = 2; row <= rows; ++row) result.rows.push_back({rowCells(row, false), {}});
   return result;
 }
 

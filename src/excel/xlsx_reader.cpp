@@ -1,14 +1,15 @@
-// The .xlsx reader: the zip container through libzip, its XML parts through expat. Only what the table
+// The .xlsx reader: the zip container through libzip, its XML parts through the scanner. Only what the table
 // needs is read: the first sheet's cells of columns A to J, shared and inline strings, numbers, truth
 // values, and the number formats that make a number a date.
-#include <expat.h>
 #include <zip.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -16,7 +17,9 @@
 
 #include "excel/cell_text_xml.h"
 #include "excel/number_format.h"
+#include "excel/read_ahead_source.h"
 #include "excel/workbook_reader.h"
+#include "excel/xml_scanner.h"
 #include "platform/cp1251.h"
 #include "platform/failure.h"
 
@@ -33,88 +36,112 @@ struct ZipFileCloser {
 
 [[noreturn]] void damaged(const std::string& path) { throw Failure::conversion(notAWorkbookMessage(path)); }
 
-std::string_view localName(const char* name) {
-  const std::string_view whole(name);
-  const std::size_t colon = whole.rfind(':');
-  return colon == std::string_view::npos ? whole : whole.substr(colon + 1);
+// The value of the attribute of that local name, if the tag has it.
+std::optional<std::string_view> attribute(std::span<const XmlHandler::Attribute> attributes, std::string_view wanted) {
+  for (const auto& [name, value] : attributes)
+    if (name == wanted) return value;
+  return std::nullopt;
 }
 
-const char* attribute(const char** attributes, std::string_view wanted) {
-  for (int i = 0; attributes[i]; i += 2)
-    if (localName(attributes[i]) == wanted) return attributes[i + 1];
-  return nullptr;
+// The leading decimal number of a text, 0 when it has none.
+int leadingNumber(std::string_view text) {
+  int number = 0;
+  std::from_chars(text.data(), text.data() + text.size(), number);
+  return number;
 }
 
-// Streams one part of the archive after another through a SAX parser; the bytes of all of them count
-// against one bound.
-class PartParser {
+// One part of the archive as the scanner reads it; the bytes of all parts count against one bound.
+class PartSource : public XmlSource {
  public:
-  using Start = std::function<void(std::string_view, const char**)>;
-  using End = std::function<void(std::string_view)>;
-  using Text = std::function<void(std::string_view)>;
+  PartSource(zip_file_t* file, const std::string& path, zip_uint64_t& left) : file_(file), path_(path), left_(left) {}
 
+  std::size_t read(char* into, std::size_t size) override {
+    const zip_int64_t got = zip_fread(file_, into, size);
+    if (got < 0 || static_cast<zip_uint64_t>(got) > left_) damaged(path_);
+    left_ -= static_cast<zip_uint64_t>(got);
+    return static_cast<std::size_t>(got);
+  }
+
+ private:
+  zip_file_t* file_;
+  const std::string& path_;
+  zip_uint64_t& left_;
+};
+
+// Streams one part of the archive after another through the scanner.
+class PartParser {
+  struct Ignore {
+    void operator()(std::string_view) const {}
+  };
+
+ public:
   PartParser(zip_t* archive, const std::string& path, zip_uint64_t bound)
       : archive_(archive), path_(path), left_(bound) {}
 
-  // False when the part is absent.
+  // The callables take what XmlHandler's calls take. False when the part is absent.
+  template <class Start, class End = Ignore, class Text = Ignore>
   bool parse(const char* part, Start start, End end = {}, Text text = {}) {
     const zip_int64_t index = zip_name_locate(archive_, part, 0);
     if (index < 0) return false;
     std::unique_ptr<zip_file_t, ZipFileCloser> file(zip_fopen_index(archive_, static_cast<zip_uint64_t>(index), 0));
     if (!file) damaged(path_);
-    std::unique_ptr<XML_ParserStruct, decltype(&XML_ParserFree)> parser(XML_ParserCreate("UTF-8"), &XML_ParserFree);
-    handlers_ = {std::move(start), std::move(end), std::move(text)};
-    XML_SetUserData(parser.get(), &handlers_);
-    XML_SetElementHandler(
-        parser.get(),
-        [](void* data, const char* name, const char** attributes) {
-          static_cast<Handlers*>(data)->start(localName(name), attributes);
-        },
-        [](void* data, const char* name) {
-          auto* handlers = static_cast<Handlers*>(data);
-          if (handlers->end) handlers->end(localName(name));
-        });
-    if (handlers_.text)
-      XML_SetCharacterDataHandler(parser.get(), [](void* data, const char* characters, int length) {
-        static_cast<Handlers*>(data)->text(std::string_view(characters, static_cast<std::size_t>(length)));
-      });
-    char buffer[64 * 1024];
-    for (;;) {
-      const zip_int64_t got = zip_fread(file.get(), buffer, sizeof buffer);
-      if (got < 0 || static_cast<zip_uint64_t>(got) > left_) damaged(path_);
-      left_ -= static_cast<zip_uint64_t>(got);
-      if (XML_Parse(parser.get(), buffer, static_cast<int>(got), got == 0) == XML_STATUS_ERROR) damaged(path_);
-      if (got == 0) return true;
+    PartSource source(file.get(), path_, left_);
+    Handlers<Start, End, Text> handlers(start, end, text);
+    bool wellFormed = false;
+    if (isLarge(static_cast<zip_uint64_t>(index))) {
+      ReadAheadSource inflated(source);
+      wellFormed = scanXml(inflated, handlers);
+    } else {
+      wellFormed = scanXml(source, handlers);
     }
+    if (!wellFormed) damaged(path_);
+    return true;
   }
 
  private:
-  struct Handlers {
-    Start start;
-    End end;
-    Text text;
+  // A part that the archive says is small is read on this thread: a thread of its own would cost more
+  // than it saves. What the archive says only picks the way; the bound counts the bytes read.
+  bool isLarge(zip_uint64_t index) const {
+    zip_stat_t stat;
+    return zip_stat_index(archive_, index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE) && stat.size > kLargePart;
+  }
+  static constexpr zip_uint64_t kLargePart = 1 << 20;
+
+  template <class Start, class End, class Text>
+  class Handlers : public XmlHandler {
+   public:
+    Handlers(Start& start, End& end, Text& text) : start_(start), end_(end), text_(text) {}
+    void start(std::string_view name, std::span<const Attribute> attributes) override { start_(name, attributes); }
+    void end(std::string_view name) override { end_(name); }
+    void text(std::string_view utf8) override { text_(utf8); }
+
+   private:
+    Start& start_;
+    End& end_;
+    Text& text_;
   };
+
   zip_t* archive_;
   const std::string& path_;
   zip_uint64_t left_;  // of the bound, for the parts still to come
-  Handlers handlers_;
 };
 
 // "BC12" → row 12, column 55; false when it is not a cell name.
-bool parseCellName(const char* name, int& row, int& column) {
+bool parseCellName(std::string_view name, int& row, int& column) {
   column = 0;
-  const char* p = name;
-  for (; *p >= 'A' && *p <= 'Z'; ++p) {
+  const char* p = name.data();
+  const char* const e = p + name.size();
+  for (; p < e && *p >= 'A' && *p <= 'Z'; ++p) {
     column = column * 26 + (*p - 'A' + 1);
     if (column > 16384) return false;
   }
-  if (p == name || *p < '1' || *p > '9') return false;
+  if (p == name.data() || p == e || *p < '1' || *p > '9') return false;
   row = 0;
-  for (; *p >= '0' && *p <= '9'; ++p) {
+  for (; p < e && *p >= '0' && *p <= '9'; ++p) {
     row = row * 10 + (*p - '0');
     if (row > 1048576) return false;
   }
-  return *p == '\0';
+  return p == e;
 }
 
 bool parseNumber(const std::string& text, double& number) {
@@ -153,21 +180,22 @@ class XlsxReader {
   std::string firstSheetPart(PartParser& parts) {
     std::string relation;
     if (!parts.parse("xl/workbook.xml",
-                     [&relation, this](std::string_view name, const char** attributes) {
+                     [&relation, this](std::string_view name, std::span<const XmlHandler::Attribute> attributes) {
                        if (name == "workbookPr")
-                         if (const char* system = attribute(attributes, "date1904"))
-                           date1904_ = std::strcmp(system, "1") == 0 || std::strcmp(system, "true") == 0;
+                         if (const auto system = attribute(attributes, "date1904"))
+                           date1904_ = *system == "1" || *system == "true";
                        if (name == "sheet" && relation.empty())
-                         if (const char* id = attribute(attributes, "id")) relation = id;
+                         if (const auto id = attribute(attributes, "id")) relation = *id;
                      }) ||
         relation.empty())
       damaged(path_);
     std::string target;
-    parts.parse("xl/_rels/workbook.xml.rels", [&](std::string_view name, const char** attributes) {
-      const char* id = attribute(attributes, "Id");
-      const char* where = attribute(attributes, "Target");
-      if (name == "Relationship" && id && where && relation == id) target = where;
-    });
+    parts.parse("xl/_rels/workbook.xml.rels",
+                [&](std::string_view name, std::span<const XmlHandler::Attribute> attributes) {
+                  const auto id = attribute(attributes, "Id");
+                  const auto where = attribute(attributes, "Target");
+                  if (name == "Relationship" && id && where && relation == *id) target = *where;
+                });
     if (target.empty()) damaged(path_);
     return partPath(target);
   }
@@ -177,16 +205,16 @@ class XlsxReader {
     bool inCellFormats = false;
     parts.parse(
         "xl/styles.xml",
-        [&](std::string_view name, const char** attributes) {
+        [&](std::string_view name, std::span<const XmlHandler::Attribute> attributes) {
           if (name == "numFmt") {
-            const char* id = attribute(attributes, "numFmtId");
-            const char* code = attribute(attributes, "formatCode");
-            if (id && code) customDates[std::atoi(id)] = isDateFormatCode(code);
+            const auto id = attribute(attributes, "numFmtId");
+            const auto code = attribute(attributes, "formatCode");
+            if (id && code) customDates[leadingNumber(*id)] = isDateFormatCode(*code);
           } else if (name == "cellXfs") {
             inCellFormats = true;
           } else if (name == "xf" && inCellFormats) {
-            const char* id = attribute(attributes, "numFmtId");
-            const int format = id ? std::atoi(id) : 0;
+            const auto id = attribute(attributes, "numFmtId");
+            const int format = id ? leadingNumber(*id) : 0;
             const auto custom = customDates.find(format);
             dateStyles_.push_back(custom != customDates.end() ? custom->second : isBuiltInDateFormat(format));
           }
@@ -202,7 +230,7 @@ class XlsxReader {
     int phonetic = 0;
     parts.parse(
         "xl/sharedStrings.xml",
-        [&](std::string_view name, const char**) {
+        [&](std::string_view name, std::span<const XmlHandler::Attribute>) {
           if (name == "si") current.clear();
           if (name == "rPh") ++phonetic;
           if (name == "t" && phonetic == 0) inText = true;
@@ -227,24 +255,23 @@ class XlsxReader {
     int phonetic = 0;
     return parts.parse(
         sheet.c_str(),
-        [&](std::string_view name, const char** attributes) {
+        [&](std::string_view name, std::span<const XmlHandler::Attribute> attributes) {
           if (name == "row") {
-            const char* number = attribute(attributes, "r");
-            row = number ? std::atoi(number) : nextRow;
+            const auto number = attribute(attributes, "r");
+            row = number ? leadingNumber(*number) : nextRow;
             if (row < 1 || row > 1048576) damaged(path_);
             nextRow = row + 1;
             nextColumn = 1;
           } else if (name == "c") {
-            const char* reference = attribute(attributes, "r");
+            const auto reference = attribute(attributes, "r");
             int cellRow = row;
-            if (reference ? !parseCellName(reference, cellRow, column) : (column = nextColumn, false)) damaged(path_);
+            if (reference ? !parseCellName(*reference, cellRow, column) : (column = nextColumn, false)) damaged(path_);
             if (cellRow != row && row != 0) damaged(path_);
             row = cellRow;
             nextColumn = column + 1;
-            const char* t = attribute(attributes, "t");
-            type = t ? t : "n";
-            const char* s = attribute(attributes, "s");
-            style = s ? std::atoi(s) : 0;
+            type = attribute(attributes, "t").value_or("n");
+            const auto s = attribute(attributes, "s");
+            style = s ? leadingNumber(*s) : 0;
             content.clear();
             inCell = true;
           } else if (name == "rPh") {

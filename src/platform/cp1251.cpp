@@ -62,16 +62,20 @@ std::optional<char> byteOf(char32_t codePoint) {
 
 // `unheld` stands for each character without a byte and each byte that is not UTF-8; without it such a
 // character ends the conversion, which then fails.
+// The output is never longer than the input, so it is written in place of a byte-by-byte append,
+// which the workbook import's millions of cells would feel.
 bool convertUtf8(std::string_view text, std::optional<char> unheld, std::string& out) {
-  out.reserve(text.size());
+  out.resize(text.size());
+  std::size_t written = 0;
   for (std::size_t pos = 0; pos < text.size();) {
     char32_t codePoint = 0;
     const std::size_t length = utf8::decode(text, pos, codePoint);
     pos += std::max<std::size_t>(length, 1);
     const std::optional<char> byte = length == 0 ? std::nullopt : byteOf(codePoint);
     if (!byte && !unheld) return false;
-    out += byte ? *byte : *unheld;
+    out[written++] = byte ? *byte : *unheld;
   }
+  out.resize(written);
   return true;
 }
 

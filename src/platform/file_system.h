@@ -54,6 +54,10 @@ class FileSystem {
 
   // The file's first `limit` bytes (all of it by default).
   virtual FileBytes readFile(const std::string& path, std::size_t limit = std::numeric_limits<std::size_t>::max()) = 0;
+  // The whole file, which must be a regular one (after following links): a FIFO, a device or a socket
+  // fails with Failure::notRegularFile at once, without waiting on it. For what the user picks in a
+  // window; the shell reads pipes with readFile.
+  virtual FileBytes readRegularFile(const std::string& path) = 0;
   // Opens `name` in the open folder `folderFd` and reads its first bytes with one read into `buffer`;
   // a FIFO or a device cannot hang it. The walk decides what a failure means, so this one does not
   // throw: it gives the errno in the result.

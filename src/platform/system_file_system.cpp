@@ -114,6 +114,20 @@ class SystemFileSystem final : public FileSystem {
     struct stat status {};
     if (::fstat(fd.get(), &status) != 0) fail(errno, path);
     if (S_ISDIR(status.st_mode)) fail(EISDIR, path);
+    return readOpened(fd.get(), status, path, limit);
+  }
+
+  // Opened without waiting for a FIFO's writer, and refused before any read but for a regular file.
+  FileBytes readRegularFile(const std::string& path) override {
+    const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    if (!fd.isOpen()) fail(errno, path);
+    struct stat status {};
+    if (::fstat(fd.get(), &status) != 0) fail(errno, path);
+    if (!S_ISREG(status.st_mode)) throw Failure::notRegularFile(path);
+    return readOpened(fd.get(), status, path, std::numeric_limits<std::size_t>::max());
+  }
+
+  static FileBytes readOpened(int fd, const struct stat& status, const std::string& path, std::size_t limit) {
     // One byte more than the size says, so that the end shows without growing; files can still grow.
     const auto expected = static_cast<std::size_t>(std::max<off_t>(status.st_size, 0));
     FileBytes bytes;
@@ -121,7 +135,7 @@ class SystemFileSystem final : public FileSystem {
     std::size_t size = 0;
     while (size < limit) {
       if (size == bytes.capacity() && !bytes.reserve(bytes.capacity() * 2)) fail(ENOMEM, path);
-      const ssize_t got = ::read(fd.get(), bytes.data() + size, std::min(bytes.capacity(), limit) - size);
+      const ssize_t got = ::read(fd, bytes.data() + size, std::min(bytes.capacity(), limit) - size);
       if (got < 0) {
         if (errno == EINTR) continue;
         fail(errno, path);

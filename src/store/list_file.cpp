@@ -96,9 +96,9 @@ std::string fileError(std::string_view whatFailed, const std::string& nativePath
   return utf8ToCp1251(whatFailed) + " \"" + fileNameToCp1251(nativePath) + "\": " + refused.text();
 }
 
-FileBytes readListBytes(const std::string& nativePath, FileSystem& files) {
+FileBytes readListBytes(const std::string& nativePath, FileSystem& files, ListSource source) {
   try {
-    return files.readFile(nativePath);
+    return source == ListSource::RegularFile ? files.readRegularFile(nativePath) : files.readFile(nativePath);
   } catch (const Failure& refused) {
     throw Failure::conversion(fileError("Не удается прочитать файл списка", nativePath, refused));
   }
@@ -229,12 +229,13 @@ void decodeListFile(std::string_view bytes, const ListFileRowHandler& onRow) {
   forEachRow(lines, checkedLayout(lines), onRow);
 }
 
-std::vector<SongRow> readListFile(const std::string& nativePath, FileSystem& files) {
-  return decodeListFile(readListBytes(nativePath, files).view());
+std::vector<SongRow> readListFile(const std::string& nativePath, FileSystem& files, ListSource source) {
+  return decodeListFile(readListBytes(nativePath, files, source).view());
 }
 
-void readListFile(const std::string& nativePath, const ListFileRowHandler& onRow, FileSystem& files) {
-  decodeListFile(readListBytes(nativePath, files).view(), onRow);
+void readListFile(const std::string& nativePath, const ListFileRowHandler& onRow, FileSystem& files,
+                  ListSource source) {
+  decodeListFile(readListBytes(nativePath, files, source).view(), onRow);
 }
 
 }  // namespace melvorin

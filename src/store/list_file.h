@@ -44,10 +44,15 @@ inline constexpr std::size_t kMaxRowMemoryPerFileByte = 10;
 // header row, at least one cell per row, a row that fits in the file); a file that ends early gives
 // the rows it holds.
 std::vector<SongRow> decodeListFile(std::string_view bytes);
-std::vector<SongRow> readListFile(const std::string& nativePath, FileSystem& files);
+// Where a list file may come from: a window takes only regular files, so that a FIFO picked by mistake
+// cannot freeze it; the shell also reads pipes and FIFOs (`show <(…)`), waiting for their writer.
+enum class ListSource { RegularFile, AnyFile };
+std::vector<SongRow> readListFile(const std::string& nativePath, FileSystem& files,
+                                  ListSource source = ListSource::RegularFile);
 
 // The same, without holding the rows: after the same check every row is handed to `onRow` in order.
 void decodeListFile(std::string_view bytes, const ListFileRowHandler& onRow);
-void readListFile(const std::string& nativePath, const ListFileRowHandler& onRow, FileSystem& files);
+void readListFile(const std::string& nativePath, const ListFileRowHandler& onRow, FileSystem& files,
+                  ListSource source = ListSource::RegularFile);
 
 }  // namespace melvorin

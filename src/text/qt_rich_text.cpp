@@ -16,33 +16,11 @@ constexpr double kTwipsPerPixel = 15.0;
 
 QTextBlockFormat blockFormatOf(const ParagraphFormat& format) {
   QTextBlockFormat block;
-  switch (format.alignment) {
-    case Alignment::Left:
-      block.setAlignment(Qt::AlignLeft);
-      break;
-    case Alignment::Center:
-      block.setAlignment(Qt::AlignHCenter);
-      break;
-    case Alignment::Right:
-      block.setAlignment(Qt::AlignRight);
-      break;
-    case Alignment::Justify:
-      block.setAlignment(Qt::AlignJustify);
-      break;
-  }
-  block.setLeftMargin(format.leftIndent / kTwipsPerPixel);
-  block.setTextIndent(format.firstLineIndent / kTwipsPerPixel);
-  block.setRightMargin(format.rightIndent / kTwipsPerPixel);
+  block.setAlignment(qtAlignment(format.alignment));
+  block.setLeftMargin(pixelsOfTwips(format.leftIndent));
+  block.setTextIndent(pixelsOfTwips(format.firstLineIndent));
+  block.setRightMargin(pixelsOfTwips(format.rightIndent));
   return block;
-}
-
-QTextCharFormat charFormatOf(const CharFormat& format) {
-  QTextCharFormat character;
-  character.setFontWeight(format.bold ? QFont::Bold : QFont::Normal);
-  character.setFontItalic(format.italic);
-  character.setFontUnderline(format.underline);
-  if (format.halfPoints != kViewHalfPoints) character.setFontPointSize(format.halfPoints / 2.0);
-  return character;
 }
 
 Alignment alignmentOf(Qt::Alignment alignment) {
@@ -61,6 +39,31 @@ CharFormat charFormatOf(const QTextCharFormat& character) {
 int twipsOf(qreal pixels) { return static_cast<int>(std::lround(pixels * kTwipsPerPixel)); }
 
 }  // namespace
+
+qreal pixelsOfTwips(int twips) { return twips / kTwipsPerPixel; }
+
+Qt::Alignment qtAlignment(Alignment alignment) {
+  switch (alignment) {
+    case Alignment::Center:
+      return Qt::AlignHCenter;
+    case Alignment::Right:
+      return Qt::AlignRight;
+    case Alignment::Justify:
+      return Qt::AlignJustify;
+    case Alignment::Left:
+      break;
+  }
+  return Qt::AlignLeft;
+}
+
+QTextCharFormat qtCharFormat(const CharFormat& format) {
+  QTextCharFormat character;
+  character.setFontWeight(format.bold ? QFont::Bold : QFont::Normal);
+  character.setFontItalic(format.italic);
+  character.setFontUnderline(format.underline);
+  if (format.halfPoints != kViewHalfPoints) character.setFontPointSize(format.halfPoints / 2.0);
+  return character;
+}
 
 QFont viewFont() {
   QFont font(QStringLiteral("MS Sans Serif"));
@@ -103,7 +106,7 @@ void loadDocument(QTextDocument& target, const TextDocument& document) {
   const auto flushRuns = [&](int end) {
     if (runFormat && !(*runFormat == plain) && end > runStart) {
       select(runStart, end);
-      cursor.setCharFormat(charFormatOf(*runFormat));
+      cursor.setCharFormat(qtCharFormat(*runFormat));
     }
   };
   for (const Paragraph& paragraph : document.paragraphs) {
@@ -118,7 +121,7 @@ void loadDocument(QTextDocument& target, const TextDocument& document) {
     // An empty line keeps the height and underline it was given.
     if (paragraph.text().empty() && !paragraph.runs.empty() && !(paragraph.runs.front().format == plain)) {
       cursor.setPosition(position);
-      cursor.setBlockCharFormat(charFormatOf(paragraph.runs.front().format));
+      cursor.setBlockCharFormat(qtCharFormat(paragraph.runs.front().format));
     }
     for (const TextRun& run : paragraph.runs) {
       const int length = runLengths[runIndex++];

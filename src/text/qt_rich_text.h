@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QTextCharFormat>
 
 #include "text/text_document.h"
 
@@ -10,6 +11,11 @@ namespace melvorin {
 
 // The text view's font and the print document's: "MS Sans Serif" 13 pixels high.
 QFont viewFont();
+
+qreal pixelsOfTwips(int twips);
+Qt::Alignment qtAlignment(Alignment alignment);
+// Runs at the view's own size keep the font they are drawn in.
+QTextCharFormat qtCharFormat(const CharFormat& format);
 
 // Replaces the content of `target` with `document`, in one pass and outside the undo history. Runs at
 // the view's own size keep the document's default font.

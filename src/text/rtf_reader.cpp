@@ -1,5 +1,6 @@
 #include "text/rtf_reader.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <map>
@@ -16,6 +17,11 @@ namespace {
 constexpr int kRtfDefaultHalfPoints = 24;
 constexpr int kCp1251 = 1251;
 constexpr int kCp1252 = 1252;
+// Real documents nest groups a few dozen deep; past this a hostile file's groups keep the state they
+// find, so that the saved states stay few (each is forty bytes for a byte of the file).
+constexpr std::size_t kMaxGroupDepth = 1000;
+// Text bytes are decoded in pieces of at most this size.
+constexpr std::size_t kMaxPendingBytes = 4096;
 
 // Windows-1252 at 0x80 to 0x9F; above, it is Latin-1.
 constexpr std::array<char16_t, 32> kCp1252Controls = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
@@ -61,20 +67,26 @@ struct GroupState {
 
 class RtfReader {
  public:
-  explicit RtfReader(std::string_view rtf) : in_(rtf) {}
+  // With no document the reader only counts the bytes of the text, for reserving them.
+  RtfReader(std::string_view rtf, PackedText* document) : in_(rtf), document_(document) {}
 
-  TextDocument read() {
+  std::size_t read() {
     while (pos_ < in_.size()) {
       const char c = in_[pos_++];
       if (c == '{') {
         flushBytes();
-        stack_.push_back(state_);
+        if (stack_.size() < kMaxGroupDepth)
+          stack_.push_back(state_);
+        else
+          ++groupsPastDepth_;
         pendingSkip_ = 0;
       } else if (c == '}') {
         flushBytes();
         // A last paragraph without "\par" has the attributes of the document's own group.
-        if (stack_.size() == 1 && !paragraph_.runs.empty()) endParagraph();
-        if (!stack_.empty()) {
+        if (stack_.size() == 1 && paragraphHasText_) endParagraph();
+        if (groupsPastDepth_ > 0) {
+          --groupsPastDepth_;
+        } else if (!stack_.empty()) {
           state_ = stack_.back();
           stack_.pop_back();
         }
@@ -86,8 +98,8 @@ class RtfReader {
       }
     }
     flushBytes();
-    if (!paragraph_.runs.empty()) endParagraph();
-    return std::move(document_);
+    if (paragraphHasText_) endParagraph();
+    return textBytes_;
   }
 
  private:
@@ -268,6 +280,7 @@ class RtfReader {
     if (!bytes_.empty() && page != bytesCodepage_) flushBytes();
     bytesCodepage_ = page;
     bytes_ += static_cast<char>(byte);
+    if (bytes_.size() >= kMaxPendingBytes) flushBytes();
   }
 
   void codePoint(char32_t value) {
@@ -294,16 +307,20 @@ class RtfReader {
   }
 
   void appendText(const std::string& text) {
-    if (paragraph_.runs.empty() || paragraph_.runs.back().format != state_.character)
-      paragraph_.runs.push_back({std::string(), state_.character});
-    paragraph_.runs.back().text += text;
+    paragraphHasText_ = true;
+    if (document_)
+      document_->append(text, state_.character);
+    else
+      textBytes_ += text.size() + 2 * static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
   }
 
   void endParagraph() {
     flushBytes();
-    paragraph_.format = state_.paragraph;
-    document_.paragraphs.push_back(std::move(paragraph_));
-    paragraph_ = {};
+    if (document_)
+      document_->endParagraph(state_.paragraph);
+    else
+      ++textBytes_;
+    paragraphHasText_ = false;
   }
 
   std::string_view in_;
@@ -318,14 +335,22 @@ class RtfReader {
   int highSurrogate_ = 0;
   std::string bytes_;
   int bytesCodepage_ = kCp1251;
-  Paragraph paragraph_;
-  TextDocument document_;
+  std::size_t groupsPastDepth_ = 0;
+  bool paragraphHasText_ = false;
+  PackedText* document_;
+  std::size_t textBytes_ = 0;
 };
 
 }  // namespace
 
 bool holdsRtf(std::string_view bytes) { return bytes.starts_with("{\\rtf"); }
 
-TextDocument readRtf(std::string_view rtf) { return RtfReader(rtf).read(); }
+// Two passes: the first counts the text, so that its buffer is reserved once and never copied.
+PackedText readRtf(std::string_view rtf) {
+  PackedText document;
+  document.reserve(RtfReader(rtf, nullptr).read());
+  RtfReader(rtf, &document).read();
+  return document;
+}
 
 }  // namespace melvorin

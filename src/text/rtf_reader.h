@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "text/text_document.h"
+#include "text/packed_text.h"
 
 namespace melvorin {
 
@@ -14,6 +14,6 @@ bool holdsRtf(std::string_view bytes);
 // tables, fields and whatever else the reader does not know are left out, their text kept where it is
 // the document's own. 8-bit text is decoded by the charset of its font (Windows-1251 or -1252);
 // Unicode escapes are honoured. Never fails: damaged input gives what could be read.
-TextDocument readRtf(std::string_view rtf);
+PackedText readRtf(std::string_view rtf);
 
 }  // namespace melvorin

@@ -111,12 +111,15 @@ void appendCharFormat(std::string& out, const CharFormat& format, const CharForm
 
 }  // namespace
 
-std::string writeRtf(const TextDocument& document) {
+void writeRtf(std::size_t paragraphCount, const std::function<Paragraph(std::size_t)>& paragraphAt,
+              const std::function<void(std::string_view)>& write) {
+  constexpr std::size_t kPiece = 1 << 16;
   std::string out(kHeader);
   CharFormat current;
   out += "\\f0";
   appendNumber(out, "\\fs", current.halfPoints);
-  for (const Paragraph& paragraph : document.paragraphs) {
+  for (std::size_t index = 0; index < paragraphCount; ++index) {
+    const Paragraph paragraph = paragraphAt(index);
     appendParagraphFormat(out, paragraph.format);
     bool afterControlWord = true;
     for (const TextRun& run : paragraph.runs) {
@@ -130,9 +133,21 @@ std::string writeRtf(const TextDocument& document) {
       appendText(out, run.text);
     }
     out += "\\par\r\n";
+    if (out.size() >= kPiece) {
+      write(out);
+      out.clear();
+    }
   }
   out += "}\r\n";
-  return out;
+  write(out);
+}
+
+std::string writeRtf(const TextDocument& document) {
+  std::string rtf;
+  writeRtf(
+      document.paragraphs.size(), [&document](std::size_t index) { return document.paragraphs[index]; },
+      [&rtf](std::string_view piece) { rtf += piece; });
+  return rtf;
 }
 
 }  // namespace melvorin

@@ -1,5 +1,8 @@
 #include "text/text_files.h"
 
+#include <cerrno>
+
+#include "platform/failure.h"
 #include "platform/private_temporary_folder.h"
 #include "text/docx_writer.h"
 #include "text/rtf_writer.h"
@@ -15,12 +18,24 @@ void writeWhole(const std::string& nativePath, std::string_view bytes, FileSyste
 
 }  // namespace
 
-TextDocument readTextFile(const std::string& nativePath, FileSystem& files) {
-  return decodeTextFile(files.readFile(nativePath).view());
+PackedText readTextFile(const std::string& nativePath, FileSystem& files) {
+  try {
+    return decodeTextFile(files.readRegularFile(nativePath).view());
+  } catch (const Failure& failure) {
+    if (failure.error() == EFBIG && failure.path().empty()) throw Failure::system(EFBIG, nativePath);
+    throw;
+  }
 }
 
 void writeRtfFile(const std::string& nativePath, const TextDocument& document, FileSystem& files) {
   writeWhole(nativePath, writeRtf(document), files);
+}
+
+void writeRtfFile(const std::string& nativePath, const PackedText& document, FileSystem& files) {
+  files.replaceFile(nativePath, [&document](const PieceWriter& write) {
+    writeRtf(
+        document.paragraphCount(), [&document](std::size_t index) { return document.paragraph(index); }, write);
+  });
 }
 
 void writeDocxFile(const std::string& nativePath, std::string_view plainTextUtf8, FileSystem& files) {

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QLocale>
 #include <QMenuBar>
+#include <QStackedWidget>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -18,6 +19,7 @@
 #include "platform/failure.h"
 #include "platform/user_dialogs.h"
 #include "store/program_settings.h"
+#include "text/packed_text_view.h"
 #include "text/qt_rich_text.h"
 #include "text/text_files.h"
 #include "text/text_format_dialog.h"
@@ -34,6 +36,10 @@ constexpr const char* kOpenFilter = "Текстовые файлы (*.txt);;Вс
 constexpr const char* kSaveFilter = "Текстовые файлы (*.txt)";
 constexpr const char* kWordFilter = "Документ Word (*.docx)";
 constexpr int kHideDelayMs = 200;
+// Files up to these sizes open in the editor, whose document costs some hundred bytes a line (up to
+// about 20 MB more here); bigger ones open in the large-file view, which lays out only what it shows.
+constexpr std::size_t kEditorMaxTextBytes = 1 << 20;
+constexpr std::size_t kEditorMaxParagraphs = 20'000;
 
 // Row numbers as the window's font draws them: "MS Sans Serif" 11 pixels high.
 class NumberWidth final : public TextWidthMeasure {
@@ -77,13 +83,19 @@ TForm8::TForm8(const Services& services, QWidget* parent)
   setObjectName(QStringLiteral("TForm8"));
   setWindowTitle(QString::fromUtf8("Информация в текстовом виде"));
   resize(640, 440);
-  view_ = new QTextEdit(this);
+  views_ = new QStackedWidget(this);
+  view_ = new QTextEdit(views_);
   view_->setObjectName(QStringLiteral("RichEdit1"));
   view_->setAcceptRichText(true);
   view_->setFont(viewFont());
   view_->document()->setDefaultFont(viewFont());
   view_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  setCentralWidget(view_);
+  largeView_ = new PackedTextView(views_);
+  largeView_->setObjectName(QStringLiteral("LargeFileView"));
+  largeView_->setFont(viewFont());
+  views_->addWidget(view_);
+  views_->addWidget(largeView_);
+  setCentralWidget(views_);
   createMenus();
   connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &TForm8::rememberFocusWindow);
 }
@@ -110,22 +122,24 @@ void TForm8::createMenus() {
   connect(addItem(*file, "FileBack", "&Вернуться назад к таблице"), &QAction::triggered, this, &QWidget::hide);
 
   QMenu* edit = menuBar()->addMenu(QString::fromUtf8("&Правка"));
-  QAction* undo = addItem(*edit, "EditUndo", "&Назад");
+  undo_ = addItem(*edit, "EditUndo", "&Назад");
   QAction* copy = addItem(*edit, "EditCopy", "&Копировать");
-  QAction* paste = addItem(*edit, "EditPaste", "&Всавить");
-  QAction* cut = addItem(*edit, "EditCut", "Вы&резать");
+  paste_ = addItem(*edit, "EditPaste", "&Всавить");
+  cut_ = addItem(*edit, "EditCut", "Вы&резать");
   QAction* selectAll = addItem(*edit, "EditSelectAll", "Выделить вс&е");
-  connect(undo, &QAction::triggered, view_, &QTextEdit::undo);
-  connect(copy, &QAction::triggered, view_, &QTextEdit::copy);
-  connect(paste, &QAction::triggered, view_, &QTextEdit::paste);
-  connect(cut, &QAction::triggered, view_, &QTextEdit::cut);
-  connect(selectAll, &QAction::triggered, view_, &QTextEdit::selectAll);
-  undo->setEnabled(false);
+  connect(undo_, &QAction::triggered, view_, &QTextEdit::undo);
+  connect(copy, &QAction::triggered, this, [this] { showsLargeFile() ? largeView_->copy() : view_->copy(); });
+  connect(paste_, &QAction::triggered, view_, &QTextEdit::paste);
+  connect(cut_, &QAction::triggered, view_, &QTextEdit::cut);
+  connect(selectAll, &QAction::triggered, this,
+          [this] { showsLargeFile() ? largeView_->selectAll() : view_->selectAll(); });
+  undo_->setEnabled(false);
   copy->setEnabled(false);
-  cut->setEnabled(false);
-  connect(view_, &QTextEdit::undoAvailable, undo, &QAction::setEnabled);
+  cut_->setEnabled(false);
+  connect(view_, &QTextEdit::undoAvailable, undo_, &QAction::setEnabled);
   connect(view_, &QTextEdit::copyAvailable, copy, &QAction::setEnabled);
-  connect(view_, &QTextEdit::copyAvailable, cut, &QAction::setEnabled);
+  connect(view_, &QTextEdit::copyAvailable, cut_, &QAction::setEnabled);
+  connect(largeView_, &PackedTextView::copyAvailable, copy, &QAction::setEnabled);
 
   QMenu* options = menuBar()->addMenu(QString::fromUtf8("&Настройки"));
   connectItem(addItem(*options, "SettingsTextFormat", "Вывода информации в &текстовом виде"),
@@ -162,7 +176,10 @@ void TForm8::FormActivate() {
     addLine("Нет данных для отображения.");
     return;
   }
-  if (mode_ != TextViewMode::KeepContent) view_->clear();
+  if (mode_ != TextViewMode::KeepContent) {
+    showEditor();
+    view_->clear();
+  }
   switch (mode_) {
     case TextViewMode::ShowTable:
       loadDocument(*view_->document(), renderTable(TextForm::View));
@@ -187,29 +204,69 @@ TextDocument TForm8::renderTable(TextForm form) const {
   return melvorin::renderTable(table_, form, {options, clock_.now(), shortMonthNames_, *numberWidth_});
 }
 
+bool TForm8::showsLargeFile() const { return views_->currentWidget() == largeView_; }
+
+bool TForm8::viewIsEmpty() const {
+  return showsLargeFile() ? largeView_->document().empty() : view_->document()->isEmpty();
+}
+
+void TForm8::showEditor() {
+  if (!showsLargeFile()) return;
+  largeView_->setDocument({});
+  views_->setCurrentWidget(view_);
+  undo_->setEnabled(view_->document()->isUndoAvailable());
+  paste_->setEnabled(true);
+  cut_->setEnabled(view_->textCursor().hasSelection());
+}
+
+// The editor's content goes, so that only one copy of a text is held.
+void TForm8::showFile(PackedText document) {
+  if (document.text().size() <= kEditorMaxTextBytes && document.paragraphCount() <= kEditorMaxParagraphs) {
+    showEditor();
+    loadDocument(*view_->document(), document.toDocument());
+    return;
+  }
+  view_->clear();
+  views_->setCurrentWidget(largeView_);
+  largeView_->setDocument(std::move(document));
+  largeView_->setFocus();
+  undo_->setEnabled(false);
+  paste_->setEnabled(false);
+  cut_->setEnabled(false);
+}
+
 void TForm8::addLine(const char* utf8Text) {
+  if (showsLargeFile()) {
+    largeView_->appendParagraph(utf8Text);
+    return;
+  }
   QTextCursor cursor(view_->document());
   cursor.movePosition(QTextCursor::End);
   if (!view_->document()->isEmpty()) cursor.insertBlock();
   cursor.insertText(QString::fromUtf8(utf8Text));
 }
 
-std::string TForm8::viewText() const { return documentOf(*view_->document()).plainText(); }
+std::string TForm8::viewText() const {
+  return showsLargeFile() ? largeView_->document().plainText() : documentOf(*view_->document()).plainText();
+}
 
 void TForm8::openFile() {
   const auto path = dialogs_.chooseFileToOpen(kOpenFilter);
   // Whatever comes of the choice, a view left empty goes away.
   QTimer::singleShot(kHideDelayMs, this, [this] {
-    if (view_->document()->isEmpty()) hide();
+    if (viewIsEmpty()) hide();
   });
   if (!path) return;
-  const TextDocument document = readTextFile(*path, files_);
-  loadDocument(*view_->document(), document);
+  showFile(readTextFile(*path, files_));
 }
 
 void TForm8::saveFile() {
   const auto path = dialogs_.chooseFileToSave(kSaveFilter, "txt");
-  if (path) writeRtfFile(*path, documentOf(*view_->document()), files_);
+  if (!path) return;
+  if (showsLargeFile())
+    writeRtfFile(*path, largeView_->document(), files_);
+  else
+    writeRtfFile(*path, documentOf(*view_->document()), files_);
 }
 
 void TForm8::printTable() {

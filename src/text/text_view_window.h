@@ -10,6 +10,7 @@
 #include "text/table_text.h"
 
 class QAction;
+class QStackedWidget;
 class QTextEdit;
 class QWindow;
 
@@ -17,6 +18,8 @@ namespace melvorin {
 
 class Clock;
 class FileSystem;
+class PackedText;
+class PackedTextView;
 class PagePrinter;
 class SongTable;
 class TForm9;
@@ -37,6 +40,9 @@ enum class TextViewMode {
 // "Информация в текстовом виде": the table as text in a rich-text editor, which also opens, saves and
 // prints text files and hands its text to the word processor. Controls: RichEdit1 (the view) and the
 // menu items named after their roles (FileOpen, FileSave, ..., EditUndo, EditCopy, ...).
+// A file too big for the editor to hold in proportion to its size is shown read-only in a view that
+// lays out only what it shows (LargeFileView): Qt's document costs some hundred bytes per line and
+// minutes to lay out a file of millions of lines.
 class TForm8 : public QMainWindow {
   Q_OBJECT
 
@@ -62,6 +68,8 @@ class TForm8 : public QMainWindow {
   // Sets the mode and shows the window, which acts on the mode as it becomes active.
   void showInMode(TextViewMode mode);
   QTextEdit& view() { return *view_; }
+  PackedTextView& largeFileView() { return *largeView_; }
+  bool showsLargeFile() const;
 
   // The table rendered afresh in `form`, with the text format dialog's closing lines.
   TextDocument renderTable(TextForm form) const;
@@ -89,6 +97,9 @@ class TForm8 : public QMainWindow {
   void printFromWord(const std::string& plainText);
   void showSettings();
   void addLine(const char* utf8Text);
+  void showEditor();
+  void showFile(PackedText document);
+  bool viewIsEmpty() const;
   std::string viewText() const;
 
   const SongTable& table_;
@@ -105,7 +116,12 @@ class TForm8 : public QMainWindow {
   std::unique_ptr<TextWidthMeasure> numberWidth_;
 
   TextViewMode mode_ = TextViewMode::None;
+  QStackedWidget* views_ = nullptr;
   QTextEdit* view_ = nullptr;
+  PackedTextView* largeView_ = nullptr;
+  QAction* undo_ = nullptr;
+  QAction* paste_ = nullptr;
+  QAction* cut_ = nullptr;
   // The window of the program that had the focus last (its own dialogs and menus do not count).
   QPointer<QWindow> lastProgramWindow_;
 };

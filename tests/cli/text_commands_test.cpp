@@ -49,7 +49,7 @@ TEST_F(TextCommandsTest, ExportsWriteRtfAsTheViewSavesItAndADocx) {
   const std::string rtf = folder_.file("out.rtf");
   ASSERT_EQ(run({"export-rtf", list_, "-o", rtf, "--caption", "X"}), kExitOk) << err_.str();
   EXPECT_TRUE(test::readBytes(rtf).starts_with("{\\rtf1"));
-  const TextDocument read = readTextFile(rtf, systemFileSystem());
+  const TextDocument read = readTextFile(rtf, systemFileSystem()).toDocument();
   ASSERT_EQ(read.paragraphs.size(), 4u);
   EXPECT_EQ(read.paragraphs[1].text(), "1    C:\\K\\a.kar Песня       ");
   EXPECT_EQ(read.paragraphs[3].text(), " X");

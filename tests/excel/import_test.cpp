@@ -242,6 +242,10 @@ TEST(ExcelImport, ExportThenImportGivesEveryByteBack) {
   add(all);
   for (const char* text : {"_x0041_", "_x005F_", "a_x00e9_b", "_x12345_", "]]>", " lead and trail ", "\r\n", "_x"})
     add(text);
+  // A cell of megabytes, read on across the import's buffers and read-ahead chunks.
+  std::string huge;
+  while (huge.size() < (3 << 20)) huge += all;
+  add(huge);
   SongTable table;
   table.fill(std::vector<SongRow>(rows), FillMarks::None);
   table.renumber();
@@ -276,15 +280,27 @@ TEST(ExcelImport, DamagedOrForeignFilesFailWithTheirMessage) {
       {"text.xls", "not a workbook at all"},
       {"cut.xlsx", std::string("PK\x03\x04", 4) + "truncated zip"},
   };
+  auto expectDamaged = [](const std::string& path) {
+    try {
+      readWorkbook(path);
+      ADD_FAILURE() << path;
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.text(), notAWorkbookMessage(path)) << path;
+    }
+  };
   for (const Case& c : cases) {
     const std::string path = folder.file(c.name);
     test::writeBytes(path, c.bytes);
-    try {
-      readWorkbook(path);
-      ADD_FAILURE() << c.name;
-    } catch (const Failure& failure) {
-      EXPECT_EQ(failure.text(), notAWorkbookMessage(path)) << c.name;
-    }
+    expectDamaged(path);
+  }
+  // Sheets whose XML is not well-formed: tags that do not pair, an entity XML does not predefine, a
+  // byte that is not UTF-8.
+  for (const char* sheetData : {"<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>a</is></t></c></row>",
+                                "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>&e;</t></is></c></row>",
+                                "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>\xC3(</t></is></c></row>"}) {
+    const std::string path = folder.file("malformed.xlsx");
+    test::writeXlsxPackage(path, sheetData);
+    expectDamaged(path);
   }
   EXPECT_THROW(readWorkbook(folder.file("absent.xlsx")), Failure);
 }

@@ -5,13 +5,16 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <fstream>
 #include <random>
+#include <thread>
 
 #include "platform/cp1251.h"
 #include "platform/failure.h"
 #include "platform/file_system.h"
 #include "store_test_support.h"
 #include "support/delegating_file_system.h"
+#include "support/fifo_watchdog.h"
 
 namespace melvorin {
 namespace {
@@ -362,6 +365,28 @@ TEST(ListFileIo, AnUnreadableFileGivesAnErrorAndNoRows) {
     EXPECT_NE(read.error->find(utf8ToCp1251("Не удается прочитать файл списка")), std::string::npos);
     EXPECT_TRUE(read.rows.empty());
   }
+}
+
+// A window's open takes only regular files, and says so at once; the shell waits for a FIFO's writer
+// and reads what comes (`show <(…)`).
+TEST(ListFileIo, AFifoIsRefusedAtOnceForAWindowAndReadForTheShell) {
+  const TempFolder folder;
+  const std::string fifo = folder.file("fifo.mlv");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  {
+    const test::FifoWatchdog watchdog({fifo}, std::chrono::seconds(5));
+    const ListFileRead read = readBack(fifo);
+    EXPECT_FALSE(watchdog.fired()) << "the open waited for a writer";
+    ASSERT_TRUE(read.error);
+    EXPECT_EQ(*read.error, utf8ToCp1251("Не удается прочитать файл списка \"") + fifo +
+                               "\": " + Failure::notRegularFile(fifo).text());
+  }
+  ASSERT_FALSE(written(folder.file("list.mlv"), tableOf({RowCells{"1", "a.kar", "/m/", "", "", "", "", "", "", ""}})));
+  const std::string bytes = readBytes(folder.file("list.mlv"));
+  std::thread writer([&] { std::ofstream(fifo, std::ios::binary) << bytes; });
+  const std::vector<SongRow> rows = readListFile(fifo, systemFileSystem(), ListSource::AnyFile);
+  writer.join();
+  EXPECT_EQ(rows.size(), 1u);
 }
 
 }  // namespace

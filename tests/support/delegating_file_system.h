@@ -14,6 +14,7 @@ class DelegatingFileSystem : public FileSystem {
   bool isFile(const std::string& path) override { return real().isFile(path); }
   bool sameFile(const std::string& first, const std::string& second) override { return real().sameFile(first, second); }
   FileBytes readFile(const std::string& path, std::size_t limit) override { return real().readFile(path, limit); }
+  FileBytes readRegularFile(const std::string& path) override { return real().readRegularFile(path); }
   FileHead readFileHead(int folderFd, const char* name, std::span<char> buffer) override {
     return real().readFileHead(folderFd, name, buffer);
   }

@@ -20,6 +20,8 @@ std::vector<std::string> linesOf(const TextDocument& document) {
   return lines;
 }
 
+std::vector<std::string> linesOf(const PackedText& packed) { return linesOf(packed.toDocument()); }
+
 TextDocument sampleDocument() {
   const CharFormat plain;
   CharFormat bold = plain;
@@ -39,7 +41,7 @@ TextDocument sampleDocument() {
 
 TEST(Rtf, RoundTripKeepsParagraphsAttributesAndEveryCharacter) {
   const TextDocument document = sampleDocument();
-  EXPECT_EQ(readRtf(writeRtf(document)), document);
+  EXPECT_EQ(readRtf(writeRtf(document)).toDocument(), document);
 }
 
 TEST(Rtf, WriterEscapesAndStaysSevenBitWindows1251) {
@@ -57,7 +59,7 @@ TEST(Rtf, WriterEscapesAndStaysSevenBitWindows1251) {
 }
 
 TEST(Rtf, ReadsWhatLibreOfficeWrote) {
-  const TextDocument document = readRtf(test::readBytes(kData / "libreoffice.rtf"));
+  const TextDocument document = readRtf(test::readBytes(kData / "libreoffice.rtf")).toDocument();
   ASSERT_EQ(linesOf(document), (std::vector<std::string>{"Караоке файлы", "Обычный жирный курсив подчёркнутый текст",
                                                          "Крупно справа", "Отступ слева: Ünïcødé 日本 €"}));
   EXPECT_EQ(document.paragraphs[0].format.alignment, Alignment::Center);
@@ -74,7 +76,7 @@ TEST(Rtf, ReadsWhatLibreOfficeWrote) {
 }
 
 TEST(Rtf, ReadsWhatWordWrites) {
-  const TextDocument document = readRtf(test::readBytes(kData / "word.rtf"));
+  const TextDocument document = readRtf(test::readBytes(kData / "word.rtf")).toDocument();
   ASSERT_EQ(linesOf(document),
             (std::vector<std::string>{"Караоке файлы", "Песня курсивом и подчеркнутая\t日本", "Café {right}"}));
   EXPECT_EQ(document.paragraphs[0].format.alignment, Alignment::Center);
@@ -114,7 +116,7 @@ TEST(TextFile, NonRtfIsPlainTextInUtf8OrWindows1251) {
       {"empty file", "", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(linesOf(decodeTextFile(c.bytes)), c.lines) << c.name;
-  EXPECT_EQ(decodeTextFile(writeRtf(sampleDocument())), sampleDocument()) << "RTF is read as RTF";
+  EXPECT_EQ(decodeTextFile(writeRtf(sampleDocument())).toDocument(), sampleDocument()) << "RTF is read as RTF";
 }
 
 }  // namespace

@@ -2,16 +2,20 @@
 #include "text/text_view_window.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QPrinter>
 #include <QProcess>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
@@ -26,9 +30,11 @@
 #include "platform/private_temporary_folder.h"
 #include "support/delegating_file_system.h"
 #include "support/fake_desktop_launcher.h"
+#include "support/fifo_watchdog.h"
 #include "support/pdf_words.h"
 #include "support/temp_folder.h"
 #include "text/desktop_word_processor.h"
+#include "text/packed_text_view.h"
 #include "text/qt_rich_text.h"
 #include "text/text_files.h"
 #include "text/text_format_dialog.h"
@@ -209,9 +215,16 @@ TEST_F(TextViewTest, OpenLoadsTextOrRichTextAndAnEmptyViewHidesAfterTheChoice) {
   EXPECT_EQ(dialogs.openFilters.back(), "Текстовые файлы (*.txt);;Все файлы (*)");
   EXPECT_EQ(viewText(), QString::fromUtf8("первая\nвторая"));
 
-  dialogs.openAnswers.push_back(files.file("absent.txt"));
-  run(view(), "FileOpen");
-  ASSERT_EQ(dialogs.messages.size(), 1u);
+  const std::string fifo = files.file("fifo.txt");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  for (const std::string& path : {files.file("absent.txt"), fifo}) {
+    const test::FifoWatchdog watchdog({fifo}, std::chrono::seconds(5));
+    dialogs.openAnswers.push_back(path);
+    run(view(), "FileOpen");
+    EXPECT_FALSE(watchdog.fired()) << "the open waited for a writer";
+  }
+  ASSERT_EQ(dialogs.messages.size(), 2u);
+  EXPECT_EQ(dialogs.messages[1], failureMessage(Failure::notRegularFile(fifo)));
   EXPECT_EQ(viewText(), QString::fromUtf8("первая\nвторая")) << "a failed open keeps the content";
   QTest::qWait(300);
   EXPECT_TRUE(view().isVisible());
@@ -232,7 +245,7 @@ TEST_F(TextViewTest, SaveModeWritesTheSaveRenderingAsRtfAndOpenReadsItBack) {
   EXPECT_EQ(dialogs.saveFilters.back(), "Текстовые файлы (*.txt)");
   EXPECT_EQ(dialogs.saveSuffixes.back(), "txt");
   ASSERT_TRUE(test::readBytes(saved).starts_with("{\\rtf1"));
-  const TextDocument read = readTextFile(saved, systemFileSystem());
+  const TextDocument read = readTextFile(saved, systemFileSystem()).toDocument();
   ASSERT_EQ(read.paragraphs.size(), 2u);
   EXPECT_EQ(read.paragraphs[0].text(), "1    /m/Песня\t      ");
 
@@ -276,6 +289,94 @@ TEST_F(TextViewTest, EditItemsFollowUndoAndSelection) {
   EXPECT_FALSE(copy->isEnabled());
   run(view(), "EditPaste");
   EXPECT_TRUE(viewText().startsWith(QString::fromUtf8("Караоке файлы")));
+}
+
+// Past what the editor lays out in about a second, a file opens read-only in the view that lays out only
+// the lines it shows; there the keys, the mouse, the menu's copy and the file commands still work.
+TEST_F(TextViewTest, ABigFileOpensInTheLargeFileViewWhereKeysMouseCopyAndSavingWork) {
+  openTable();
+  std::string bytes;
+  for (int line = 0; line < 30'000; ++line) bytes += "line " + std::to_string(line) + "\n";
+  const std::string big = files.file("big.txt");
+  test::writeBytes(big, bytes);
+  dialogs.openAnswers.push_back(big);
+  run(main(), "N21");
+  activate(view());
+  ASSERT_TRUE(view().showsLargeFile());
+  PackedTextView& large = view().largeFileView();
+  EXPECT_TRUE(viewText().isEmpty()) << "the editor holds no second copy";
+  for (const char* item : {"EditUndo", "EditPaste", "EditCut", "EditCopy"})
+    EXPECT_FALSE(view().findChild<QAction*>(item)->isEnabled()) << item;
+
+  QTest::keyClick(&large, Qt::Key_Right, Qt::ControlModifier);
+  EXPECT_EQ(large.cursorPosition(), 5u) << "the next word";
+  const std::size_t endOf10 = bytes.find("line 10\n") + 7;
+  QTest::keyClick(&large, Qt::Key_Home, Qt::ControlModifier);
+  for (int line = 0; line < 10; ++line) QTest::keyClick(&large, Qt::Key_Down);
+  QTest::keyClick(&large, Qt::Key_End);
+  ASSERT_EQ(large.cursorPosition(), endOf10);
+  for (const Qt::Key key : {Qt::Key_Up, Qt::Key_Up, Qt::Key_Down, Qt::Key_Down}) QTest::keyClick(&large, key);
+  EXPECT_EQ(large.cursorPosition(), endOf10) << "the column is kept across the shorter \"line 9\"";
+  QTest::keyClick(&large, Qt::Key_Home, Qt::ControlModifier);
+  QTest::keyClick(&large, Qt::Key_Down, Qt::ShiftModifier);
+  EXPECT_EQ(large.selectedText(), "line 0\n");
+  EXPECT_TRUE(view().findChild<QAction*>("EditCopy")->isEnabled());
+  QTest::keyClick(&large, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("line 0\n"));
+
+  QTextLayout probe(QStringLiteral("x"), large.font());
+  probe.beginLayout();
+  QTextLine probeLine = probe.createLine();
+  probeLine.setLineWidth(100);
+  const qreal lineHeight = probeLine.height();
+  probe.endLayout();
+  QTest::keyClick(&large, Qt::Key_End, Qt::ControlModifier);
+  EXPECT_EQ(large.cursorPosition(), bytes.size() - 1);
+  const auto linesFromTheTop = std::count(bytes.begin() + static_cast<long>(large.topPosition()), bytes.end(), '\n');
+  EXPECT_LE(linesFromTheTop * lineHeight, large.viewport()->height()) << "the last line is shown whole";
+  EXPECT_GT((linesFromTheTop + 1) * lineHeight, large.viewport()->height() - 8) << "and the view is full";
+  EXPECT_EQ(large.verticalScrollBar()->value(), large.verticalScrollBar()->maximum());
+  QTest::keyClick(&large, Qt::Key_Home, Qt::ShiftModifier);
+  EXPECT_EQ(large.selectedText(), "line 29999");
+  const std::size_t top = large.topPosition();
+  QTest::keyClick(&large, Qt::Key_PageUp);
+  EXPECT_LT(large.topPosition(), top);
+
+  QTest::keyClick(&large, Qt::Key_Home, Qt::ControlModifier);
+  QTest::mouseClick(large.viewport(), Qt::LeftButton, {}, QPoint(1, static_cast<int>(4 + 2.5 * lineHeight)));
+  EXPECT_EQ(large.cursorPosition(), bytes.find("line 2\n"));
+  QTest::mouseClick(large.viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                    QPoint(1, static_cast<int>(4 + 3.5 * lineHeight)));
+  EXPECT_EQ(large.selectedText(), "line 2\n");
+  QTest::mouseDClick(large.viewport(), Qt::LeftButton, {}, QPoint(10, static_cast<int>(4 + 2.5 * lineHeight)));
+  EXPECT_EQ(large.selectedText(), "line") << "a double click takes the word";
+  QTest::mousePress(large.viewport(), Qt::LeftButton, {}, QPoint(1, static_cast<int>(4 + 0.5 * lineHeight)));
+  const QPointF below(1, large.viewport()->height() + 20);
+  QMouseEvent drag(QEvent::MouseMove, below, large.viewport()->mapToGlobal(below), Qt::NoButton, Qt::LeftButton, {});
+  QApplication::sendEvent(large.viewport(), &drag);
+  for (int wait = 0; wait < 250 && large.cursorPosition() <= bytes.find("line 3\n"); ++wait) QTest::qWait(20);
+  QTest::mouseRelease(large.viewport(), Qt::LeftButton, {}, QPoint(1, large.viewport()->height() + 20));
+  EXPECT_GT(large.cursorPosition(), bytes.find("line 3\n")) << "a drag held below the view goes on by itself";
+  run(view(), "EditSelectAll");
+  EXPECT_EQ(large.selectedText(), bytes.substr(0, bytes.size() - 1));
+
+  const std::string saved = files.file("saved.txt");
+  dialogs.saveAnswers.push_back(saved);
+  run(view(), "FileSave");
+  const PackedText read = readTextFile(saved, systemFileSystem());
+  ASSERT_EQ(read.paragraphCount(), 30'000u);
+  EXPECT_EQ(read.paragraph(29'999).text(), "line 29999");
+  run(view(), "FilePrintFromWord");
+  ASSERT_EQ(wordProcessor.printed.size(), 1u);
+  EXPECT_EQ(wordProcessor.printed[0], bytes);
+
+  const std::string small = files.file("small.txt");
+  test::writeBytes(small, "small\n");
+  dialogs.openAnswers.push_back(small);
+  run(view(), "FileOpen");
+  EXPECT_FALSE(view().showsLargeFile());
+  EXPECT_EQ(viewText(), QStringLiteral("small"));
+  EXPECT_TRUE(view().findChild<QAction*>("EditPaste")->isEnabled());
 }
 
 TEST_F(TextViewTest, PrintRendersTheTableAfreshIntoThePrinter) {
