@@ -133,8 +133,13 @@ std::uint32_t SubstringAutomaton::newState(std::uint32_t length) {
 // A copy of `state` that takes over its strings up to `length` characters.
 std::uint32_t SubstringAutomaton::cloneOf(std::uint32_t state, std::uint32_t length) {
   const std::uint32_t clone = newState(length);
-  for (std::uint32_t edge = states_[state].firstEdge; edge != kNone; edge = edges_[edge].next)
-    setTarget(clone, edges_[edge].byte, edges_[edge].target);
+  // The copy has no edges yet, so its list needs no search.
+  for (std::uint32_t edge = states_[state].firstEdge; edge != kNone; edge = edges_[edge].next) {
+    edges_.push_back({edges_[edge].target, states_[clone].firstEdge, edges_[edge].byte});
+    states_[clone].firstEdge = static_cast<std::uint32_t>(edges_.size() - 1);
+  }
+  states_[clone].bytes = states_[state].bytes;
+  if (states_[state].table != kNone && tables_.size() < kMostTables) addTable(clone);
   states_[clone].link = states_[state].link;
   states_[state].link = clone;
   return clone;
