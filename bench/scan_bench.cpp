@@ -131,9 +131,10 @@ BENCHMARK(BM_CliScan)
     ->UseRealTime();
 
 // A whole melvorin-cli update of a list scanned from the unchanged tree, the list file read and the new
-// one written: against BM_CliScan with the default readers. Arguments: cache.
+// one written: against BM_CliScan with the default readers. Arguments: tree, cache.
 void BM_CliUpdateUnchanged(benchmark::State& state) {
-  const std::string root = melvorin::bench::ensureTree(melvorin::bench::kBigTree);
+  const TreeShape& tree = treeOf(state.range(0));
+  const std::string root = melvorin::bench::ensureTree(tree);
   const std::string old = (std::filesystem::temp_directory_path() / "melvorin-bench-old.mlv").string();
   const std::string list = (std::filesystem::temp_directory_path() / "melvorin-bench-updated.mlv").string();
   std::istringstream noInput;
@@ -141,16 +142,20 @@ void BM_CliUpdateUnchanged(benchmark::State& state) {
   if (melvorin::cli::run({"scan", root, "-o", old}, noInput, scanOut, scanErr) != melvorin::cli::kExitOk)
     state.SkipWithError(scanErr.str().c_str());
   for (auto _ : state) {
-    if (!prepareCache(state, state.range(0))) break;
+    if (!prepareCache(state, state.range(1))) break;
     std::ostringstream out, err;
     if (melvorin::cli::run({"update", old, "-o", list}, noInput, out, err) != melvorin::cli::kExitOk)
       state.SkipWithError(err.str().c_str());
   }
-  label(state, melvorin::bench::kBigTree, state.range(0));
+  label(state, tree, state.range(1));
   std::filesystem::remove(old);
   std::filesystem::remove(list);
 }
-BENCHMARK(BM_CliUpdateUnchanged)->Arg(kWarm)->Arg(kCold)->ArgName("cold")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CliUpdateUnchanged)
+    ->ArgsProduct({{1, 2}, {kWarm, kCold}})
+    ->ArgNames({"tree", "cold"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Lists the tree breadth first, one folder open at a time; `visit(dir, folder, entry)` is called for every
 // entry but "." and ".." and says whether the entry is a folder to enter. What the floors share.

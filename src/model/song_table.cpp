@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/cp1251.h"
+#include "platform/parallel_pieces.h"
 
 namespace melvorin {
 
@@ -93,12 +94,17 @@ void SongTable::fill(std::vector<SongRow> rows, FillMarks marks) {
   const ChangeBatch batch(*this);
   rowsAboutToChange();
   rows_ = std::move(rows);
-  files_.clear();
-  files_.reserve(rows_.size());
-  for (std::size_t i = 0; i < rows_.size(); ++i) {
-    files_.push_back(fileOf(rows_[i]));
-    if (marks == FillMarks::None) rows_[i].cells.set(kNumberColumn, numberText(static_cast<int>(i + 1), false));
-  }
+  files_.assign(rows_.size(), {});
+  // The rows of a big table are taken in by several threads, each its own stretch.
+  constexpr std::size_t kRowsPerThread = 8192;
+  const std::size_t stretches = std::clamp<std::size_t>(rows_.size() / kRowsPerThread, 1, kMostParallelPieces);
+  runPiecesAtOnce(stretches, [&](std::size_t stretch) {
+    const std::size_t end = rows_.size() * (stretch + 1) / stretches;
+    for (std::size_t i = rows_.size() * stretch / stretches; i < end; ++i) {
+      files_[i] = fileOf(rows_[i]);
+      if (marks == FillMarks::None) rows_[i].cells.set(kNumberColumn, numberText(static_cast<int>(i + 1), false));
+    }
+  });
   storedRowCount_ = rowCount();
 }
 

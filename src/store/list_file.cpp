@@ -12,6 +12,7 @@
 
 #include "platform/cp1251.h"
 #include "platform/failure.h"
+#include "platform/parallel_pieces.h"
 
 namespace melvorin {
 
@@ -44,6 +45,8 @@ void appendCellLine(std::string& out, std::string_view text) {
 class LineReader {
  public:
   explicit LineReader(std::string_view bytes) : rest_(bytes), fileSize_(bytes.size()) {}
+  // From `start`, the beginning of a line, on.
+  LineReader(std::string_view bytes, std::size_t start) : rest_(bytes.substr(start)), fileSize_(bytes.size()) {}
   bool atEnd() const { return rest_.empty(); }
   std::string_view rest() const { return rest_; }
   std::size_t fileSize() const { return fileSize_; }
@@ -116,15 +119,23 @@ std::string impossibleCountError(int lineNumber, std::string_view line, std::str
          utf8ToCp1251(" не может быть числом " + std::string(what) + ".");
 }
 
+std::int64_t lineEndsIn(std::string_view text) {
+  std::int64_t ends = 0;
+  const char* end = text.data() + text.size();
+  for (const char* at = text.data(); (at = static_cast<const char*>(std::memchr(at, '\n', end - at))); ++at) ++ends;
+  return ends;
+}
+
 // Lines left to read, the last one counted even without its line end.
 std::int64_t lineCount(std::string_view rest) {
-  const auto ends = static_cast<std::int64_t>(std::count(rest.begin(), rest.end(), '\n'));
-  return ends + (!rest.empty() && rest.back() != '\n' ? 1 : 0);
+  return lineEndsIn(rest) + (!rest.empty() && rest.back() != '\n' ? 1 : 0);
 }
 
 // The whole-file check, before a single row is made: the signature, counts that are integers and can
-// be right, and rows that fit in memory. Leaves `lines` at the first data row.
-HeadCheck checkHead(LineReader& lines) {
+// be right, and rows that fit in memory. Leaves `lines` at the first data row. `countLines` gives the
+// lines of the rest, as lineCount() does.
+template <typename CountLines>
+HeadCheck checkHead(LineReader& lines, CountLines&& countLines) {
   if (lines.next() != kListFileSignature)
     return utf8ToCp1251("Данный файл не является файлом Melvorin.\n\rЛибо файл поврежден.");
   const std::string_view rowCountLine = lines.next();
@@ -138,7 +149,7 @@ HeadCheck checkHead(LineReader& lines) {
   // Every row has at least its number; and a file that cannot hold one row of the stated width was not
   // written with it.
   const std::int64_t declaredRows = *rowCount - 1;
-  const std::int64_t linesLeft = lineCount(lines.rest());
+  const std::int64_t linesLeft = countLines(lines.rest());
   if (*columnCount < 1 || (declaredRows > 0 && *columnCount > linesLeft))
     return impossibleCountError(3, columnCountLine, "столбцов");
 
@@ -156,19 +167,22 @@ HeadCheck checkHead(LineReader& lines) {
   return Layout{rows, *columnCount};
 }
 
-Layout checkedLayout(LineReader& lines) {
-  HeadCheck head = checkHead(lines);
+template <typename CountLines>
+Layout checkedLayout(LineReader& lines, CountLines&& countLines) {
+  HeadCheck head = checkHead(lines, countLines);
   if (auto* error = std::get_if<std::string>(&head)) throw Failure::conversion(std::move(*error));
   return std::get<Layout>(head);
 }
 
-// Hands the cells of every row to onRow; a row cut short by the end of the file is completed with
-// empty cells.
+Layout checkedLayout(LineReader& lines) { return checkedLayout(lines, lineCount); }
+
+// Hands the cells of `rows` rows from `lines` on to onRow; a row cut short by the end of the file is
+// completed with empty cells.
 template <typename OnRow>
-void forEachRow(LineReader& lines, const Layout& layout, OnRow&& onRow) {
-  for (std::int64_t row = 0; row < layout.rows; ++row) {
+void forEachRow(LineReader& lines, std::int64_t columns, std::int64_t rows, OnRow&& onRow) {
+  for (std::int64_t row = 0; row < rows; ++row) {
     ListFileCells cells{};
-    for (std::int64_t column = 0; column < layout.columns && !lines.atEnd(); ++column) {
+    for (std::int64_t column = 0; column < columns && !lines.atEnd(); ++column) {
       const std::string_view cell = lines.next();
       if (column < kColumnCount) cells[static_cast<std::size_t>(column)] = cell;
     }
@@ -176,6 +190,53 @@ void forEachRow(LineReader& lines, const Layout& layout, OnRow&& onRow) {
     lines.next();  // the separator line
   }
 }
+
+// Bytes of the rows that one thread decodes at least: below that, starting a thread costs more than it saves.
+constexpr std::size_t kSliceBytes = 512 * 1024;
+
+// The rows' lines cut into slices of about equal size, one per thread, with the line ends of each counted
+// at once: the count is what the head's check needs, and it tells where each slice's rows begin.
+class BodySlices {
+ public:
+  explicit BodySlices(std::string_view body)
+      : body_(body), starts_(std::clamp<std::size_t>(body.size() / kSliceBytes, 1, kMostParallelPieces)) {
+    const std::size_t count = starts_.size();
+    for (std::size_t slice = 0; slice < count; ++slice) starts_[slice] = body.size() / count * slice;
+    endsBefore_.assign(count + 1, 0);
+    runPiecesAtOnce(count, [this](std::size_t slice) {
+      const std::size_t end = slice + 1 < starts_.size() ? starts_[slice + 1] : body_.size();
+      endsBefore_[slice + 1] = lineEndsIn(body_.substr(starts_[slice], end - starts_[slice]));
+    });
+    for (std::size_t slice = 1; slice <= count; ++slice) endsBefore_[slice] += endsBefore_[slice - 1];
+  }
+
+  std::size_t count() const { return starts_.size(); }
+  std::int64_t lineCount() const { return endsBefore_.back() + (!body_.empty() && body_.back() != '\n' ? 1 : 0); }
+
+  struct Line {
+    std::int64_t number;  // from 0, the first line of the rows
+    std::size_t start;    // in the rows' lines
+  };
+  // The first line that begins at or after the slice's start (the end of the rows when none does).
+  Line firstLineOf(std::size_t slice) const {
+    const std::size_t start = starts_[slice];
+    if (start == 0 || body_[start - 1] == '\n') return {endsBefore_[slice], start};
+    const std::size_t lineEnd = body_.find('\n', start);
+    return {endsBefore_[slice] + 1, lineEnd == std::string_view::npos ? body_.size() : lineEnd + 1};
+  }
+
+  // The first row that begins in the slice or after it, as a row number, at most `layout.rows`.
+  std::int64_t firstRowOf(std::size_t slice, const Layout& layout) const {
+    if (slice == count()) return layout.rows;
+    const std::int64_t linesPerRow = layout.columns + 1;
+    return std::min(layout.rows, (firstLineOf(slice).number + linesPerRow - 1) / linesPerRow);
+  }
+
+ private:
+  std::string_view body_;
+  std::vector<std::size_t> starts_;
+  std::vector<std::int64_t> endsBefore_;  // [slice]: line ends before the slice's start; [count]: all of them
+};
 
 }  // namespace
 
@@ -214,19 +275,36 @@ void writeListFile(const std::string& nativePath, const SongTable& table, FileSy
   }
 }
 
+// The rows of a big file are decoded by several threads, each from the first row that begins in its slice.
 std::vector<SongRow> decodeListFile(std::string_view bytes) {
   LineReader lines(bytes);
-  const Layout layout = checkedLayout(lines);
-  std::vector<SongRow> rows;
-  // Room for every row, so that the vector does not move them as it grows.
-  rows.reserve(static_cast<std::size_t>(layout.rows));
-  forEachRow(lines, layout, [&rows](const ListFileCells& cells) { rows.push_back(SongRow{RowCells(cells), {}}); });
+  std::optional<BodySlices> slices;
+  const Layout layout = checkedLayout(lines, [&slices](std::string_view body) {
+    slices.emplace(body);
+    return slices->lineCount();
+  });
+  std::vector<SongRow> rows(static_cast<std::size_t>(layout.rows));
+  if (rows.empty()) return rows;
+  const std::string_view body = lines.rest();
+  runPiecesAtOnce(slices->count(), [&](std::size_t slice) {
+    const std::int64_t first = slices->firstRowOf(slice, layout);
+    const std::int64_t end = slices->firstRowOf(slice + 1, layout);
+    if (first >= end) return;
+    const BodySlices::Line line = slices->firstLineOf(slice);
+    LineReader from(body, line.start);
+    for (std::int64_t skipped = line.number; skipped < first * (layout.columns + 1); ++skipped) from.next();
+    auto row = rows.begin() + first;
+    forEachRow(from, layout.columns, end - first, [&row](const ListFileCells& cells) {
+      *row++ = SongRow{RowCells(cells), {}};
+    });
+  });
   return rows;
 }
 
 void decodeListFile(std::string_view bytes, const ListFileRowHandler& onRow) {
   LineReader lines(bytes);
-  forEachRow(lines, checkedLayout(lines), onRow);
+  const Layout layout = checkedLayout(lines);
+  forEachRow(lines, layout.columns, layout.rows, onRow);
 }
 
 std::vector<SongRow> readListFile(const std::string& nativePath, FileSystem& files, ListSource source) {

@@ -79,6 +79,20 @@ TEST(SongTable, FillKeepsFilesAndListMarks) {
   EXPECT_EQ(table.cell(0, 2), "2");
 }
 
+TEST(SongTable, ABigFillNumbersEveryRowAndKeepsEveryFile) {
+  // Enough rows to be taken in by several threads.
+  constexpr int kRows = 50'000;
+  std::vector<SongRow> rows;
+  for (int row = 1; row <= kRows; ++row)
+    rows.push_back(songRow(std::to_string(row) + ".kar", "/m/" + std::to_string(row % 7) + "/"));
+  SongTable table;
+  table.fill(std::move(rows), FillMarks::None);
+  for (int row = 1; row <= kRows; ++row) {
+    ASSERT_EQ(table.cell(kNumberColumn, row), std::to_string(row));
+    ASSERT_EQ(table.filePath(row), "/m/" + std::to_string(row % 7) + "/" + std::to_string(row) + ".kar");
+  }
+}
+
 TEST(SongTable, EditedNameSurvivesRefreshWhileDiskNameStays) {
   SongTable table = tableOf({"a.kar"});
   table.setCell(kFileNameColumn, 1, "new.kar");

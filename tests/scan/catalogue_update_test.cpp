@@ -193,14 +193,38 @@ TEST_F(CatalogueUpdateTest, RowsFromAListFileAreFoundByTheirFolderAndNameTexts) 
   writeListFile(list, table_, systemFileSystem());
   table_.fill(readListFile(list, systemFileSystem()), FillMarks::FromNumberText);
   ASSERT_TRUE(table_.nativePath(1).empty());
+  // A second row of d.kar, its name holding the subfolder: it shares the first row's fate.
+  table_.appendRows({SongRow{RowCells{{}, "sub/d.kar", root() + "/", "second"}, {}}});
   std::filesystem::remove(path("a.kar"));
+  setModified(path("b.kar"), kOldTime + 60);
 
   const CatalogueUpdate result = update(false);
 
-  EXPECT_EQ(result.counts, (UpdateCounts{3, 0, 0, 1}));
-  EXPECT_TRUE(files_.read().empty());
-  EXPECT_THAT(column(table_, kFileNameColumn), ElementsAre("b.kar", "c.kar", "d.kar"));
-  EXPECT_THAT(marks(table_), ElementsAre(true, false, false));
+  EXPECT_EQ(result.counts, (UpdateCounts{3, 1, 0, 1}));
+  EXPECT_EQ(files_.read(), (std::set<std::string>{"b.kar"}));
+  EXPECT_THAT(column(table_, kFileNameColumn), ElementsAre("b.kar", "c.kar", "d.kar", "sub/d.kar"));
+  EXPECT_THAT(marks(table_), ElementsAre(true, false, false, false));
+  EXPECT_EQ(table_.cell(kTimeColumn, 1), texts_.time(kOldTime + 60));
+}
+
+// Two updates one after the other on the same thread, whose lists number the same folder differently.
+TEST_F(CatalogueUpdateTest, AnUpdateAfterAnotherOnTheSameThreadFindsItsOwnRows) {
+  addFile("sub/deeper/e.kar", nextSong_++);
+  const std::string deeper = root() + "/sub/deeper";
+  scan();
+  const std::string list = folder_.file("list.mlv");
+  writeListFile(list, table_, systemFileSystem());
+  const SongRow e = readListFile(list, systemFileSystem()).back();
+  ASSERT_EQ(e.cells[kFileNameColumn], "e.kar");
+  // The second list names a folder inside before e.kar's, so that e.kar's folder has another number.
+  const SongRow gone{RowCells{{}, "z.kar", deeper + "/more/"}, {}};
+  for (const std::vector<SongRow>& rows : {std::vector<SongRow>{e}, std::vector<SongRow>{gone, e}}) {
+    SongTable table;
+    table.fill(rows, FillMarks::None);
+    const CatalogueUpdate result = updateCatalogue(table, deeper, {WalkLimits{}, false, 1}, texts_, {}, files_);
+    EXPECT_EQ(result.counts, (UpdateCounts{1, 0, 0, rows.size() == 2 ? 1 : 0})) << rows.size() << " rows";
+    EXPECT_TRUE(files_.read().empty()) << rows.size() << " rows";
+  }
 }
 
 // A folder and files named in Windows-1251 bytes ("Рус", "Песня"), as copied from Windows.
@@ -280,6 +304,12 @@ TEST(CommonFolder, IsTheDeepestWholeFolderOfEveryRowThatNamesAFile) {
     // The update offers it, or while it is none the last scanned folder.
     EXPECT_EQ(updateFolderOffer(table, utf8ToCp1251("/дом")), c.common.empty() ? "/дом" : c.common);
   }
+  // A name that holds a folder of its own lies deeper than the other rows of its folder text.
+  std::vector<SongRow> rows;
+  for (const char* name : {"b/x.kar", "x.kar"}) rows.push_back({RowCells{{}, name, "/m/a/"}, {}});
+  SongTable named;
+  named.fill(std::move(rows), FillMarks::None);
+  EXPECT_EQ(commonFolder(named), "/m/a");
 }
 
 TEST(UpdateReport, SaysWhatBecameOfTheRows) {

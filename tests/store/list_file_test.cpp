@@ -237,6 +237,42 @@ TEST(ListFileDecode, TheRowHandlerSeesTheRowsTheVectorGets) {
   EXPECT_EQ(calls, 0);
 }
 
+TEST(ListFileDecode, BigFilesDecodedInSlicesGiveTheRowsOfTheRowByRowReading) {
+  // Several megabytes, so that the rows are decoded in slices whose edges fall anywhere in a row: cells of
+  // random lengths, one longer than a slice, CR LF or LF, more or fewer than ten cells, and files that
+  // declare fewer rows than they hold or end inside a row.
+  struct Case {
+    const char* what;
+    int columns;
+    std::string_view lineEnd;
+    int declaredRows;
+    bool cutShort;
+  };
+  const std::vector<Case> cases = {
+      {"the program's own form", 10, "\r\n", 30'000, false},
+      {"LF and twelve cells, ending inside a row", 12, "\n", 40'000, true},
+      {"one cell, fewer rows declared than held", 1, "\r\n", 90'000, false},
+      {"three cells with LF", 3, "\n", 1'000'000, true},
+  };
+  std::mt19937 random(20261219);
+  for (const Case& c : cases) {
+    std::string bytes = "Melvorin file..\r\n" + std::to_string(c.declaredRows + 1) + "\r\n" + std::to_string(c.columns);
+    bytes += c.lineEnd;
+    for (int line = 0; bytes.size() < 4'000'000; ++line) {
+      const std::size_t length = line == 5'000 ? 1'500'000 : random() % 40;
+      for (std::size_t i = 0; i < length; ++i) bytes += static_cast<char>('a' + random() % 26);
+      bytes += c.lineEnd;
+    }
+    if (c.cutShort) bytes.resize(bytes.size() - 1 - random() % 50);
+    const ListFileRead read = decoded(bytes);
+    ASSERT_FALSE(read.error) << c.what;
+    std::vector<RowCells> handed;
+    decodeListFile(bytes, [&handed](const ListFileCells& cells) { handed.emplace_back(cells); });
+    EXPECT_GT(handed.size(), 1000u) << c.what;
+    EXPECT_TRUE(cellsOf(read.rows) == handed) << c.what;
+  }
+}
+
 TEST(ListFileDecode, RandomBytesAfterAGoodSignatureNeitherCrashNorOverreach) {
   std::mt19937 random(20260101);
   std::uniform_int_distribution<int> byte(0, 255);
