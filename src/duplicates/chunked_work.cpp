@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <atomic>
 #include <thread>
-#include <vector>
+
+#include "platform/parallel_pieces.h"
 
 namespace melvorin {
 
 namespace {
 
 // Reading the texts is most of the duplicate search on long texts; a few threads share it.
-constexpr std::size_t kMostThreads = 4;
+constexpr std::size_t kMostThreads = std::min<std::size_t>(4, kMostParallelPieces);
 
 }  // namespace
 
@@ -32,10 +33,7 @@ void chunkedWork(std::size_t count, std::size_t chunk,
       if (thread == 0 && reached) reached(total);
     }
   };
-  std::vector<std::jthread> helpers;
-  for (std::size_t thread = 1; thread < chunkedWorkThreads(count, chunk); ++thread)
-    helpers.emplace_back(worker, thread);
-  worker(0);
+  runPiecesAtOnce(chunkedWorkThreads(count, chunk), worker);
 }
 
 }  // namespace melvorin
