@@ -50,7 +50,7 @@ class SongTable {
  public:
   static constexpr std::string_view kMarkPrefix = "V ";
   // A pass over a big table is spread over threads with this many rows each.
-  static constexpr std::size_t kRowsPerThread = 8192;
+  static constexpr std::size_t kRowsPerThread = 4096;
 
   // Holds back the change notices of the calls made during its life and gives one of each kind when the
   // outermost batch ends, so that a loop over every row tells the view once. Commands that change many
