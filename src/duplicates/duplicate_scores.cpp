@@ -117,7 +117,7 @@ std::vector<std::int64_t> duplicateScores(const std::vector<DuplicateRowTexts>& 
   // texts that may occur in any (the words) are looked for in all at once.
   const std::size_t distinct = dictionary.texts.size();
   std::vector<std::int64_t> outerMatches(distinct), innerMatches(distinct);
-  const PossibleContainers containers = possibleContainers(dictionary.texts);
+  PossibleContainers containers = possibleContainers(dictionary.texts);
   // The automaton holds the words that occur in no longer one; the others are read in it. Longest first,
   // so that a word's place stays: only a text that contains it could move it.
   std::vector<int> textOfWord;
@@ -137,11 +137,14 @@ std::vector<std::int64_t> duplicateScores(const std::vector<DuplicateRowTexts>& 
           foundInListed[thread].emplace_back(static_cast<std::uint32_t>(t), containers.texts[c]);
     }
   });
+  containers = {};  // the automaton needs the room
   // Per text that is no word, the texts it was found in.
   std::vector<std::uint32_t> foundInStart(distinct + 1, 0), foundIn;
   {
     std::vector<std::pair<std::uint32_t, std::uint32_t>> found;
     for (const auto& part : foundInListed) found.insert(found.end(), part.begin(), part.end());
+    foundInListed = {};
+    foundIn.reserve(found.size());
     std::sort(found.begin(), found.end());
     for (const auto& [part, whole] : found) {
       outerMatches[part] += dictionary.innerCells[whole];

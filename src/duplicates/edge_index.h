@@ -7,7 +7,8 @@
 namespace melvorin {
 
 // Finds an edge of a graph being built by its state and byte in one look-up, whatever the number of the
-// state's edges. The edges themselves lie elsewhere; `byteOf(edge)` tells an edge's byte.
+// state's edges. Open addressing, at most three quarters full. The edges themselves lie elsewhere; `byteOf(edge)` tells
+// an edge's byte.
 class EdgeIndex {
  public:
   static constexpr std::uint32_t kNone = 0xFFFFFFFF;
@@ -25,7 +26,7 @@ class EdgeIndex {
   // Adds an edge that find() does not know yet.
   template <typename ByteOf>
   void insert(std::uint32_t state, unsigned char byte, std::uint32_t edge, const ByteOf& byteOf) {
-    if (2 * (used_ + 1) > slots_.size()) {
+    if (4 * (used_ + 1) > 3 * slots_.size()) {
       std::vector<Slot> old(std::max<std::size_t>(64, 2 * slots_.size()), Slot{});
       old.swap(slots_);
       for (const Slot& slot : old)

@@ -13,6 +13,10 @@ namespace {
 constexpr std::size_t kMostTables = 4096;
 constexpr std::uint32_t kFewestTabledEdges = 4;
 
+// A byte's bit in a state's mask of edge bytes. The upper half is turned by 32, so that Latin and
+// Cyrillic letters (cp1251) of one case fall on different bits.
+std::uint64_t bitOf(unsigned char byte) { return std::uint64_t{1} << ((byte ^ (byte >> 2 & 32)) % 64); }
+
 }  // namespace
 
 SubstringAutomaton::SubstringAutomaton() {
@@ -86,7 +90,7 @@ std::uint32_t SubstringAutomaton::target(std::uint32_t state, unsigned char byte
   const State& at = states_[state];
   if (at.table != kNone) return tables_[at.table][byte];
   if (at.firstByte == byte) return at.firstTarget;  // kNone with no edges at all
-  if ((at.bytes >> (byte % 64) & 1) == 0) return kNone;
+  if ((at.bytes & bitOf(byte)) == 0) return kNone;
   if (frozen_) {
     // Most states have a few edges: a scan of them beats a binary search.
     for (std::uint32_t edge = at.firstEdge, end = states_[state + 1].firstEdge; edge < end; ++edge)
@@ -99,7 +103,7 @@ std::uint32_t SubstringAutomaton::target(std::uint32_t state, unsigned char byte
 
 void SubstringAutomaton::setTarget(std::uint32_t state, unsigned char byte, std::uint32_t to) {
   if (const std::uint32_t table = states_[state].table; table != kNone) tables_[table][byte] = to;
-  states_[state].bytes |= std::uint64_t{1} << (byte % 64);
+  states_[state].bytes |= bitOf(byte);
   if (states_[state].firstTarget == kNone || states_[state].firstByte == byte) {
     states_[state].firstTarget = to;
     states_[state].firstByte = byte;
