@@ -13,10 +13,6 @@ namespace {
 constexpr std::size_t kMostTables = 4096;
 constexpr std::uint32_t kFewestTabledEdges = 4;
 
-// A byte's bit in a state's mask of edge bytes. The upper half is turned by 32, so that Latin and
-// Cyrillic letters (cp1251) of one case fall on different bits.
-std::uint64_t bitOf(unsigned char byte) { return std::uint64_t{1} << ((byte ^ (byte >> 2 & 32)) % 64); }
-
 }  // namespace
 
 SubstringAutomaton::SubstringAutomaton() {
@@ -61,7 +57,7 @@ void SubstringAutomaton::freeze() {
     state.firstEdge = first;
   }
   // One more state's start, where the last state's edges end.
-  states_.push_back({0, kNone, static_cast<std::uint32_t>(laidOut.size()), kNone, 0});
+  states_.push_back({0, kNone, static_cast<std::uint32_t>(laidOut.size()), kNone});
   edges_ = std::move(laidOut);
   index_ = {};
   frozen_ = true;
@@ -89,21 +85,20 @@ void SubstringAutomaton::addTable(std::uint32_t state) {
 std::uint32_t SubstringAutomaton::target(std::uint32_t state, unsigned char byte) const {
   const State& at = states_[state];
   if (at.table != kNone) return tables_[at.table][byte];
-  if (at.firstByte == byte) return at.firstTarget;  // kNone with no edges at all
-  if ((at.bytes & bitOf(byte)) == 0) return kNone;
+  if (at.firstTarget == kNone || at.firstByte == byte) return at.firstTarget;
   if (frozen_) {
     // Most states have a few edges: a scan of them beats a binary search.
     for (std::uint32_t edge = at.firstEdge, end = states_[state + 1].firstEdge; edge < end; ++edge)
       if (edges_[edge].byte >= byte) return edges_[edge].byte == byte ? edges_[edge].target : kNone;
     return kNone;
   }
+  if (at.firstEdge == kNone) return kNone;  // no edge after the first
   const std::uint32_t edge = index_.find(state, byte, byteOfEdge());
   return edge != kNone ? edges_[edge].target : kNone;
 }
 
 void SubstringAutomaton::setTarget(std::uint32_t state, unsigned char byte, std::uint32_t to) {
   if (const std::uint32_t table = states_[state].table; table != kNone) tables_[table][byte] = to;
-  states_[state].bytes |= bitOf(byte);
   if (states_[state].firstTarget == kNone || states_[state].firstByte == byte) {
     states_[state].firstTarget = to;
     states_[state].firstByte = byte;
@@ -124,7 +119,7 @@ void SubstringAutomaton::addEdge(std::uint32_t state, unsigned char byte, std::u
 }
 
 std::uint32_t SubstringAutomaton::newState(std::uint32_t length) {
-  states_.push_back({length, kNone, kNone, kNone, 0});
+  states_.push_back({length, kNone, kNone, kNone});
   return static_cast<std::uint32_t>(states_.size() - 1);
 }
 
@@ -134,7 +129,6 @@ std::uint32_t SubstringAutomaton::cloneOf(std::uint32_t state, std::uint32_t len
   // The copy has no edges yet, so they need no search.
   for (std::uint32_t edge = states_[state].firstEdge; edge != kNone; edge = edges_[edge].next)
     addEdge(clone, edges_[edge].byte, edges_[edge].target);
-  states_[clone].bytes = states_[state].bytes;
   states_[clone].firstTarget = states_[state].firstTarget;
   states_[clone].firstByte = states_[state].firstByte;
   states_[clone].link = states_[state].link;

@@ -47,7 +47,6 @@ class SubstringAutomaton {
     std::uint32_t link;
     std::uint32_t firstEdge;
     std::uint32_t table = kNone;  // a state with many edges also has a table of them in tables_
-    std::uint64_t bytes = 0;      // a bit set for each edge's byte: most absent edges need no look-up
     // The state's first edge, kept here: most states have one, and reading it then takes no second look-up.
     std::uint32_t firstTarget = kNone;
     unsigned char firstByte = 0;
