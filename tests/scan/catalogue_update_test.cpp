@@ -172,6 +172,61 @@ INSTANTIATE_TEST_SUITE_P(Options, CatalogueUpdateEditsTest,
                                            EditCase{"one reader", false, 1}),
                          test::CaseName());
 
+struct ListUpdateCase {
+  std::string name;
+  std::string lineEnd;  // of the old list
+  bool keepMissing;
+  std::string folder;  // below the root, "" for the root
+};
+
+class ListUpdateTest : public CatalogueUpdateTest, public ::testing::WithParamInterface<ListUpdateCase> {};
+
+// The shell's update goes from the old list's bytes to the new list without a table.
+TEST_P(ListUpdateTest, WritesWhatTheUpdateOfATableFilledFromTheListWrites) {
+  scan();
+  const std::string root = this->root();
+  table_.appendRows({SongRow{RowCells{{}, "x.kar", "/elsewhere/", "Other"}, {}},
+                     SongRow{RowCells{{}, "sub/d.kar", root + "/", "second row of d"}, {}}});
+  table_.insertRowBefore(1);
+  table_.setCell(kTitleColumn, 1, "by hand");
+  table_.setCell(kTitleColumn, rowNamed(table_, "a.kar"), "Edited title");
+  table_.mark(rowNamed(table_, "b.kar"));
+  table_.setCell(kNumberColumn, rowNamed(table_, "c.kar"), "7 V");  // a mark behind a number typed in
+  table_.setCell(kNumberColumn, rowNamed(table_, "x.kar"), "x");
+  std::string list = encodeListFile(table_);
+  if (GetParam().lineEnd == "\n") {
+    for (std::size_t at = 0; (at = list.find("\r\n", at)) != std::string::npos;) list.erase(at, 1);
+  }
+
+  setModified(path("b.kar"), kOldTime + 60);                        // touched
+  addFile("sub/c.kar", 100);                                        // rewritten
+  std::filesystem::rename(path("a.kar"), path("sub/renamed.kar"));  // renamed
+  std::filesystem::remove(path("sub/d.kar"));                       // deleted
+  addFile("new.kar", nextSong_++);                                  // new
+
+  const std::string folder = root + GetParam().folder;
+  const UpdateOptions options{WalkLimits{}, GetParam().keepMissing, kDefaultReaders};
+  SongTable table;
+  table.fill(decodeListFile(list), FillMarks::FromNumberText);
+  const ListRows rows(decodeListFileCells(list));
+  EXPECT_EQ(commonFolder(rows), commonFolder(table));
+  const CatalogueUpdate expected = updateCatalogue(table, folder, options, texts_, {}, files_);
+  ListFileRows out;
+  const CatalogueUpdate streamed = updateListRows(rows, folder, options, texts_, {}, files_, out);
+
+  ASSERT_TRUE(streamed.applied());
+  EXPECT_EQ(streamed.counts, expected.counts);
+  std::string written;
+  out.encode([&written](std::string_view piece) { written += piece; });
+  EXPECT_EQ(written, encodeListFile(table));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, ListUpdateTest,
+                         ::testing::Values(ListUpdateCase{"gone rows removed", "\r\n", false, ""},
+                                           ListUpdateCase{"gone rows marked, LF line ends", "\n", true, ""},
+                                           ListUpdateCase{"a subfolder", "\r\n", false, "/sub"}),
+                         test::CaseName());
+
 TEST_F(CatalogueUpdateTest, AnUnchangedTreeReadsNoHeadAndKeepsTheSortIndicator) {
   scan();
   table_.setCell(kSizeColumn, 0, std::string(table_.cell(kSizeColumn, 0)) + "*");
@@ -301,6 +356,8 @@ TEST(CommonFolder, IsTheDeepestWholeFolderOfEveryRowThatNamesAFile) {
     SongTable table;
     table.fill(std::move(rows), FillMarks::None);
     EXPECT_EQ(commonFolder(table), c.common) << ::testing::PrintToString(c.folders);
+    const std::string list = encodeListFile(table);
+    EXPECT_EQ(commonFolder(ListRows(decodeListFileCells(list))), c.common) << ::testing::PrintToString(c.folders);
     // The update offers it, or while it is none the last scanned folder.
     EXPECT_EQ(updateFolderOffer(table, utf8ToCp1251("/дом")), c.common.empty() ? "/дом" : c.common);
   }
