@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/cp1251.h"
+#include "platform/parallel_pieces.h"
 #include "platform/text_path.h"
 
 namespace melvorin {
@@ -479,27 +480,44 @@ CatalogueUpdate updateListRows(const ListRows& rows, const std::string& folder, 
   // Column 0 as a table filled from the rows keeps it: as read, a mark put before a mark-less text, and
   // every row numbered anew with its mark once a row went.
   const bool renumbered = update.counts.removed > 0;
-  std::string lines;
-  std::string number;
-  for (int row = 1; row <= rows.rowCount(); ++row) {
-    const auto at = static_cast<std::size_t>(row);
-    const Outcome outcome = settled.outcomes[at];
-    if (outcome == Outcome::Removed) continue;
+  const auto numberOf = [&](int row, int position) {
+    const Outcome outcome = settled.outcomes[static_cast<std::size_t>(row)];
     const std::string_view read = rows.cell(kNumberColumn, row);
     const bool marked = read.find('V') != std::string_view::npos;
-    if (renumbered)
-      number = SongTable::numberText(out.count() + 1, marked || outcome == Outcome::Marked);
-    else if (outcome == Outcome::Marked && !marked)
-      number = std::string(SongTable::kMarkPrefix) + std::string(read);
-    else
-      number = read;
-    lines.clear();
-    if (outcome == Outcome::Renewed)
-      ListFileRows::encodeRow(walked.rows[settled.renewal[at]].cells, lines);
-    else
-      ListFileRows::encodeRow(rows.cells(row), lines);
-    out.appendEncoded(number, lines);
+    if (renumbered) return SongTable::numberText(position, marked || outcome == Outcome::Marked);
+    if (outcome == Outcome::Marked && !marked) return std::string(SongTable::kMarkPrefix) + std::string(read);
+    return std::string(read);
+  };
+  // The rows are encoded in stretches at once, each knowing the position its first row takes.
+  constexpr int kRowsPerStretch = 8192;
+  const auto stretches =
+      std::clamp<std::size_t>(static_cast<std::size_t>(rows.rowCount() / kRowsPerStretch), 1, kMostParallelPieces);
+  std::vector<int> firstRows(stretches + 1);
+  std::vector<int> positions(stretches + 1, 1);
+  for (std::size_t stretch = 0; stretch <= stretches; ++stretch)
+    firstRows[stretch] = 1 + static_cast<int>(static_cast<std::size_t>(rows.rowCount()) * stretch / stretches);
+  for (std::size_t stretch = 0; stretch < stretches; ++stretch) {
+    positions[stretch + 1] = positions[stretch];
+    for (int row = firstRows[stretch]; row < firstRows[stretch + 1]; ++row)
+      if (settled.outcomes[static_cast<std::size_t>(row)] != Outcome::Removed) ++positions[stretch + 1];
   }
+  std::vector<std::string> encoded(stretches);
+  runPiecesAtOnce(stretches, [&](std::size_t stretch) {
+    int position = positions[stretch];
+    for (int row = firstRows[stretch]; row < firstRows[stretch + 1]; ++row) {
+      const auto at = static_cast<std::size_t>(row);
+      const Outcome outcome = settled.outcomes[at];
+      if (outcome == Outcome::Removed) continue;
+      const std::string number = numberOf(row, position++);
+      if (outcome == Outcome::Renewed)
+        ListFileRows::encodeRow(number, walked.rows[settled.renewal[at]].cells, encoded[stretch]);
+      else
+        ListFileRows::encodeRow(number, rows.cells(row), encoded[stretch]);
+    }
+  });
+  for (std::size_t stretch = 0; stretch < stretches; ++stretch)
+    out.appendRows(std::move(encoded[stretch]), positions[stretch + 1] - positions[stretch]);
+  std::string lines;
   for (const SongRow& added : settled.added) {
     lines.clear();
     ListFileRows::encodeRow(added.cells, lines);

@@ -288,6 +288,20 @@ void writeListFile(const std::string& nativePath, const SongTable& table, FileSy
 void ListFileRows::encodeRow(const RowCells& cells, std::string& out) { appendLinesAfterNumber(out, cells); }
 void ListFileRows::encodeRow(const ListFileCells& cells, std::string& out) { appendLinesAfterNumber(out, cells); }
 
+void ListFileRows::encodeRow(std::string_view number, const RowCells& cells, std::string& out) {
+  appendCellLine(out, number);
+  appendLinesAfterNumber(out, cells);
+}
+void ListFileRows::encodeRow(std::string_view number, const ListFileCells& cells, std::string& out) {
+  appendCellLine(out, number);
+  appendLinesAfterNumber(out, cells);
+}
+
+void ListFileRows::appendRows(std::string encoded, int rows) {
+  pieces_.push_back(std::move(encoded));
+  count_ += rows;
+}
+
 void ListFileRows::appendEncoded(std::string_view rowLines) {
   appendEncoded(SongTable::numberText(count_ + 1, false), rowLines);
 }

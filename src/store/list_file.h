@@ -41,6 +41,12 @@ class ListFileRows {
   void appendEncoded(std::string_view rowLines);
   // The same with column 0's text as given.
   void appendEncoded(std::string_view number, std::string_view rowLines);
+  // The whole lines of a row, column 0's text as given.
+  static void encodeRow(std::string_view number, const RowCells& cells, std::string& out);
+  static void encodeRow(std::string_view number, const std::array<std::string_view, kColumnCount>& cells,
+                        std::string& out);
+  // Adds `rows` rows encoded whole, one after the other.
+  void appendRows(std::string encoded, int rows);
   int count() const { return count_; }
   void encode(const PieceWriter& write) const;
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <mutex>
@@ -99,6 +100,32 @@ class CatalogueUpdateTest : public ::testing::Test {
     return updateCatalogue(table_, root(), {WalkLimits{}, keepMissing, readers}, texts_, {}, files_);
   }
 
+  // The shell's update goes from the old list's bytes to the new list without a table; it writes what
+  // the update of a table filled from the list writes.
+  void expectTheListOfTheTablesUpdate(const std::string& list, const std::string& folder, bool keepMissing) {
+    const UpdateOptions options{WalkLimits{}, keepMissing, kDefaultReaders};
+    SongTable table;
+    table.fill(decodeListFile(list), FillMarks::FromNumberText);
+    const ListRows rows(decodeListFileCells(list));
+    EXPECT_EQ(commonFolder(rows), commonFolder(table));
+    const CatalogueUpdate expected = updateCatalogue(table, folder, options, texts_, {}, files_);
+    ListFileRows out;
+    const CatalogueUpdate streamed = updateListRows(rows, folder, options, texts_, {}, files_, out);
+
+    ASSERT_TRUE(streamed.applied());
+    EXPECT_EQ(streamed.counts, expected.counts);
+    std::string written;
+    out.encode([&written](std::string_view piece) { written += piece; });
+    const std::string expectedList = encodeListFile(table);
+    const std::size_t differ = static_cast<std::size_t>(
+        std::mismatch(written.begin(), written.end(), expectedList.begin(), expectedList.end()).first -
+        written.begin());
+    EXPECT_TRUE(written == expectedList) << (keepMissing ? "gone rows kept" : "gone rows removed")
+                                         << ", first difference at byte " << differ << ": \""
+                                         << written.substr(differ, 40) << "\" instead of \""
+                                         << expectedList.substr(differ, 40) << "\"";
+  }
+
   test::TempFolder folder_;
   NumericDateTimeTexts texts_;
   WatchedHeads files_;
@@ -181,7 +208,6 @@ struct ListUpdateCase {
 
 class ListUpdateTest : public CatalogueUpdateTest, public ::testing::WithParamInterface<ListUpdateCase> {};
 
-// The shell's update goes from the old list's bytes to the new list without a table.
 TEST_P(ListUpdateTest, WritesWhatTheUpdateOfATableFilledFromTheListWrites) {
   scan();
   const std::string root = this->root();
@@ -204,21 +230,22 @@ TEST_P(ListUpdateTest, WritesWhatTheUpdateOfATableFilledFromTheListWrites) {
   std::filesystem::remove(path("sub/d.kar"));                       // deleted
   addFile("new.kar", nextSong_++);                                  // new
 
-  const std::string folder = root + GetParam().folder;
-  const UpdateOptions options{WalkLimits{}, GetParam().keepMissing, kDefaultReaders};
-  SongTable table;
-  table.fill(decodeListFile(list), FillMarks::FromNumberText);
-  const ListRows rows(decodeListFileCells(list));
-  EXPECT_EQ(commonFolder(rows), commonFolder(table));
-  const CatalogueUpdate expected = updateCatalogue(table, folder, options, texts_, {}, files_);
-  ListFileRows out;
-  const CatalogueUpdate streamed = updateListRows(rows, folder, options, texts_, {}, files_, out);
+  expectTheListOfTheTablesUpdate(list, root + GetParam().folder, GetParam().keepMissing);
+}
 
-  ASSERT_TRUE(streamed.applied());
-  EXPECT_EQ(streamed.counts, expected.counts);
-  std::string written;
-  out.encode([&written](std::string_view piece) { written += piece; });
-  EXPECT_EQ(written, encodeListFile(table));
+// More rows than one thread encodes, rows gone among them in each thread's stretch.
+TEST_F(CatalogueUpdateTest, ABigListEncodedInStretchesNumbersItsRowsInOrder) {
+  std::vector<SongRow> rows;
+  for (int i = 0; i < 40'000; ++i) {
+    const bool gone = i % 3 == 0;
+    rows.push_back({RowCells{i % 7 == 0 ? "V 1" : "1", "f" + std::to_string(i) + ".kar",
+                             gone ? root() + "/" : "/elsewhere/", "title"},
+                    {}});
+  }
+  SongTable table;
+  table.fill(std::move(rows), FillMarks::FromNumberText);
+  for (const bool keepMissing : {false, true})
+    expectTheListOfTheTablesUpdate(encodeListFile(table), root(), keepMissing);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, ListUpdateTest,
