@@ -114,14 +114,27 @@ void BM_DuplicateScoresLongRuns(benchmark::State& state) {
 }
 BENCHMARK(BM_DuplicateScoresLongRuns)->Arg(45'002)->Unit(benchmark::kMillisecond);
 
-// Hostile lists of 45 000 rows, each cell a run of one letter (the worst overlap there is) or a long text
-// of its own. Argument: 0 titles of runs of up to 4 000 letters; 1 all six columns of runs of up to 700
-// letters, of two letters; 2 titles of distinct texts of up to 4 000 letters, sharing their beginnings:
-// the index of the texts holds every distinct byte of them, so this one costs memory. Memory: run one of
-// them alone under /usr/bin/time.
+// Hostile lists of 45 000 rows, each made against one way of finding the texts inside others. Argument:
+// 0 titles of runs of one letter of up to 4 000 (the worst overlap there is); 1 all six columns of runs of
+// up to 700 letters, of two letters; 2 titles of distinct texts of up to 4 000 letters after a shared run
+// (long texts that contain nothing); 3 titles of up to 4 000 letters cut from one text of 8 000 (texts
+// inside texts in every way); 4 titles of up to 4 000 letters in pairs, the second the first with one
+// more letter (each contained in exactly one other); 5 titles of up to 4 000 of two letters, the other
+// columns short texts of the same two letters (thousands of distinct short texts in every title); 6 titles
+// of runs of up to 4 000, the other columns runs of up to 200 ended by another letter (a row's own cells
+// that nearly contain each other); 7, 8 and 9 titles of up to 4 000 letters in groups of three, eighteen
+// and seventy, each the first with a few more letters (the last more than are looked for one by one).
+// Memory: run one of them alone under /usr/bin/time.
 SongTable hostileTable(std::int64_t kind, int rows) {
   std::mt19937 engine(11);
   std::vector<SongRow> songs(static_cast<std::size_t>(rows));
+  const auto letters = [&](std::size_t length, unsigned alphabet) {
+    std::string text(length, ' ');
+    for (char& letter : text) letter = static_cast<char>('a' + engine() % alphabet);
+    return text;
+  };
+  const std::string shared = letters(8000, 26);
+  std::string pairedTitle;
   for (std::size_t i = 0; i < songs.size(); ++i) {
     const auto run = [&](std::size_t longest, char letter) {
       return std::string(1 + std::uniform_int_distribution<std::size_t>(0, longest - 1)(engine), letter);
@@ -133,10 +146,28 @@ SongTable hostileTable(std::int64_t kind, int rows) {
         cells.set(static_cast<std::size_t>(column), run(700, engine() % 2 ? 'A' : 'B'));
       continue;
     }
+    if (kind == 6) {
+      for (const int column : kDuplicateColumns) cells.set(static_cast<std::size_t>(column), run(200, 'A') + "B");
+      cells.set(kTitleColumn, run(4000, 'A'));
+      continue;
+    }
+    if (kind == 5) {
+      for (const int column : kDuplicateColumns)
+        cells.set(static_cast<std::size_t>(column), letters(3 + engine() % 10, 2));
+      cells.set(kTitleColumn, letters(1 + engine() % 4000, 2));
+      continue;
+    }
     cells.set(kFileNameColumn, std::to_string(i) + ".kar");
     cells.set(kSizeColumn, std::to_string(10'000 + i));
     if (kind == 0) {
       cells.set(kTitleColumn, run(4000, 'A'));
+    } else if (kind == 4 || kind >= 7) {
+      const std::size_t group = kind == 4 ? 2 : kind == 7 ? 3 : kind == 8 ? 18 : 70;
+      if (i % group == 0) pairedTitle = letters(1 + engine() % 4000, 26);
+      cells.set(kTitleColumn, pairedTitle + std::string(i % group, 'x'));
+    } else if (kind == 3) {
+      const std::size_t length = 1 + engine() % 4000;
+      cells.set(kTitleColumn, shared.substr(engine() % (shared.size() - length), length));
     } else {
       std::string title = run(2000, 'A');
       for (std::size_t n = std::uniform_int_distribution<std::size_t>(0, 2000)(engine); n > 0; --n)
@@ -154,7 +185,7 @@ void BM_DuplicateScoresHostile(benchmark::State& state) {
   SeededRandomSource random(7);
   for (auto _ : state) benchmark::DoNotOptimize(duplicateScores(prepareDuplicateTexts(table, allSixColumns(), random)));
 }
-BENCHMARK(BM_DuplicateScoresHostile)->Arg(0)->Arg(1)->Arg(2)->ArgName("kind")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DuplicateScoresHostile)->DenseRange(0, 9)->ArgName("kind")->Unit(benchmark::kMillisecond);
 
 // The comparison loops written out plainly, the reference for the speed-up.
 void BM_PlainComparisonLoops(benchmark::State& state) {

@@ -15,8 +15,10 @@ namespace melvorin {
 // than 3; the file name is compared without its last 4 characters. Texts match when the shorter one (the
 // outer one at equal lengths) occurs in the other.
 //
-// Computed without comparing every pair: one index of all the distinct texts finds, for each text, the
-// texts it contains.
+// Computed without comparing every pair, in time and memory that follow the length of the texts whatever
+// they hold: texts that can occur in no other, or in only one, are told apart by sampled pieces; the
+// others are read in one suffix automaton, and the texts found in each text are counted as paths of a tree
+// of them. Up to four threads read the texts.
 std::vector<std::int64_t> duplicateScores(const std::vector<DuplicateRowTexts>& texts,
                                           const WorkProgress& progress = {});
 

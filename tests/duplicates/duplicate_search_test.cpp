@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -109,6 +110,76 @@ TEST(DuplicateScores, EqualThePlainComparisonLoopsOnLongRuns) {
     const std::vector<DuplicateRowTexts> texts = prepareDuplicateTexts(table, allColumns(), random);
     ASSERT_EQ(duplicateScores(texts), test::plainDuplicateScores(texts)) << "round " << round;
   }
+}
+
+// Tables made to meet the ways the search is cut short: texts long enough to be told apart by their
+// pieces, cut from one shared text (they contain each other in every way), differing only after a long
+// shared run, nearly equal in small and large groups, repeating a piece inside themselves only, a row's
+// cells cut from one text of the row's own, and many short words inside long texts of the same two
+// letters. Short and empty cells are mixed in, so that the padding still counts.
+TEST(DuplicateScores, EqualThePlainComparisonLoopsOnTablesOfLongTexts) {
+  using Engine = std::mt19937;
+  const auto letters = [](Engine& engine, std::size_t length, int alphabet) {
+    std::string text;
+    for (std::size_t n = 0; n < length; ++n)
+      text += static_cast<char>('a' + engine() % static_cast<unsigned>(alphabet));
+    return text;
+  };
+  const auto length = [](Engine& engine, std::size_t most) { return static_cast<std::size_t>(engine() % (most + 1)); };
+  struct Case {
+    const char* name;
+    std::size_t mostRows;
+    std::function<std::string(Engine&, const std::string& shared, std::size_t row)> cell;
+  };
+  const std::vector<Case> cases = {
+      {"cut from one text", 40,
+       [&](Engine& engine, const std::string& shared, std::size_t) {
+         const std::size_t size = length(engine, 200);
+         return shared.substr(engine() % (shared.size() - size), size);
+       }},
+      {"a shared run, then text of its own", 40,
+       [&](Engine& engine, const std::string&, std::size_t) {
+         return std::string(length(engine, 120), 'a') + letters(engine, length(engine, 80), 26);
+       }},
+      {"nearly equal in groups of two, three and seventy", 80,
+       [&](Engine& engine, const std::string& shared, std::size_t row) {
+         const std::size_t group = engine() % 2 ? 70 : 2 + row / 16 % 2;
+         const std::string base = shared.substr(row / group * 13 % 150, 150 + row / group % 3 * 40);
+         return engine() % 2 ? base + std::string(row % group, 'b') : std::string(row % group, 'b') + base;
+       }},
+      {"a piece repeated inside one text", 40,
+       [&](Engine& engine, const std::string&, std::size_t) {
+         const std::string piece = letters(engine, 40, 26);
+         return piece + letters(engine, length(engine, 10), 3) + piece;
+       }},
+      {"a row's cells inside each other", 40,
+       [&](Engine& engine, const std::string& shared, std::size_t row) {
+         const std::string own = shared.substr(row * 11 % 300, 60);
+         return engine() % 2 ? own : own.substr(engine() % 20, 40);
+       }},
+      {"short words inside long texts of two letters", 40,
+       [&](Engine& engine, const std::string&, std::size_t) {
+         return letters(engine, engine() % 2 ? length(engine, 6) : 100 + length(engine, 200), 2);
+       }},
+  };
+  Engine engine(77123);
+  for (const Case& test : cases)
+    for (int round = 0; round < 6; ++round) {
+      const std::string shared = letters(engine, 400, round % 2 ? 2 : 4);
+      std::vector<SongRow> songRows(2 + engine() % (test.mostRows - 1));
+      for (std::size_t row = 0; row < songRows.size(); ++row)
+        for (const int column : kDuplicateColumns)
+          songRows[row].cells.set(static_cast<std::size_t>(column), engine() % 5 == 0
+                                                                        ? letters(engine, length(engine, 3), 2)
+                                                                        : test.cell(engine, shared, row));
+      SongTable table;
+      table.fill(std::move(songRows), FillMarks::None);
+      DuplicateTextOptions options = allColumns();
+      options.matchCase = round % 3 == 0;
+      SeededRandomSource random(static_cast<unsigned>(round));
+      const std::vector<DuplicateRowTexts> texts = prepareDuplicateTexts(table, options, random);
+      ASSERT_EQ(duplicateScores(texts), test::plainDuplicateScores(texts)) << test.name << ", round " << round;
+    }
 }
 
 TEST(DuplicateScores, CasesOfTheSearch) {

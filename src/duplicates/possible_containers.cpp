@@ -1,0 +1,117 @@
+#include "duplicates/possible_containers.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "duplicates/chunked_work.h"
+
+namespace melvorin {
+
+namespace {
+
+constexpr std::size_t kPieceLength = 32;
+// About one piece in 32 is looked at: a long text that occurs nowhere else still has many, and the list
+// of them stays small.
+constexpr int kSampleBits = 5;
+constexpr std::uint64_t kBase = 0x100000001B3;
+
+constexpr std::uint64_t baseToThePieceLength() {
+  std::uint64_t power = 1;
+  for (std::size_t i = 0; i < kPieceLength; ++i) power *= kBase;
+  return power;
+}
+constexpr std::uint64_t kDroppedFactor = baseToThePieceLength();
+
+std::uint64_t mixed(std::uint64_t hash) {
+  hash ^= hash >> 31;
+  hash *= 0xBF58476D1CE4E5B9;
+  return hash ^ (hash >> 29);
+}
+
+// Calls `visit(hash)` for the chosen pieces of `text`, in order.
+template <typename Visit>
+void forChosenPieces(std::string_view text, Visit&& visit) {
+  if (text.size() < kPieceLength) return;
+  std::uint64_t hash = 0;
+  for (std::size_t i = 0; i < kPieceLength; ++i) hash = hash * kBase + static_cast<unsigned char>(text[i]);
+  for (std::size_t end = kPieceLength;; ++end) {
+    const std::uint64_t piece = mixed(hash);
+    if ((piece & ((1u << kSampleBits) - 1)) == 0) visit(static_cast<std::uint32_t>(piece >> 32));
+    if (end == text.size()) return;
+    hash = hash * kBase + static_cast<unsigned char>(text[end]) -
+           kDroppedFactor * static_cast<unsigned char>(text[end - kPieceLength]);
+  }
+}
+
+struct PieceOfText {
+  std::uint32_t piece;
+  std::uint32_t text;
+};
+
+// By piece, and by text within a piece as they came (two stable passes of 16 bits).
+void sortByPiece(std::vector<PieceOfText>& pieces) {
+  std::vector<PieceOfText> sorted(pieces.size());
+  for (const int shift : {0, 16}) {
+    std::vector<std::size_t> start(65537, 0);
+    for (const PieceOfText& p : pieces) ++start[(p.piece >> shift & 0xFFFF) + 1];
+    for (std::size_t d = 1; d < start.size(); ++d) start[d] += start[d - 1];
+    for (const PieceOfText& p : pieces) sorted[start[p.piece >> shift & 0xFFFF]++] = p;
+    pieces.swap(sorted);
+  }
+}
+
+}  // namespace
+
+PossibleContainers possibleContainers(const std::vector<std::string_view>& texts) {
+  // The chosen pieces of every text, each once per text, in the order of the texts.
+  const std::size_t chunk = 256;
+  std::vector<std::vector<PieceOfText>> byChunk((texts.size() + chunk - 1) / chunk);
+  chunkedWork(texts.size(), chunk, [&](std::size_t, std::size_t first, std::size_t end) {
+    std::vector<PieceOfText>& found = byChunk[first / chunk];
+    for (std::size_t t = first; t < end; ++t) {
+      const std::size_t before = found.size();
+      forChosenPieces(texts[t], [&](std::uint32_t piece) { found.push_back({piece, static_cast<std::uint32_t>(t)}); });
+      std::sort(found.begin() + static_cast<std::ptrdiff_t>(before), found.end(),
+                [](const PieceOfText& a, const PieceOfText& b) { return a.piece < b.piece; });
+      found.erase(std::unique(found.begin() + static_cast<std::ptrdiff_t>(before), found.end(),
+                              [](const PieceOfText& a, const PieceOfText& b) { return a.piece == b.piece; }),
+                  found.end());
+    }
+  });
+  std::vector<PieceOfText> pieces;
+  for (const std::vector<PieceOfText>& part : byChunk) pieces.insert(pieces.end(), part.begin(), part.end());
+  byChunk.clear();
+  sortByPiece(pieces);
+
+  // For each text, its piece shared by the fewest texts: where those texts start among the pieces.
+  constexpr std::uint32_t kNoPiece = 0xFFFFFFFF;
+  std::vector<std::uint32_t> fewest(texts.size(), kNoPiece), fewestAt(texts.size(), 0);
+  for (std::size_t first = 0; first < pieces.size();) {
+    std::size_t end = first + 1;
+    while (end < pieces.size() && pieces[end].piece == pieces[first].piece) ++end;
+    const auto sharing = static_cast<std::uint32_t>(end - first);
+    for (std::size_t p = first; p < end; ++p)
+      if (sharing < fewest[pieces[p].text]) {
+        fewest[pieces[p].text] = sharing;
+        fewestAt[pieces[p].text] = static_cast<std::uint32_t>(first);
+      }
+    first = end;
+  }
+
+  PossibleContainers containers;
+  containers.anywhere.assign(texts.size(), false);
+  containers.start.assign(texts.size() + 1, 0);
+  for (std::size_t t = 0; t < texts.size(); ++t) {
+    containers.start[t] = static_cast<std::uint32_t>(containers.texts.size());
+    if (fewest[t] == kNoPiece || fewest[t] > kMostListedContainers + 1) {
+      containers.anywhere[t] = true;
+      continue;
+    }
+    for (std::uint32_t p = fewestAt[t]; p < fewestAt[t] + fewest[t]; ++p)
+      if (texts[pieces[p].text].size() > texts[t].size()) containers.texts.push_back(pieces[p].text);
+  }
+  containers.start[texts.size()] = static_cast<std::uint32_t>(containers.texts.size());
+  return containers;
+}
+
+}  // namespace melvorin
