@@ -145,12 +145,13 @@ std::optional<std::pair<std::string_view, std::string_view>> dividedTexts(std::s
 template <typename Rows>
 class RowIndex {
  public:
-  RowIndex(const Rows& table, const std::string& folder) {
+  RowIndex(const Rows& table, const std::string& folder) : rows_(table) {
     std::string prefix = folder;
     while (!prefix.empty() && prefix.back() == '/') prefix.pop_back();
     prefix += '/';
     const auto rows = static_cast<std::size_t>(table.rowCount());
     firstOf_.assign(rows + 1, kUnknownFile);
+    plainFolderOf_.assign(rows + 1, kUnknownFile);
     std::optional<std::string_view> lastFolder;
     bool lastFolderInside = false;
     int lastFolderNumber = kUnknownFile;  // of the last folder text without its "/", when it ends with one
@@ -183,6 +184,7 @@ class RowIndex {
       }
       if (lastFolderNumber != kUnknownFile && dividesPlainly(storedFolder, diskName)) {
         firstOf_[static_cast<std::size_t>(row)] = byTexts_.add({lastFolderNumber, diskName}, row);
+        plainFolderOf_[static_cast<std::size_t>(row)] = lastFolderNumber;
         continue;
       }
       // Texts joined apart from the table's are kept, in a deque that does not move them.
@@ -208,17 +210,29 @@ class RowIndex {
     thread_local std::uint64_t lastSerial = 0;
     thread_local std::string lastFolder;
     thread_local int lastNumber = kUnknownFile;
+    thread_local int lastFound = 0;
     if (lastSerial != serial_ || lastFolder != file.folderText) {
+      if (lastSerial != serial_) lastFound = 0;
       lastSerial = serial_;
       lastFolder.assign(file.folderText);
       lastNumber = folderNumberOf(file.folderText);
     }
     if (lastNumber == kUnknownFile) return kUnknownFile;
     // An ASCII name is its own Windows-1251 text.
-    if (isAscii(file.name)) return byTexts_.find({lastNumber, file.name});
-    thread_local std::string name;
-    name = fileNameToCp1251(file.name);
-    return byTexts_.find({lastNumber, name});
+    std::string_view name = file.name;
+    thread_local std::string converted;
+    if (!isAscii(name)) name = converted = fileNameToCp1251(file.name);
+    // The walk lists the files in the order of a scan's rows, so the row after the one this reader found
+    // last is tried first: the hash table's slot is mostly memory far away.
+    const auto guess = static_cast<std::size_t>(lastFound) + 1;
+    if (guess < plainFolderOf_.size() && plainFolderOf_[guess] == lastNumber &&
+        rows_.diskName(static_cast<int>(guess)) == name) {
+      lastFound = static_cast<int>(guess);
+      return firstOf_[guess];
+    }
+    const int found = byTexts_.find({lastNumber, name});
+    if (found != kUnknownFile) lastFound = found;
+    return found;
   }
 
   // The same for a row the walk made.
@@ -256,6 +270,9 @@ class RowIndex {
   std::unordered_map<std::string_view, int> folderNumbers_;  // of the rows' folder texts, without the last "/"
   std::deque<std::string> keptTexts_;
   std::vector<int> firstOf_;
+  // For a row keyed by its folder text's number and its whole name text: that number.
+  std::vector<int> plainFolderOf_;
+  const Rows& rows_;
 };
 
 std::uint64_t nextUpdateSerial() {

@@ -289,6 +289,21 @@ TEST_F(CatalogueUpdateTest, RowsFromAListFileAreFoundByTheirFolderAndNameTexts) 
   EXPECT_EQ(table_.cell(kTimeColumn, 1), texts_.time(kOldTime + 60));
 }
 
+// A file without a row, just before the row of a file of the same size and time in its folder: it is new.
+TEST_F(CatalogueUpdateTest, ANewFileIsNotTakenForTheFileOfTheNextRow) {
+  addFile("sub/d.kar", 2);  // the bytes of sub/c.kar
+  scan();
+  const std::string list = folder_.file("list.mlv");
+  writeListFile(list, table_, systemFileSystem());
+  table_.fill(readListFile(list, systemFileSystem()), FillMarks::FromNumberText);
+  table_.removeRows({false, false, true, false});
+
+  const CatalogueUpdate result = update(false, 1);
+
+  EXPECT_EQ(result.counts, (UpdateCounts{3, 0, 1, 0}));
+  EXPECT_EQ(files_.read(), (std::set<std::string>{"c.kar"}));
+}
+
 // Two updates one after the other on the same thread, whose lists number the same folder differently.
 TEST_F(CatalogueUpdateTest, AnUpdateAfterAnotherOnTheSameThreadFindsItsOwnRows) {
   addFile("sub/deeper/e.kar", nextSong_++);
