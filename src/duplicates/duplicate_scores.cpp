@@ -12,6 +12,7 @@
 #include "duplicates/chunked_work.h"
 #include "duplicates/possible_containers.h"
 #include "duplicates/substring_automaton.h"
+#include "duplicates/text_finder.h"
 #include "duplicates/word_tree.h"
 
 namespace melvorin {
@@ -116,7 +117,7 @@ std::vector<std::int64_t> duplicateScores(const std::vector<DuplicateRowTexts>& 
   // texts that may occur in any (the words) are looked for in all at once.
   const std::size_t distinct = dictionary.texts.size();
   std::vector<std::int64_t> outerMatches(distinct), innerMatches(distinct);
-  const PossibleContainers containers = possibleContainers(dictionary.texts);
+  PossibleContainers containers = possibleContainers(dictionary.texts);
   // The automaton holds the words that occur in no longer one; the others are read in it. Longest first,
   // so that a word's place stays: only a text that contains it could move it.
   std::vector<int> textOfWord;
@@ -127,16 +128,23 @@ std::vector<std::int64_t> duplicateScores(const std::vector<DuplicateRowTexts>& 
   std::vector<std::vector<std::pair<std::uint32_t, std::uint32_t>>> foundInListed(
       chunkedWorkThreads(distinct, kTextsPerChunk));
   chunkedWork(distinct, kTextsPerChunk, [&](std::size_t thread, std::size_t first, std::size_t end) {
-    for (std::size_t t = first; t < end; ++t)
+    TextFinder finder;
+    for (std::size_t t = first; t < end; ++t) {
+      if (containers.start[t] == containers.start[t + 1]) continue;
+      finder.lookFor(dictionary.texts[t]);
       for (std::uint32_t c = containers.start[t]; c < containers.start[t + 1]; ++c)
-        if (occursIn(dictionary.texts[t], dictionary.texts[containers.texts[c]]))
+        if (finder.occursIn(dictionary.texts[containers.texts[c]]))
           foundInListed[thread].emplace_back(static_cast<std::uint32_t>(t), containers.texts[c]);
+    }
   });
+  containers = {};  // the automaton needs the room
   // Per text that is no word, the texts it was found in.
   std::vector<std::uint32_t> foundInStart(distinct + 1, 0), foundIn;
   {
     std::vector<std::pair<std::uint32_t, std::uint32_t>> found;
     for (const auto& part : foundInListed) found.insert(found.end(), part.begin(), part.end());
+    foundInListed = {};
+    foundIn.reserve(found.size());
     std::sort(found.begin(), found.end());
     for (const auto& [part, whole] : found) {
       outerMatches[part] += dictionary.innerCells[whole];

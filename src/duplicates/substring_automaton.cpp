@@ -8,9 +8,8 @@ namespace melvorin {
 
 namespace {
 
-// Beyond this many edges a state's list costs more to walk than a table costs to keep; tables take at most
-// 4 MB, for the states with the most edges.
-constexpr int kListedEdges = 24;
+// Reading a text through the frozen automaton falls back to the states near the root most, and they have
+// the most edges: the most crowded get a table of them, in at most 4 MB.
 constexpr std::size_t kMostTables = 4096;
 constexpr std::uint32_t kFewestTabledEdges = 4;
 
@@ -58,13 +57,14 @@ void SubstringAutomaton::freeze() {
     state.firstEdge = first;
   }
   // One more state's start, where the last state's edges end.
-  states_.push_back({0, kNone, static_cast<std::uint32_t>(laidOut.size()), kNone, 0});
+  states_.push_back({0, kNone, static_cast<std::uint32_t>(laidOut.size()), kNone});
   edges_ = std::move(laidOut);
+  index_ = {};
   frozen_ = true;
-  // Reading a text falls back to the states near the root most: they have the most edges.
   std::vector<std::pair<std::uint32_t, std::uint32_t>> crowded;  // edges, state
   for (std::uint32_t state = 0; state + 1 < states_.size(); ++state) {
-    const std::uint32_t edges = states_[state + 1].firstEdge - states_[state].firstEdge;
+    const std::uint32_t edges =
+        states_[state + 1].firstEdge - states_[state].firstEdge + (states_[state].firstTarget != kNone ? 1 : 0);
     if (states_[state].table == kNone && edges >= kFewestTabledEdges) crowded.emplace_back(edges, state);
   }
   const std::size_t room = kMostTables - std::min(kMostTables, tables_.size());
@@ -77,69 +77,60 @@ void SubstringAutomaton::addTable(std::uint32_t state) {
   states_[state].table = static_cast<std::uint32_t>(tables_.size());
   std::array<std::uint32_t, 256>& added = tables_.emplace_back();
   added.fill(kNone);
-  if (frozen_) {
-    for (std::uint32_t edge = states_[state].firstEdge; edge < states_[state + 1].firstEdge; ++edge)
-      added[edges_[edge].byte] = edges_[edge].target;
-    return;
-  }
-  for (std::uint32_t edge = states_[state].firstEdge; edge != kNone; edge = edges_[edge].next)
+  if (states_[state].firstTarget != kNone) added[states_[state].firstByte] = states_[state].firstTarget;
+  for (std::uint32_t edge = states_[state].firstEdge; edge < states_[state + 1].firstEdge; ++edge)
     added[edges_[edge].byte] = edges_[edge].target;
 }
 
 std::uint32_t SubstringAutomaton::target(std::uint32_t state, unsigned char byte) const {
-  if (states_[state].table != kNone) return tables_[states_[state].table][byte];
-  if ((states_[state].bytes >> (byte % 64) & 1) == 0) return kNone;
+  const State& at = states_[state];
+  if (at.table != kNone) return tables_[at.table][byte];
+  if (at.firstTarget == kNone || at.firstByte == byte) return at.firstTarget;
   if (frozen_) {
     // Most states have a few edges: a scan of them beats a binary search.
-    for (std::uint32_t edge = states_[state].firstEdge, end = states_[state + 1].firstEdge; edge < end; ++edge)
+    for (std::uint32_t edge = at.firstEdge, end = states_[state + 1].firstEdge; edge < end; ++edge)
       if (edges_[edge].byte >= byte) return edges_[edge].byte == byte ? edges_[edge].target : kNone;
     return kNone;
   }
-  for (std::uint32_t edge = states_[state].firstEdge; edge != kNone; edge = edges_[edge].next)
-    if (edges_[edge].byte == byte) return edges_[edge].target;
-  return kNone;
+  if (at.firstEdge == kNone) return kNone;  // no edge after the first
+  const std::uint32_t edge = index_.find(state, byte, byteOfEdge());
+  return edge != kNone ? edges_[edge].target : kNone;
 }
 
 void SubstringAutomaton::setTarget(std::uint32_t state, unsigned char byte, std::uint32_t to) {
-  const std::uint32_t table = states_[state].table;
-  if (table != kNone && tables_[table][byte] != kNone) {
-    tables_[table][byte] = to;
-    for (std::uint32_t edge = states_[state].firstEdge; edge != kNone; edge = edges_[edge].next)
-      if (edges_[edge].byte == byte) edges_[edge].target = to;
+  if (const std::uint32_t table = states_[state].table; table != kNone) tables_[table][byte] = to;
+  if (states_[state].firstTarget == kNone || states_[state].firstByte == byte) {
+    states_[state].firstTarget = to;
+    states_[state].firstByte = byte;
     return;
   }
-  int listed = 0;
-  if (table == kNone)
-    for (std::uint32_t edge = states_[state].firstEdge; edge != kNone; edge = edges_[edge].next, ++listed)
-      if (edges_[edge].byte == byte) {
-        edges_[edge].target = to;
-        return;
-      }
-  edges_.push_back({to, states_[state].firstEdge, byte});
-  states_[state].firstEdge = static_cast<std::uint32_t>(edges_.size() - 1);
-  states_[state].bytes |= std::uint64_t{1} << (byte % 64);
-  if (table != kNone) {
-    tables_[table][byte] = to;
-  } else if (listed >= kListedEdges && tables_.size() < kMostTables) {
-    addTable(state);
+  if (const std::uint32_t edge = index_.find(state, byte, byteOfEdge()); edge != kNone) {
+    edges_[edge].target = to;
+    return;
   }
+  addEdge(state, byte, to);
+}
+
+void SubstringAutomaton::addEdge(std::uint32_t state, unsigned char byte, std::uint32_t to) {
+  const auto edge = static_cast<std::uint32_t>(edges_.size());
+  edges_.push_back({to, states_[state].firstEdge, byte});
+  states_[state].firstEdge = edge;
+  index_.insert(state, byte, edge, byteOfEdge());
 }
 
 std::uint32_t SubstringAutomaton::newState(std::uint32_t length) {
-  states_.push_back({length, kNone, kNone, kNone, 0});
+  states_.push_back({length, kNone, kNone, kNone});
   return static_cast<std::uint32_t>(states_.size() - 1);
 }
 
 // A copy of `state` that takes over its strings up to `length` characters.
 std::uint32_t SubstringAutomaton::cloneOf(std::uint32_t state, std::uint32_t length) {
   const std::uint32_t clone = newState(length);
-  // The copy has no edges yet, so its list needs no search.
-  for (std::uint32_t edge = states_[state].firstEdge; edge != kNone; edge = edges_[edge].next) {
-    edges_.push_back({edges_[edge].target, states_[clone].firstEdge, edges_[edge].byte});
-    states_[clone].firstEdge = static_cast<std::uint32_t>(edges_.size() - 1);
-  }
-  states_[clone].bytes = states_[state].bytes;
-  if (states_[state].table != kNone && tables_.size() < kMostTables) addTable(clone);
+  // The copy has no edges yet, so they need no search.
+  for (std::uint32_t edge = states_[state].firstEdge; edge != kNone; edge = edges_[edge].next)
+    addEdge(clone, edges_[edge].byte, edges_[edge].target);
+  states_[clone].firstTarget = states_[state].firstTarget;
+  states_[clone].firstByte = states_[state].firstByte;
   states_[clone].link = states_[state].link;
   states_[state].link = clone;
   return clone;

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "duplicates/edge_index.h"
+
 namespace melvorin {
 
 // The suffix automaton of a set of texts: it reads every substring of them, with one state per class of
@@ -45,7 +47,9 @@ class SubstringAutomaton {
     std::uint32_t link;
     std::uint32_t firstEdge;
     std::uint32_t table = kNone;  // a state with many edges also has a table of them in tables_
-    std::uint64_t bytes = 0;      // bit b % 64 set for each edge's byte b: most absent edges need no walk
+    // The state's first edge, kept here: most states have one, and reading it then takes no second look-up.
+    std::uint32_t firstTarget = kNone;
+    unsigned char firstByte = 0;
   };
   struct Edge {
     std::uint32_t target;
@@ -55,17 +59,23 @@ class SubstringAutomaton {
 
   std::uint32_t target(std::uint32_t state, unsigned char byte) const;
   void setTarget(std::uint32_t state, unsigned char byte, std::uint32_t to);
+  void addEdge(std::uint32_t state, unsigned char byte, std::uint32_t to);
+  // For a frozen automaton.
   void addTable(std::uint32_t state);
+  auto byteOfEdge() const {
+    return [this](std::uint32_t edge) { return edges_[edge].byte; };
+  }
   std::uint32_t newState(std::uint32_t length);
   std::uint32_t cloneOf(std::uint32_t state, std::uint32_t length);
   std::uint32_t extend(std::uint32_t last, unsigned char byte);
 
   std::vector<State> states_;
-  // While texts are added, the edges of a state form a list; once frozen, they lie from the state's
-  // firstEdge to the next state's, ordered by byte. The root and the states with many edges also have
-  // a table of them.
+  // A state's edges after its first: while texts are added, they form a list and are found through
+  // index_; once frozen, they lie from the state's firstEdge to the next state's, ordered by byte. The root
+  // and, once frozen, the states with the most edges also have a table of all their edges.
   bool frozen_ = false;
   std::vector<Edge> edges_;
+  EdgeIndex index_;
   std::vector<std::array<std::uint32_t, 256>> tables_;
 };
 
