@@ -7,12 +7,12 @@
 #include "cli/list_table.h"
 #include "cli/option_values.h"
 #include "cli/walk_stop_line.h"
-#include "model/song_table.h"
 #include "platform/cp1251.h"
 #include "platform/date_time_texts.h"
 #include "platform/file_system.h"
 #include "scan/catalogue_update.h"
 #include "scan/scan_messages.h"
+#include "store/list_file.h"
 
 namespace melvorin::cli {
 
@@ -27,9 +27,10 @@ struct UpdateArguments {
 };
 
 int runUpdate(const UpdateArguments& parsed, const CommandStreams& streams) {
-  SongTable table;
-  readListTable(parsed.list, table);
-  const std::string folder = parsed.folder.empty() ? commonFolder(table) : absolutePath(parsed.folder);
+  // The rows go from the old list's bytes to the new list without a table.
+  const FileBytes bytes = readListBytes(parsed.list, systemFileSystem(), FileSource::AnyFile);
+  const ListRows rows(decodeListFileCells(bytes.view()));
+  const std::string folder = parsed.folder.empty() ? commonFolder(rows) : absolutePath(parsed.folder);
   if (folder.empty()) {
     streams.err << "melvorin-cli: update: у строк списка нет общей папки; укажите DIR\n";
     return kExitFailure;
@@ -37,15 +38,16 @@ int runUpdate(const UpdateArguments& parsed, const CommandStreams& streams) {
   requireFolder(folder);
 
   const NumericDateTimeTexts dateTimeTexts;
+  ListFileRows updated;
   const CatalogueUpdate update =
-      updateCatalogue(table, folder, {WalkLimits::forManyFilesOption(parsed.manyFiles), parsed.keepMissing},
-                      dateTimeTexts, {}, systemFileSystem());
+      updateListRows(rows, folder, {WalkLimits::forManyFilesOption(parsed.manyFiles), parsed.keepMissing},
+                     dateTimeTexts, {}, systemFileSystem(), updated);
   printWalkStop(update.stop, streams.err);
   if (!update.applied()) {
     streams.err << "melvorin-cli: update: обход остановлен до конца; ничего не записано\n";
     return kExitFailure;
   }
-  writeListTable(parsed.output, table);
+  writeListFile(parsed.output, updated, systemFileSystem());
   streams.report << terminalText(updateReport(update.counts)) << "\n";
   return kExitOk;
 }

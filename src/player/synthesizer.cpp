@@ -1,7 +1,5 @@
 #include "player/synthesizer.h"
 
-#include <fluidsynth.h>
-
 #include <algorithm>
 #include <array>
 #include <string_view>
@@ -10,6 +8,7 @@
 #include "platform/cp1251.h"
 #include "platform/failure.h"
 #include "platform/file_system.h"
+#include "player/fluid_synth_library.h"
 
 namespace melvorin {
 
@@ -31,7 +30,7 @@ constexpr std::array<const char*, 5> kSoundFonts = {
 void quietLibrary() {
   static const bool quiet = [] {
     for (const int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
-      fluid_set_log_function(level, nullptr, nullptr);
+      fluidSynth().fluid_set_log_function(level, nullptr, nullptr);
     return true;
   }();
   (void)quiet;
@@ -44,9 +43,9 @@ struct Synthesizer::Handles {
   fluid_synth_t* synth = nullptr;
   fluid_audio_driver_t* driver = nullptr;
   ~Handles() {
-    if (driver) delete_fluid_audio_driver(driver);
-    if (synth) delete_fluid_synth(synth);
-    if (settings) delete_fluid_settings(settings);
+    if (driver) fluidSynth().delete_fluid_audio_driver(driver);
+    if (synth) fluidSynth().delete_fluid_synth(synth);
+    if (settings) fluidSynth().delete_fluid_settings(settings);
   }
 };
 
@@ -68,14 +67,16 @@ Synthesizer::Synthesizer(const std::string& soundFontPath, Use use) : handles_(s
   if (!looksLikeSoundFont(soundFontPath))
     throw Failure::conversion(utf8ToCp1251("Файл не является звуковым шрифтом SoundFont 2: ") +
                               fileNameToCp1251(soundFontPath));
-  handles_->settings = new_fluid_settings();
-  fluid_settings_setnum(handles_->settings, "synth.sample-rate", kSampleRate);
-  fluid_settings_setnum(handles_->settings, "synth.gain", kFullGain);
+  handles_->settings = fluidSynth().new_fluid_settings();
+  fluidSynth().fluid_settings_setnum(handles_->settings, "synth.sample-rate", kSampleRate);
+  fluidSynth().fluid_settings_setnum(handles_->settings, "synth.gain", kFullGain);
   if (use == Use::Recording)
-    fluid_settings_setint(handles_->settings, "synth.cpu-cores",
-                          static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, kRecordingCores)));
-  handles_->synth = new_fluid_synth(handles_->settings);
-  if (handles_->synth == nullptr || fluid_synth_sfload(handles_->synth, soundFontPath.c_str(), 1) == FLUID_FAILED)
+    fluidSynth().fluid_settings_setint(
+        handles_->settings, "synth.cpu-cores",
+        static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, kRecordingCores)));
+  handles_->synth = fluidSynth().new_fluid_synth(handles_->settings);
+  if (handles_->synth == nullptr ||
+      fluidSynth().fluid_synth_sfload(handles_->synth, soundFontPath.c_str(), 1) == FLUID_FAILED)
     throw Failure::conversion(utf8ToCp1251("Не удалось загрузить звуковой шрифт ") + fileNameToCp1251(soundFontPath));
 }
 
@@ -86,57 +87,58 @@ void Synthesizer::send(const SoundEvent& event) {
   const int channel = event.status & 0x0F;
   switch (event.status & 0xF0) {
     case 0x80:
-      fluid_synth_noteoff(synth, channel, event.data1);
+      fluidSynth().fluid_synth_noteoff(synth, channel, event.data1);
       break;
     case 0x90:
       if (event.data2 == 0)
-        fluid_synth_noteoff(synth, channel, event.data1);
+        fluidSynth().fluid_synth_noteoff(synth, channel, event.data1);
       else
-        fluid_synth_noteon(synth, channel, event.data1, event.data2);
+        fluidSynth().fluid_synth_noteon(synth, channel, event.data1, event.data2);
       break;
     case 0xA0:
-      fluid_synth_key_pressure(synth, channel, event.data1, event.data2);
+      fluidSynth().fluid_synth_key_pressure(synth, channel, event.data1, event.data2);
       break;
     case 0xB0:
-      fluid_synth_cc(synth, channel, event.data1, event.data2);
+      fluidSynth().fluid_synth_cc(synth, channel, event.data1, event.data2);
       break;
     case 0xC0:
-      fluid_synth_program_change(synth, channel, event.data1);
+      fluidSynth().fluid_synth_program_change(synth, channel, event.data1);
       break;
     case 0xD0:
-      fluid_synth_channel_pressure(synth, channel, event.data1);
+      fluidSynth().fluid_synth_channel_pressure(synth, channel, event.data1);
       break;
     case 0xE0:
-      fluid_synth_pitch_bend(synth, channel, (event.data2 & 0x7F) << 7 | (event.data1 & 0x7F));
+      fluidSynth().fluid_synth_pitch_bend(synth, channel, (event.data2 & 0x7F) << 7 | (event.data1 & 0x7F));
       break;
     default:
       break;
   }
 }
 
-void Synthesizer::silence() { fluid_synth_all_sounds_off(handles_->synth, -1); }
+void Synthesizer::silence() { fluidSynth().fluid_synth_all_sounds_off(handles_->synth, -1); }
 
 void Synthesizer::reset() {
-  fluid_synth_all_sounds_off(handles_->synth, -1);
-  fluid_synth_system_reset(handles_->synth);
+  fluidSynth().fluid_synth_all_sounds_off(handles_->synth, -1);
+  fluidSynth().fluid_synth_system_reset(handles_->synth);
 }
 
 void Synthesizer::setVolume(double volume) {
-  fluid_synth_set_gain(handles_->synth, static_cast<float>(std::clamp(volume, 0.0, 1.0) * kFullGain));
+  fluidSynth().fluid_synth_set_gain(handles_->synth, static_cast<float>(std::clamp(volume, 0.0, 1.0) * kFullGain));
 }
 
 void Synthesizer::render(std::span<std::int16_t> stereo) {
   const int frames = static_cast<int>(stereo.size() / 2);
-  fluid_synth_write_s16(handles_->synth, frames, stereo.data(), 0, 2, stereo.data(), 1, 2);
+  fluidSynth().fluid_synth_write_s16(handles_->synth, frames, stereo.data(), 0, 2, stereo.data(), 1, 2);
 }
 
 bool Synthesizer::startAudio() {
-  if (handles_->driver == nullptr) handles_->driver = new_fluid_audio_driver(handles_->settings, handles_->synth);
+  if (handles_->driver == nullptr)
+    handles_->driver = fluidSynth().new_fluid_audio_driver(handles_->settings, handles_->synth);
   return handles_->driver != nullptr;
 }
 
 void Synthesizer::stopAudio() {
-  if (handles_->driver) delete_fluid_audio_driver(handles_->driver);
+  if (handles_->driver) fluidSynth().delete_fluid_audio_driver(handles_->driver);
   handles_->driver = nullptr;
 }
 

@@ -16,8 +16,9 @@
 #include <utility>
 #include <vector>
 
-#include "model/disk_path.h"
 #include "platform/cp1251.h"
+#include "platform/parallel_pieces.h"
+#include "platform/text_path.h"
 
 namespace melvorin {
 
@@ -41,14 +42,16 @@ const ShownTime& shownTime(std::uint64_t update, std::time_t time, const DateTim
   return last;
 }
 
-bool showsSize(const SongTable& table, int row, std::uint64_t size) {
+template <typename Rows>
+bool showsSize(const Rows& table, int row, std::uint64_t size) {
   std::array<char, 24> digits{};
   const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), size).ptr;
   return table.cell(kSizeColumn, row) == std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data()));
 }
 
 // Compared as the row shows them, in the forms the table uses now.
-bool showsTime(const SongTable& table, int row, const ShownTime& shown) {
+template <typename Rows>
+bool showsTime(const Rows& table, int row, const ShownTime& shown) {
   return table.cell(kDateColumn, row) == shown.date && table.cell(kTimeColumn, row) == shown.clock;
 }
 
@@ -136,24 +139,24 @@ std::optional<std::pair<std::string_view, std::string_view>> dividedTexts(std::s
   return std::pair{all.substr(0, slash), all.substr(slash + 1)};
 }
 
-}  // namespace
-
-// The table's rows of the chosen folder, found by their files as the walk names them. A second row of
-// the same file shares the first one's fate. The keys look into the table, which does not change while
-// they are in use.
-class CatalogueUpdater::FolderRows {
+// The rows of the chosen folder, found by their files as the walk names them. A second row of the same
+// file shares the first one's fate. The keys look into the rows, which do not change while they are in
+// use. `Rows` is a table or a list file's rows.
+template <typename Rows>
+class RowIndex {
  public:
-  FolderRows(const SongTable& table, const std::string& folder) {
+  RowIndex(const Rows& table, const std::string& folder) : rows_(table) {
     std::string prefix = folder;
     while (!prefix.empty() && prefix.back() == '/') prefix.pop_back();
     prefix += '/';
     const auto rows = static_cast<std::size_t>(table.rowCount());
     firstOf_.assign(rows + 1, kUnknownFile);
-    const std::string* lastFolder = nullptr;
+    plainFolderOf_.assign(rows + 1, kUnknownFile);
+    std::optional<std::string_view> lastFolder;
     bool lastFolderInside = false;
     int lastFolderNumber = kUnknownFile;  // of the last folder text without its "/", when it ends with one
     for (int row = 1; row <= table.rowCount(); ++row) {
-      const std::string& nativePath = table.nativePath(row);
+      const std::string_view nativePath = table.nativePath(row);
       if (!nativePath.empty()) {
         if (!nativePath.starts_with(prefix)) continue;
         if (!byNativePath_.reserved()) byNativePath_.reserve(rows);
@@ -161,18 +164,18 @@ class CatalogueUpdater::FolderRows {
         continue;
       }
       // From a list file: the folder and name texts name the file. Rows of one folder follow each other.
-      const std::string& storedFolder = table.storedFolder(row);
+      const std::string_view storedFolder = table.storedFolder(row);
       if (!lastFolder || *lastFolder != storedFolder) {
-        lastFolder = &storedFolder;
+        lastFolder = storedFolder;
         // Its bytes where the folder's name on disk is Windows-1251, as a collection copied from Windows has.
         lastFolderInside = cp1251ToUtf8(storedFolder).starts_with(prefix) || storedFolder.starts_with(prefix);
         lastFolderNumber = lastFolderInside && storedFolder.ends_with('/')
-                               ? folderNumber(std::string_view(storedFolder).substr(0, storedFolder.size() - 1))
+                               ? folderNumber(storedFolder.substr(0, storedFolder.size() - 1))
                                : kUnknownFile;
       }
       if (!lastFolderInside) continue;
       if (!byTexts_.reserved()) byTexts_.reserve(rows);
-      const std::string& diskName = table.diskName(row);
+      const std::string_view diskName = table.diskName(row);
       // What a row a little further on needs is fetched meanwhile: waiting for the memory was most of a row's cost.
       constexpr int kAhead = 8;
       if (row + kAhead <= table.rowCount()) {
@@ -181,6 +184,7 @@ class CatalogueUpdater::FolderRows {
       }
       if (lastFolderNumber != kUnknownFile && dividesPlainly(storedFolder, diskName)) {
         firstOf_[static_cast<std::size_t>(row)] = byTexts_.add({lastFolderNumber, diskName}, row);
+        plainFolderOf_[static_cast<std::size_t>(row)] = lastFolderNumber;
         continue;
       }
       // Texts joined apart from the table's are kept, in a deque that does not move them.
@@ -206,17 +210,29 @@ class CatalogueUpdater::FolderRows {
     thread_local std::uint64_t lastSerial = 0;
     thread_local std::string lastFolder;
     thread_local int lastNumber = kUnknownFile;
+    thread_local int lastFound = 0;
     if (lastSerial != serial_ || lastFolder != file.folderText) {
+      if (lastSerial != serial_) lastFound = 0;
       lastSerial = serial_;
       lastFolder.assign(file.folderText);
       lastNumber = folderNumberOf(file.folderText);
     }
     if (lastNumber == kUnknownFile) return kUnknownFile;
     // An ASCII name is its own Windows-1251 text.
-    if (isAscii(file.name)) return byTexts_.find({lastNumber, file.name});
-    thread_local std::string name;
-    name = fileNameToCp1251(file.name);
-    return byTexts_.find({lastNumber, name});
+    std::string_view name = file.name;
+    thread_local std::string converted;
+    if (!isAscii(name)) name = converted = fileNameToCp1251(file.name);
+    // The walk lists the files in the order of a scan's rows, so the row after the one this reader found
+    // last is tried first: the hash table's slot is mostly memory far away.
+    const auto guess = static_cast<std::size_t>(lastFound) + 1;
+    if (guess < plainFolderOf_.size() && plainFolderOf_[guess] == lastNumber &&
+        rows_.diskName(static_cast<int>(guess)) == name) {
+      lastFound = static_cast<int>(guess);
+      return firstOf_[guess];
+    }
+    const int found = byTexts_.find({lastNumber, name});
+    if (found != kUnknownFile) lastFound = found;
+    return found;
   }
 
   // The same for a row the walk made.
@@ -254,25 +270,28 @@ class CatalogueUpdater::FolderRows {
   std::unordered_map<std::string_view, int> folderNumbers_;  // of the rows' folder texts, without the last "/"
   std::deque<std::string> keptTexts_;
   std::vector<int> firstOf_;
+  // For a row keyed by its folder text's number and its whole name text: that number.
+  std::vector<int> plainFolderOf_;
+  const Rows& rows_;
 };
 
-CatalogueUpdater::CatalogueUpdater(SongTable& table, std::string folder, const UpdateOptions& options)
-    : table_(table), folder_(std::move(folder)), options_(options) {
+std::uint64_t nextUpdateSerial() {
   static std::atomic<std::uint64_t> updates{0};
-  serial_ = ++updates;
-  table_.writeBack();
+  return ++updates;
 }
 
-CatalogueUpdater::~CatalogueUpdater() = default;
-
-void CatalogueUpdater::walk(const DateTimeTexts& dateTimeTexts, const WalkProgress& progress, FileSystem& files) {
-  const SongTable& table = table_;
-  // The rows are gathered by their files while the walk lists its first folders; the look-ups wait for them.
+// Walks the folder and asks the index about each karaoke file it lists; `gather` makes the index on a
+// thread of its own while the walk lists its first folders, and the look-ups wait for it.
+template <typename Rows, typename Gather>
+WalkResult walkKnowing(const Rows& rows, const std::string& folder, std::uint64_t serial, const UpdateOptions& options,
+                       const DateTimeTexts& dateTimeTexts, const WalkProgress& progress, FileSystem& files,
+                       Gather&& gather) {
   std::latch gathered(1);
   std::exception_ptr failed;
+  const RowIndex<Rows>* index = nullptr;
   std::jthread gatherer([&] {
     try {
-      folderRows_ = std::make_unique<FolderRows>(table, folder_);
+      index = &gather();
     } catch (...) {
       failed = std::current_exception();
     }
@@ -281,84 +300,85 @@ void CatalogueUpdater::walk(const DateTimeTexts& dateTimeTexts, const WalkProgre
   const KnownFileLookup known = [&](const ListedFile& file) {
     gathered.wait();
     if (failed) std::rethrow_exception(failed);
-    const int row = folderRows_->rowOf(file);
-    if (row == kUnknownFile || !showsSize(table, row, file.size)) return kUnknownFile;
-    return showsTime(table, row, shownTime(serial_, file.modified, dateTimeTexts)) ? row : kUnknownFile;
+    const int row = index->rowOf(file);
+    if (row == kUnknownFile || !showsSize(rows, row, file.size)) return kUnknownFile;
+    return showsTime(rows, row, shownTime(serial, file.modified, dateTimeTexts)) ? row : kUnknownFile;
   };
-  walked_ = melvorin::walk(folder_, options_.limits, dateTimeTexts, progress, files, options_.readers, known);
+  WalkResult walked = melvorin::walk(folder, options.limits, dateTimeTexts, progress, files, options.readers, known);
   gatherer.join();
   if (failed) std::rethrow_exception(failed);
+  return walked;
 }
 
-CatalogueUpdate CatalogueUpdater::apply(FileSystem& files) {
-  SongTable& table = table_;
-  const FolderRows& folderRows = *folderRows_;
-  const UpdateOptions& options = options_;
-  WalkResult& walked = walked_;
-  CatalogueUpdate update;
-  update.stop = std::move(walked.stop);
-  if (!update.applied()) return update;
+// What the update does with a row.
+enum class Outcome { Outside, Kept, Renewed, Marked, Removed };
 
+struct Settled {
+  std::vector<Outcome> outcomes;     // [row]
+  std::vector<std::size_t> renewal;  // [row]: for a renewed row, the walk's row that renews it
+  std::vector<SongRow> added;        // the walk's rows of new files, in walk order
+  UpdateCounts counts;
+};
+
+template <typename Rows>
+std::string diskPathIn(const Rows& rows, int row, FileSystem& files) {
+  const std::string_view nativePath = rows.nativePath(row);
+  if (!nativePath.empty()) return std::string(nativePath);
+  std::string text(rows.storedFolder(row));
+  text += rows.diskName(row);
+  return nativePathOfText(text, files);
+}
+
+// The fate of every row from what the walk found; the rows themselves are left as they are.
+template <typename Rows>
+Settled settle(const Rows& rows, const RowIndex<Rows>& index, WalkResult& walked, bool keepMissing, FileSystem& files) {
+  const auto size = static_cast<std::size_t>(rows.rowCount()) + 1;
   // What became of each first row of a file; fresh[row] is the walk's row that renews it.
-  std::vector<Fate> fates(static_cast<std::size_t>(table.rowCount()) + 1, Fate::Missing);
-  std::vector<std::size_t> fresh(fates.size());
-  std::vector<SongRow> added;
+  std::vector<Fate> fates(size, Fate::Missing);
+  std::vector<std::size_t> fresh(size);
+  Settled settled;
   for (std::size_t i = 0; i < walked.rows.size(); ++i) {
     if (walked.knownFiles[i] != kUnknownFile) {
       fates[static_cast<std::size_t>(walked.knownFiles[i])] = Fate::Seen;
       continue;
     }
     SongRow& row = walked.rows[i];
-    const int old = folderRows.rowOf(row);
+    const int old = index.rowOf(row);
     if (old == kUnknownFile) {
-      added.push_back(std::move(row));
+      settled.added.push_back(std::move(row));
     } else {
       fates[static_cast<std::size_t>(old)] = Fate::Renewed;
       fresh[static_cast<std::size_t>(old)] = i;
     }
   }
-
-  const SongTable::ChangeBatch batch(table);
-  std::vector<bool> removed(static_cast<std::size_t>(table.rowCount()));
-  for (int row = 1; row <= table.rowCount(); ++row) {
-    const int first = folderRows.firstOf(row);
+  settled.outcomes.assign(size, Outcome::Outside);
+  settled.renewal.assign(size, 0);
+  UpdateCounts& counts = settled.counts;
+  for (int row = 1; row <= rows.rowCount(); ++row) {
+    const int first = index.firstOf(row);
     const Fate fate = first == kUnknownFile ? Fate::Untouched : fates[static_cast<std::size_t>(first)];
+    Outcome& outcome = settled.outcomes[static_cast<std::size_t>(row)];
     if (fate == Fate::Untouched) {
-      ++update.counts.outside;
-      continue;
-    }
-    if (fate == Fate::Renewed) {
-      table.renewRow(row, walked.rows[fresh[static_cast<std::size_t>(first)]]);
-      ++update.counts.renewed;
-    } else if (fate == Fate::Missing && !files.isFile(diskPathOf(table, row, files))) {
+      ++counts.outside;
+    } else if (fate == Fate::Renewed) {
+      outcome = Outcome::Renewed;
+      settled.renewal[static_cast<std::size_t>(row)] = fresh[static_cast<std::size_t>(first)];
+      ++counts.renewed;
+    } else if (fate == Fate::Missing && !files.isFile(diskPathIn(rows, row, files))) {
       // Only a file that is not there is gone; one the walk passes over (a name it does not take) stays.
-      if (options.keepMissing) {
-        table.mark(row);
-        ++update.counts.kept;
-      } else {
-        removed[static_cast<std::size_t>(row - 1)] = true;
-        ++update.counts.removed;
-      }
+      outcome = keepMissing ? Outcome::Marked : Outcome::Removed;
+      ++(keepMissing ? counts.kept : counts.removed);
     } else {
-      ++update.counts.kept;
+      outcome = Outcome::Kept;
+      ++counts.kept;
     }
   }
-  if (update.counts.removed > 0) table.removeRows(removed);
-  update.counts.added = static_cast<int>(added.size());
-  if (!added.empty()) table.appendRows(std::move(added));
-  if (update.counts.renewed > 0 || update.counts.added > 0) table.removeSortIndicators();
-  table.writeBack();
-  return update;
+  counts.added = static_cast<int>(settled.added.size());
+  return settled;
 }
 
-CatalogueUpdate updateCatalogue(SongTable& table, const std::string& folder, const UpdateOptions& options,
-                                const DateTimeTexts& dateTimeTexts, const WalkProgress& progress, FileSystem& files) {
-  CatalogueUpdater updater(table, folder, options);
-  updater.walk(dateTimeTexts, progress, files);
-  return updater.apply(files);
-}
-
-std::string commonFolder(const SongTable& table) {
+template <typename Rows>
+std::string commonFolderOf(const Rows& table) {
   std::optional<std::string> common;
   const auto share = [&common](std::string_view folder) {
     if (!common) {
@@ -373,15 +393,15 @@ std::string commonFolder(const SongTable& table) {
   // Rows from a list file name their file by texts; rows of one folder follow each other, so its text is
   // converted once for them. After a row whose name holds no "/", a row of the same folder text lies in
   // that folder or below it, which the shared folder holds already.
-  const std::string* lastFolderText = nullptr;
+  std::optional<std::string_view> lastFolderText;
   std::string path;
   for (int row = 1; row <= table.rowCount(); ++row) {
     std::string_view rowPath = table.nativePath(row);
     if (rowPath.empty()) {
-      const std::string& folderText = table.storedFolder(row);
-      const std::string& name = table.diskName(row);
+      const std::string_view folderText = table.storedFolder(row);
+      const std::string_view name = table.diskName(row);
       if (lastFolderText && *lastFolderText == folderText) continue;
-      lastFolderText = name.find('/') == std::string::npos ? &folderText : nullptr;
+      lastFolderText = name.find('/') == std::string_view::npos ? std::optional(folderText) : std::nullopt;
       path = cp1251ToUtf8(folderText);
       path += cp1251ToUtf8(name);
       rowPath = path;
@@ -394,6 +414,137 @@ std::string commonFolder(const SongTable& table) {
   if (common->size() > 1) common->pop_back();
   return *common;
 }
+
+}  // namespace
+
+class CatalogueUpdater::FolderRows : public RowIndex<SongTable> {
+ public:
+  using RowIndex::RowIndex;
+};
+
+CatalogueUpdater::CatalogueUpdater(SongTable& table, std::string folder, const UpdateOptions& options)
+    : table_(table), folder_(std::move(folder)), options_(options), serial_(nextUpdateSerial()) {
+  table_.writeBack();
+}
+
+CatalogueUpdater::~CatalogueUpdater() = default;
+
+void CatalogueUpdater::walk(const DateTimeTexts& dateTimeTexts, const WalkProgress& progress, FileSystem& files) {
+  const SongTable& table = table_;
+  walked_ = walkKnowing(table, folder_, serial_, options_, dateTimeTexts, progress, files,
+                        [&]() -> const RowIndex<SongTable>& {
+                          folderRows_ = std::make_unique<FolderRows>(table, folder_);
+                          return *folderRows_;
+                        });
+}
+
+CatalogueUpdate CatalogueUpdater::apply(FileSystem& files) {
+  SongTable& table = table_;
+  CatalogueUpdate update;
+  update.stop = std::move(walked_.stop);
+  if (!update.applied()) return update;
+  Settled settled = settle<SongTable>(table, *folderRows_, walked_, options_.keepMissing, files);
+  update.counts = settled.counts;
+
+  const SongTable::ChangeBatch batch(table);
+  std::vector<bool> removed(static_cast<std::size_t>(table.rowCount()));
+  for (int row = 1; row <= table.rowCount(); ++row) {
+    const auto at = static_cast<std::size_t>(row);
+    switch (settled.outcomes[at]) {
+      case Outcome::Renewed:
+        table.renewRow(row, walked_.rows[settled.renewal[at]]);
+        break;
+      case Outcome::Marked:
+        table.mark(row);
+        break;
+      case Outcome::Removed:
+        removed[at - 1] = true;
+        break;
+      case Outcome::Outside:
+      case Outcome::Kept:
+        break;
+    }
+  }
+  if (update.counts.removed > 0) table.removeRows(removed);
+  if (!settled.added.empty()) table.appendRows(std::move(settled.added));
+  if (update.counts.renewed > 0 || update.counts.added > 0) table.removeSortIndicators();
+  table.writeBack();
+  return update;
+}
+
+CatalogueUpdate updateCatalogue(SongTable& table, const std::string& folder, const UpdateOptions& options,
+                                const DateTimeTexts& dateTimeTexts, const WalkProgress& progress, FileSystem& files) {
+  CatalogueUpdater updater(table, folder, options);
+  updater.walk(dateTimeTexts, progress, files);
+  return updater.apply(files);
+}
+
+CatalogueUpdate updateListRows(const ListRows& rows, const std::string& folder, const UpdateOptions& options,
+                               const DateTimeTexts& dateTimeTexts, const WalkProgress& progress, FileSystem& files,
+                               ListFileRows& out) {
+  std::unique_ptr<RowIndex<ListRows>> index;
+  WalkResult walked = walkKnowing(rows, folder, nextUpdateSerial(), options, dateTimeTexts, progress, files,
+                                  [&]() -> const RowIndex<ListRows>& {
+                                    index = std::make_unique<RowIndex<ListRows>>(rows, folder);
+                                    return *index;
+                                  });
+  CatalogueUpdate update;
+  update.stop = std::move(walked.stop);
+  if (!update.applied()) return update;
+  const Settled settled = settle(rows, *index, walked, options.keepMissing, files);
+  update.counts = settled.counts;
+
+  // Column 0 as a table filled from the rows keeps it: as read, a mark put before a mark-less text, and
+  // every row numbered anew with its mark once a row went.
+  const bool renumbered = update.counts.removed > 0;
+  const auto numberOf = [&](int row, int position) {
+    const Outcome outcome = settled.outcomes[static_cast<std::size_t>(row)];
+    const std::string_view read = rows.cell(kNumberColumn, row);
+    const bool marked = read.find('V') != std::string_view::npos;
+    if (renumbered) return SongTable::numberText(position, marked || outcome == Outcome::Marked);
+    if (outcome == Outcome::Marked && !marked) return std::string(SongTable::kMarkPrefix) + std::string(read);
+    return std::string(read);
+  };
+  // The rows are encoded in stretches at once, each knowing the position its first row takes.
+  constexpr int kRowsPerStretch = 8192;
+  const auto stretches =
+      std::clamp<std::size_t>(static_cast<std::size_t>(rows.rowCount() / kRowsPerStretch), 1, kMostParallelPieces);
+  std::vector<int> firstRows(stretches + 1);
+  std::vector<int> positions(stretches + 1, 1);
+  for (std::size_t stretch = 0; stretch <= stretches; ++stretch)
+    firstRows[stretch] = 1 + static_cast<int>(static_cast<std::size_t>(rows.rowCount()) * stretch / stretches);
+  for (std::size_t stretch = 0; stretch < stretches; ++stretch) {
+    positions[stretch + 1] = positions[stretch];
+    for (int row = firstRows[stretch]; row < firstRows[stretch + 1]; ++row)
+      if (settled.outcomes[static_cast<std::size_t>(row)] != Outcome::Removed) ++positions[stretch + 1];
+  }
+  std::vector<std::string> encoded(stretches);
+  runPiecesAtOnce(stretches, [&](std::size_t stretch) {
+    int position = positions[stretch];
+    for (int row = firstRows[stretch]; row < firstRows[stretch + 1]; ++row) {
+      const auto at = static_cast<std::size_t>(row);
+      const Outcome outcome = settled.outcomes[at];
+      if (outcome == Outcome::Removed) continue;
+      const std::string number = numberOf(row, position++);
+      if (outcome == Outcome::Renewed)
+        ListFileRows::encodeRow(number, walked.rows[settled.renewal[at]].cells, encoded[stretch]);
+      else
+        ListFileRows::encodeRow(number, rows.cells(row), encoded[stretch]);
+    }
+  });
+  for (std::size_t stretch = 0; stretch < stretches; ++stretch)
+    out.appendRows(std::move(encoded[stretch]), positions[stretch + 1] - positions[stretch]);
+  std::string lines;
+  for (const SongRow& added : settled.added) {
+    lines.clear();
+    ListFileRows::encodeRow(added.cells, lines);
+    out.appendEncoded(lines);
+  }
+  return update;
+}
+
+std::string commonFolder(const SongTable& table) { return commonFolderOf(table); }
+std::string commonFolder(const ListRows& rows) { return commonFolderOf(rows); }
 
 std::string updateFolderOffer(const SongTable& table, const std::string& lastScanFolder) {
   std::string common = commonFolder(table);

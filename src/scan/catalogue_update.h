@@ -9,6 +9,7 @@
 #include "platform/date_time_texts.h"
 #include "platform/file_system.h"
 #include "scan/walker.h"
+#include "store/list_file.h"
 
 namespace melvorin {
 
@@ -55,7 +56,7 @@ class CatalogueUpdater {
   SongTable& table_;
   std::string folder_;
   UpdateOptions options_;
-  std::uint64_t serial_ = 0;  // tells this update's cached time texts from another's
+  std::uint64_t serial_;  // tells this update's cached time texts from another's
   std::unique_ptr<FolderRows> folderRows_;
   WalkResult walked_;
 };
@@ -70,9 +71,34 @@ class CatalogueUpdater {
 CatalogueUpdate updateCatalogue(SongTable& table, const std::string& folder, const UpdateOptions& options,
                                 const DateTimeTexts& dateTimeTexts, const WalkProgress& progress, FileSystem& files);
 
+// The rows of a list file as they stand, their cells looking into the file's bytes: the shell's update
+// passes them on without a table.
+class ListRows {
+ public:
+  explicit ListRows(std::vector<ListFileCells> rows) : rows_(std::move(rows)) {}
+  int rowCount() const { return static_cast<int>(rows_.size()); }
+  const ListFileCells& cells(int row) const { return rows_[static_cast<std::size_t>(row - 1)]; }
+  std::string_view cell(int column, int row) const { return cells(row)[static_cast<std::size_t>(column)]; }
+  // A row from a list file names its file by its folder and name texts only.
+  std::string_view nativePath(int) const { return {}; }
+  std::string_view storedFolder(int row) const { return cell(kFolderColumn, row); }
+  std::string_view diskName(int row) const { return cell(kFileNameColumn, row); }
+
+ private:
+  std::vector<ListFileCells> rows_;
+};
+
+// The same update for the rows of a list file, handed to `out` instead of kept: the rows, byte for
+// byte, that the update of a table filled from them (marks from their numbers) would write. Nothing is
+// handed on when the walk stops early.
+CatalogueUpdate updateListRows(const ListRows& rows, const std::string& folder, const UpdateOptions& options,
+                               const DateTimeTexts& dateTimeTexts, const WalkProgress& progress, FileSystem& files,
+                               ListFileRows& out);
+
 // The deepest folder that holds the files of every row that names one (native path, without a trailing
 // "/" unless it is the root); empty when no row names a file.
 std::string commonFolder(const SongTable& table);
+std::string commonFolder(const ListRows& rows);
 
 // Where the update's folder chooser opens: the folder the rows share (what the update of a list file
 // walks when given no folder), or the last scanned one (Windows-1251) while no row names a file.

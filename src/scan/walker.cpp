@@ -3,9 +3,13 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -51,7 +55,94 @@ struct QueuedFolder {
   // deep folder is not looked up again from the root. Empty for the root, and while too many folders
   // are kept open.
   std::shared_ptr<const ReadFolder> parent;
+  // Its listing, when a lister has it in hand.
+  std::shared_ptr<struct ListingJob> listing;
 };
+
+// A folder opened and its entries read in name order; the folder is not open when it cannot be.
+struct FolderListing {
+  std::shared_ptr<ReadFolder> folder;
+  std::vector<FolderEntry> entries;
+};
+
+FolderListing listFolder(const FolderPlace& place, const std::shared_ptr<const ReadFolder>& parent);
+
+struct ListingJob {
+  std::shared_ptr<const FolderPlace> place;
+  std::shared_ptr<const ReadFolder> parent;
+  FolderListing result;
+  std::exception_ptr thrown;
+  bool done = false;
+};
+
+// Opens and lists the folders waiting next, on threads of their own, while the walk goes through the
+// ones before them: listing is most of what the walk's own thread does.
+class FolderLister {
+ public:
+  explicit FolderLister(int threads) {
+    for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { serve(); });
+  }
+  ~FolderLister() {
+    {
+      const std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    work_.notify_all();
+    for (std::thread& thread : threads_) thread.join();
+  }
+  FolderLister(const FolderLister&) = delete;
+  FolderLister& operator=(const FolderLister&) = delete;
+
+  std::shared_ptr<ListingJob> submit(const QueuedFolder& folder) {
+    auto job = std::make_shared<ListingJob>();
+    job->place = folder.place;
+    job->parent = folder.parent;
+    {
+      const std::lock_guard lock(mutex_);
+      jobs_.push_back(job);
+    }
+    work_.notify_one();
+    return job;
+  }
+
+  FolderListing take(ListingJob& job) {
+    std::unique_lock lock(mutex_);
+    done_.wait(lock, [&job] { return job.done; });
+    if (job.thrown) std::rethrow_exception(job.thrown);
+    return std::move(job.result);
+  }
+
+ private:
+  void serve() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      work_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+      if (stopping_) return;
+      const std::shared_ptr<ListingJob> job = std::move(jobs_.front());
+      jobs_.pop_front();
+      lock.unlock();
+      try {
+        job->result = listFolder(*job->place, job->parent);
+      } catch (...) {
+        job->thrown = std::current_exception();
+      }
+      lock.lock();
+      job->done = true;
+      done_.notify_all();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable work_;
+  std::condition_variable done_;
+  std::deque<std::shared_ptr<ListingJob>> jobs_;
+  bool stopping_ = false;
+  std::vector<std::thread> threads_;
+};
+
+// Listers, and the folders they have in hand at most: each holds its folder open.
+constexpr int kListers = 4;
+constexpr std::size_t kListedAhead = 16;
 
 QueuedFolder chosenQueuedFolder(const std::string& chosenFolder) {
   auto root = std::make_shared<FolderPlace>();
@@ -71,7 +162,19 @@ QueuedFolder chosenQueuedFolder(const std::string& chosenFolder) {
     begin = end + 1;
   }
   root->underDotDot = path.find("/..") != std::string::npos;
-  return {root, nullptr};
+  return {root, nullptr, nullptr};
+}
+
+FolderListing listFolder(const FolderPlace& place, const std::shared_ptr<const ReadFolder>& parent) {
+  FolderListing listing;
+  if (parent) {
+    listing.folder = std::make_shared<ReadFolder>(*parent, place.nativeName);
+  } else {
+    const std::string path = joinedPath(place, &FolderPlace::nativeName);
+    listing.folder = std::make_shared<ReadFolder>(path.empty() ? "/" : path);
+  }
+  if (listing.folder->open.isOpen()) listing.entries = entriesInNameOrder(listing.folder->open);
+  return listing;
 }
 
 // Batches of reads queued and not yet taken at most (up to 64 files each). Each holds its folder open, so
@@ -98,7 +201,8 @@ class Walk {
         progress_(progress),
         take_(output.take),
         withKnownFiles_(static_cast<bool>(known)),
-        reads_(readers, files, dateTimeTexts, known, output.encode) {}
+        reads_(readers, files, dateTimeTexts, known, output.encode),
+        lister_(readers == 1 ? nullptr : std::make_unique<FolderLister>(kListers)) {}
 
   WalkResult run(const std::string& chosenFolder);
 
@@ -107,6 +211,7 @@ class Walk {
   enum class Listing { Done, AlreadyListed };
 
   Listing list(const QueuedFolder& folder);
+  void listAhead();
   void countFileForProgress();
   void takeReads();
   void takeOldestReads();
@@ -117,7 +222,9 @@ class Walk {
   const std::function<void(std::string_view)>& take_;
   const bool withKnownFiles_;
   HeadReaderPool reads_;
+  std::unique_ptr<FolderLister> lister_;  // none for a walk that reads as it lists
   std::deque<QueuedFolder> pending_;
+  std::size_t listedAhead_ = 0;  // the first ones of pending_ are in a lister's hands
   const std::size_t parentBudget_ = parentFolderBudget();
   std::size_t parentsKept_ = 0;  // folders kept open for the folders waiting in them
   std::unordered_set<FolderIdentity, FolderIdentityHash> listed_;
@@ -139,8 +246,10 @@ WalkResult Walk::run(const std::string& chosenFolder) {
   pending_.push_back(chosenQueuedFolder(chosenFolder));
   bool tooManyFolders = false;
   while (!pending_.empty() && !readFailed()) {
+    listAhead();
     const QueuedFolder folder = std::move(pending_.front());
     pending_.pop_front();
+    if (folder.listing) --listedAhead_;
     // A folder's subfolders wait next to each other: after the last of them, their parent is let go.
     if (folder.parent && (pending_.empty() || pending_.front().parent != folder.parent)) --parentsKept_;
     if (list(folder) == Listing::AlreadyListed) {
@@ -170,13 +279,10 @@ WalkResult Walk::run(const std::string& chosenFolder) {
 
 Walk::Listing Walk::list(const QueuedFolder& queued) {
   const FolderPlace& place = *queued.place;
-  std::shared_ptr<ReadFolder> folder;
-  if (queued.parent) {
-    folder = std::make_shared<ReadFolder>(*queued.parent, place.nativeName);
-  } else {
-    const std::string path = joinedPath(place, &FolderPlace::nativeName);
-    folder = std::make_shared<ReadFolder>(path.empty() ? "/" : path);
-  }
+  FolderListing listing = queued.listing ? lister_->take(*queued.listing) : FolderListing{};
+  // Opened again here when it could not be ahead, where more folders were open at once.
+  if (!listing.folder || !listing.folder->open.isOpen()) listing = listFolder(place, queued.parent);
+  const std::shared_ptr<ReadFolder>& folder = listing.folder;
   if (!folder->open.isOpen()) {
     return Listing::Done;  // unreadable or vanished: a listing with nothing in it
   }
@@ -185,7 +291,7 @@ Walk::Listing Walk::list(const QueuedFolder& queued) {
   }
   bool named = false;  // the folder's paths, made for its first karaoke file
   std::shared_ptr<const ReadFolder> kept;
-  for (const FolderEntry& entry : entriesInNameOrder(folder->open)) {
+  for (const FolderEntry& entry : listing.entries) {
     if (entry.kind == EntryKind::Folder) {
       if (!kept && parentsKept_ < parentBudget_) {
         kept = folder;
@@ -193,7 +299,7 @@ Walk::Listing Walk::list(const QueuedFolder& queued) {
       }
       auto below = std::make_shared<FolderPlace>(FolderPlace{queued.place, entry.name, fileNameToCp1251(entry.name),
                                                              place.underDotDot || entry.name.starts_with("..")});
-      pending_.push_back({std::move(below), kept});
+      pending_.push_back({std::move(below), kept, nullptr});
       continue;
     }
     if (entry.kind == EntryKind::Other) {
@@ -222,6 +328,14 @@ Walk::Listing Walk::list(const QueuedFolder& queued) {
     takeReads();
   }
   return Listing::Done;
+}
+
+void Walk::listAhead() {
+  if (!lister_) return;
+  for (; listedAhead_ < std::min(pending_.size(), kListedAhead); ++listedAhead_) {
+    QueuedFolder& next = pending_[listedAhead_];
+    next.listing = lister_->submit(next);
+  }
 }
 
 void Walk::countFileForProgress() {

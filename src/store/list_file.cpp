@@ -51,8 +51,9 @@ void appendHeader(std::string& out, int rows) {
 }
 
 // A data row from column 1 on, and the empty line after it.
-void appendLinesAfterNumber(std::string& out, const RowCells& cells) {
-  for (std::size_t column = 1; column < RowCells::size(); ++column) appendCellLine(out, cells[column]);
+template <typename Cells>
+void appendLinesAfterNumber(std::string& out, const Cells& cells) {
+  for (std::size_t column = 1; column < kColumnCount; ++column) appendCellLine(out, cells[column]);
   out += kLineEnd;
 }
 
@@ -120,14 +121,6 @@ void writeEncodedList(const std::string& nativePath, FileSystem& files,
     files.replaceFile(nativePath, produce);
   } catch (const Failure& refused) {
     throw Failure::conversion(fileError("Не удается записать файл списка", nativePath, refused));
-  }
-}
-
-FileBytes readListBytes(const std::string& nativePath, FileSystem& files, FileSource source) {
-  try {
-    return readFileFrom(files, nativePath, source);
-  } catch (const Failure& refused) {
-    throw Failure::conversion(fileError("Не удается прочитать файл списка", nativePath, refused));
   }
 }
 
@@ -293,14 +286,34 @@ void writeListFile(const std::string& nativePath, const SongTable& table, FileSy
 }
 
 void ListFileRows::encodeRow(const RowCells& cells, std::string& out) { appendLinesAfterNumber(out, cells); }
+void ListFileRows::encodeRow(const ListFileCells& cells, std::string& out) { appendLinesAfterNumber(out, cells); }
+
+void ListFileRows::encodeRow(std::string_view number, const RowCells& cells, std::string& out) {
+  appendCellLine(out, number);
+  appendLinesAfterNumber(out, cells);
+}
+void ListFileRows::encodeRow(std::string_view number, const ListFileCells& cells, std::string& out) {
+  appendCellLine(out, number);
+  appendLinesAfterNumber(out, cells);
+}
+
+void ListFileRows::appendRows(std::string encoded, int rows) {
+  pieces_.push_back(std::move(encoded));
+  count_ += rows;
+}
 
 void ListFileRows::appendEncoded(std::string_view rowLines) {
+  appendEncoded(SongTable::numberText(count_ + 1, false), rowLines);
+}
+
+void ListFileRows::appendEncoded(std::string_view number, std::string_view rowLines) {
   if (pieces_.empty() || pieces_.back().size() >= kPieceSize) {
     pieces_.emplace_back().reserve(kPieceSize + 4096);
   }
   std::string& piece = pieces_.back();
-  appendCellLine(piece, SongTable::numberText(++count_, false));
+  appendCellLine(piece, number);
   piece += rowLines;
+  ++count_;
 }
 
 void ListFileRows::encode(const PieceWriter& write) const {
@@ -317,15 +330,18 @@ void writeListFile(const std::string& nativePath, const ListFileRows& rows, File
   writeEncodedList(nativePath, files, [&rows](const PieceWriter& write) { rows.encode(write); });
 }
 
+namespace {
+
 // The rows of a big file are decoded by several threads, each from the first row that begins in its slice.
-std::vector<SongRow> decodeListFile(std::string_view bytes) {
+template <typename Row, typename MakeRow>
+std::vector<Row> decodeRowsAtOnce(std::string_view bytes, MakeRow makeRow) {
   LineReader lines(bytes);
   std::optional<BodySlices> slices;
   const Layout layout = checkedLayout(lines, [&slices](std::string_view body) {
     slices.emplace(body);
     return slices->lineCount();
   });
-  std::vector<SongRow> rows(static_cast<std::size_t>(layout.rows));
+  std::vector<Row> rows(static_cast<std::size_t>(layout.rows));
   if (rows.empty()) return rows;
   const std::string_view body = lines.rest();
   runPiecesAtOnce(slices->count(), [&](std::size_t slice) {
@@ -336,17 +352,34 @@ std::vector<SongRow> decodeListFile(std::string_view bytes) {
     LineReader from(body, line.start);
     for (std::int64_t skipped = line.number; skipped < first * (layout.columns + 1); ++skipped) from.next();
     auto row = rows.begin() + first;
-    forEachRow(from, layout.columns, end - first, [&row](const ListFileCells& cells) {
-      *row++ = SongRow{RowCells(cells), {}};
-    });
+    forEachRow(from, layout.columns, end - first,
+               [&row, &makeRow](const ListFileCells& cells) { *row++ = makeRow(cells); });
   });
   return rows;
+}
+
+}  // namespace
+
+std::vector<SongRow> decodeListFile(std::string_view bytes) {
+  return decodeRowsAtOnce<SongRow>(bytes, [](const ListFileCells& cells) { return SongRow{RowCells(cells), {}}; });
+}
+
+std::vector<ListFileCells> decodeListFileCells(std::string_view bytes) {
+  return decodeRowsAtOnce<ListFileCells>(bytes, [](const ListFileCells& cells) { return cells; });
 }
 
 void decodeListFile(std::string_view bytes, const ListFileRowHandler& onRow) {
   LineReader lines(bytes);
   const Layout layout = checkedLayout(lines);
   forEachRow(lines, layout.columns, layout.rows, onRow);
+}
+
+FileBytes readListBytes(const std::string& nativePath, FileSystem& files, FileSource source) {
+  try {
+    return readFileFrom(files, nativePath, source);
+  } catch (const Failure& refused) {
+    throw Failure::conversion(fileError("Не удается прочитать файл списка", nativePath, refused));
+  }
 }
 
 std::vector<SongRow> readListFile(const std::string& nativePath, FileSystem& files, FileSource source) {

@@ -36,8 +36,17 @@ class ListFileRows {
   // The lines of a row but its number, to be added with appendEncoded(): the costly part of the
   // encoding, which any thread may do.
   static void encodeRow(const RowCells& cells, std::string& out);
+  static void encodeRow(const std::array<std::string_view, kColumnCount>& cells, std::string& out);
   // Adds a row encoded by encodeRow(), numbered count() + 1.
   void appendEncoded(std::string_view rowLines);
+  // The same with column 0's text as given.
+  void appendEncoded(std::string_view number, std::string_view rowLines);
+  // The whole lines of a row, column 0's text as given.
+  static void encodeRow(std::string_view number, const RowCells& cells, std::string& out);
+  static void encodeRow(std::string_view number, const std::array<std::string_view, kColumnCount>& cells,
+                        std::string& out);
+  // Adds `rows` rows encoded whole, one after the other.
+  void appendRows(std::string encoded, int rows);
   int count() const { return count_; }
   void encode(const PieceWriter& write) const;
 
@@ -65,8 +74,13 @@ inline constexpr std::size_t kMaxRowMemoryPerFileByte = 10;
 // header row, at least one cell per row, a row that fits in the file); a file that ends early gives
 // the rows it holds.
 std::vector<SongRow> decodeListFile(std::string_view bytes);
+// The same rows as cells that look into `bytes`, without copying a text.
+std::vector<ListFileCells> decodeListFileCells(std::string_view bytes);
 std::vector<SongRow> readListFile(const std::string& nativePath, FileSystem& files,
                                   FileSource source = FileSource::RegularFile);
+
+// The bytes of a list file as readListFile reads them, failing as it does.
+FileBytes readListBytes(const std::string& nativePath, FileSystem& files, FileSource source = FileSource::RegularFile);
 
 // The same, without holding the rows: after the same check every row is handed to `onRow` in order.
 void decodeListFile(std::string_view bytes, const ListFileRowHandler& onRow);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <mutex>
@@ -99,6 +100,32 @@ class CatalogueUpdateTest : public ::testing::Test {
     return updateCatalogue(table_, root(), {WalkLimits{}, keepMissing, readers}, texts_, {}, files_);
   }
 
+  // The shell's update goes from the old list's bytes to the new list without a table; it writes what
+  // the update of a table filled from the list writes.
+  void expectTheListOfTheTablesUpdate(const std::string& list, const std::string& folder, bool keepMissing) {
+    const UpdateOptions options{WalkLimits{}, keepMissing, kDefaultReaders};
+    SongTable table;
+    table.fill(decodeListFile(list), FillMarks::FromNumberText);
+    const ListRows rows(decodeListFileCells(list));
+    EXPECT_EQ(commonFolder(rows), commonFolder(table));
+    const CatalogueUpdate expected = updateCatalogue(table, folder, options, texts_, {}, files_);
+    ListFileRows out;
+    const CatalogueUpdate streamed = updateListRows(rows, folder, options, texts_, {}, files_, out);
+
+    ASSERT_TRUE(streamed.applied());
+    EXPECT_EQ(streamed.counts, expected.counts);
+    std::string written;
+    out.encode([&written](std::string_view piece) { written += piece; });
+    const std::string expectedList = encodeListFile(table);
+    const std::size_t differ = static_cast<std::size_t>(
+        std::mismatch(written.begin(), written.end(), expectedList.begin(), expectedList.end()).first -
+        written.begin());
+    EXPECT_TRUE(written == expectedList) << (keepMissing ? "gone rows kept" : "gone rows removed")
+                                         << ", first difference at byte " << differ << ": \""
+                                         << written.substr(differ, 40) << "\" instead of \""
+                                         << expectedList.substr(differ, 40) << "\"";
+  }
+
   test::TempFolder folder_;
   NumericDateTimeTexts texts_;
   WatchedHeads files_;
@@ -172,6 +199,61 @@ INSTANTIATE_TEST_SUITE_P(Options, CatalogueUpdateEditsTest,
                                            EditCase{"one reader", false, 1}),
                          test::CaseName());
 
+struct ListUpdateCase {
+  std::string name;
+  std::string lineEnd;  // of the old list
+  bool keepMissing;
+  std::string folder;  // below the root, "" for the root
+};
+
+class ListUpdateTest : public CatalogueUpdateTest, public ::testing::WithParamInterface<ListUpdateCase> {};
+
+TEST_P(ListUpdateTest, WritesWhatTheUpdateOfATableFilledFromTheListWrites) {
+  scan();
+  const std::string root = this->root();
+  table_.appendRows({SongRow{RowCells{{}, "x.kar", "/elsewhere/", "Other"}, {}},
+                     SongRow{RowCells{{}, "sub/d.kar", root + "/", "second row of d"}, {}}});
+  table_.insertRowBefore(1);
+  table_.setCell(kTitleColumn, 1, "by hand");
+  table_.setCell(kTitleColumn, rowNamed(table_, "a.kar"), "Edited title");
+  table_.mark(rowNamed(table_, "b.kar"));
+  table_.setCell(kNumberColumn, rowNamed(table_, "c.kar"), "7 V");  // a mark behind a number typed in
+  table_.setCell(kNumberColumn, rowNamed(table_, "x.kar"), "x");
+  std::string list = encodeListFile(table_);
+  if (GetParam().lineEnd == "\n") {
+    for (std::size_t at = 0; (at = list.find("\r\n", at)) != std::string::npos;) list.erase(at, 1);
+  }
+
+  setModified(path("b.kar"), kOldTime + 60);                        // touched
+  addFile("sub/c.kar", 100);                                        // rewritten
+  std::filesystem::rename(path("a.kar"), path("sub/renamed.kar"));  // renamed
+  std::filesystem::remove(path("sub/d.kar"));                       // deleted
+  addFile("new.kar", nextSong_++);                                  // new
+
+  expectTheListOfTheTablesUpdate(list, root + GetParam().folder, GetParam().keepMissing);
+}
+
+// More rows than one thread encodes, rows gone among them in each thread's stretch.
+TEST_F(CatalogueUpdateTest, ABigListEncodedInStretchesNumbersItsRowsInOrder) {
+  std::vector<SongRow> rows;
+  for (int i = 0; i < 40'000; ++i) {
+    const bool gone = i % 3 == 0;
+    rows.push_back({RowCells{i % 7 == 0 ? "V 1" : "1", "f" + std::to_string(i) + ".kar",
+                             gone ? root() + "/" : "/elsewhere/", "title"},
+                    {}});
+  }
+  SongTable table;
+  table.fill(std::move(rows), FillMarks::FromNumberText);
+  for (const bool keepMissing : {false, true})
+    expectTheListOfTheTablesUpdate(encodeListFile(table), root(), keepMissing);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, ListUpdateTest,
+                         ::testing::Values(ListUpdateCase{"gone rows removed", "\r\n", false, ""},
+                                           ListUpdateCase{"gone rows marked, LF line ends", "\n", true, ""},
+                                           ListUpdateCase{"a subfolder", "\r\n", false, "/sub"}),
+                         test::CaseName());
+
 TEST_F(CatalogueUpdateTest, AnUnchangedTreeReadsNoHeadAndKeepsTheSortIndicator) {
   scan();
   table_.setCell(kSizeColumn, 0, std::string(table_.cell(kSizeColumn, 0)) + "*");
@@ -205,6 +287,21 @@ TEST_F(CatalogueUpdateTest, RowsFromAListFileAreFoundByTheirFolderAndNameTexts) 
   EXPECT_THAT(column(table_, kFileNameColumn), ElementsAre("b.kar", "c.kar", "d.kar", "sub/d.kar"));
   EXPECT_THAT(marks(table_), ElementsAre(true, false, false, false));
   EXPECT_EQ(table_.cell(kTimeColumn, 1), texts_.time(kOldTime + 60));
+}
+
+// A file without a row, just before the row of a file of the same size and time in its folder: it is new.
+TEST_F(CatalogueUpdateTest, ANewFileIsNotTakenForTheFileOfTheNextRow) {
+  addFile("sub/d.kar", 2);  // the bytes of sub/c.kar
+  scan();
+  const std::string list = folder_.file("list.mlv");
+  writeListFile(list, table_, systemFileSystem());
+  table_.fill(readListFile(list, systemFileSystem()), FillMarks::FromNumberText);
+  table_.removeRows({false, false, true, false});
+
+  const CatalogueUpdate result = update(false, 1);
+
+  EXPECT_EQ(result.counts, (UpdateCounts{3, 0, 1, 0}));
+  EXPECT_EQ(files_.read(), (std::set<std::string>{"c.kar"}));
 }
 
 // Two updates one after the other on the same thread, whose lists number the same folder differently.
@@ -301,6 +398,8 @@ TEST(CommonFolder, IsTheDeepestWholeFolderOfEveryRowThatNamesAFile) {
     SongTable table;
     table.fill(std::move(rows), FillMarks::None);
     EXPECT_EQ(commonFolder(table), c.common) << ::testing::PrintToString(c.folders);
+    const std::string list = encodeListFile(table);
+    EXPECT_EQ(commonFolder(ListRows(decodeListFileCells(list))), c.common) << ::testing::PrintToString(c.folders);
     // The update offers it, or while it is none the last scanned folder.
     EXPECT_EQ(updateFolderOffer(table, utf8ToCp1251("/дом")), c.common.empty() ? "/дом" : c.common);
   }
