@@ -36,6 +36,7 @@ void SongTable::setCell(int column, int row, std::string_view text) {
     headers_.set(column, text);
   else
     rows_.at(index(row)).cells.set(column, text);
+  if (row != 0 && column == kNumberColumn) numbersInPlace_ = false;
   noteCellChanged(column, row);
 }
 
@@ -74,6 +75,7 @@ void SongTable::setRowCount(int count) {
   if (size == rows_.size()) return;
   const ChangeBatch batch(*this);
   rowsAboutToChange();
+  if (size > rows_.size()) numbersInPlace_ = false;
   rows_.resize(size);
   files_.resize(size);
 }
@@ -85,6 +87,7 @@ void SongTable::insertRowBefore(int row) {
   rowsAboutToChange();
   rows_.insert(rows_.begin() + at, SongRow{});
   files_.insert(files_.begin() + at, RowFile{});
+  numbersInPlace_ = false;
 }
 
 SongTable::RowFile SongTable::fileOf(const SongRow& row) {
@@ -107,6 +110,7 @@ void SongTable::fill(std::vector<SongRow> rows, FillMarks marks) {
                            rows_[i].cells.set(kNumberColumn, number.of(static_cast<int>(i + 1), false));
                        }
                      });
+  numbersInPlace_ = marks == FillMarks::None;
   storedRowCount_ = rowCount();
 }
 
@@ -146,6 +150,7 @@ void SongTable::removeRows(const std::vector<bool>& removed) {
   }
   rows_.resize(kept);
   files_.resize(kept);
+  numbersInPlace_ = false;
   renumber();
   storedRowCount_ = rowCount();
 }
@@ -174,6 +179,9 @@ std::string SongTable::numberText(int row, bool marked) { return std::string(Num
 
 void SongTable::renumber() {
   const ChangeBatch batch(*this);
+  pending_.numberRows.add(1, rowCount());
+  // A refresh straight after a fill would only read every number to find it right.
+  if (std::exchange(numbersInPlace_, true)) return;
   runStretchesAtOnce(
       rows_.size(), stretchCount(rows_.size(), kRowsPerThread), [&](std::size_t, std::size_t begin, std::size_t end) {
         NumberText text;
@@ -185,7 +193,6 @@ void SongTable::renumber() {
           if (number != wanted) cells.set(kNumberColumn, wanted);
         }
       });
-  pending_.numberRows.add(1, rowCount());
 }
 
 void SongTable::writeStandardHeaders(bool keepSortIndicators) {
@@ -254,6 +261,7 @@ void SongTable::reorder(const std::vector<int>& permutation) {
   const ChangeBatch batch(*this);
   rows_ = std::move(reorderedRows);
   files_ = std::move(reorderedFiles);
+  numbersInPlace_ = false;
   // Numbers belong to positions; the marks (the "V" in column 0) travel with their rows. The rows stay
   // where they are, only their texts change, so that the current cell keeps its place.
   renumber();

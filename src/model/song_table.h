@@ -185,6 +185,9 @@ class SongTable {
   std::vector<SongRow> rows_;
   std::vector<RowFile> files_;
   int storedRowCount_ = 0;
+  // Every row's column 0 holds its position's number (with the row's mark), as renumber writes it: true
+  // from a fill that numbers or a renumbering until column 0 is written or rows come or go unnumbered.
+  bool numbersInPlace_ = true;
   SongTableObserver* observer_ = nullptr;
   int batchDepth_ = 0;
   PendingNotices pending_;

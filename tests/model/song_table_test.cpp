@@ -174,6 +174,51 @@ TEST(SongTable, ReorderMovesCellsMarksAndFilesButNotNumbers) {
   EXPECT_EQ(table.cell(kFileNameColumn, 1), "c");
 }
 
+// Every change that leaves column 0 off its position's number is put right by the next refresh, also
+// straight after a fill, whose numbers the refresh may trust.
+TEST(SongTable, RefreshRenumbersAfterEveryChangeThatMovesOrWritesNumbers) {
+  struct Case {
+    const char* name;
+    std::function<void(SongTable&)> change;
+    std::vector<std::string> numbers;
+  };
+  const std::vector<Case> cases{
+      {"number cell typed over", [](SongTable& t) { t.setCell(kNumberColumn, 2, "77"); }, {"1", "2", "3"}},
+      {"marked", [](SongTable& t) { t.mark(3); }, {"1", "2", "V 3"}},
+      {"row inserted", [](SongTable& t) { t.insertRowBefore(1); }, {"1", "2", "3", "4"}},
+      {"rows added", [](SongTable& t) { t.setRowCount(4); }, {"1", "2", "3", "4"}},
+      {"row removed",
+       [](SongTable& t) {
+         t.removeRows({true, false, false});
+       },
+       {"1", "2"}},
+      {"reordered",
+       [](SongTable& t) {
+         t.reorder({3, 1, 2});
+       },
+       {"1", "2", "3"}},
+      {"rows appended", [](SongTable& t) { t.appendRows({songRow("d")}); }, {"1", "2", "3", "4"}},
+      {"filled from a list's numbers",
+       [](SongTable& t) {
+         std::vector<SongRow> rows{songRow("x"), songRow("y")};
+         rows[0].cells[kNumberColumn] = "V 5";
+         rows[1].cells[kNumberColumn] = "9";
+         t.fill(std::move(rows), FillMarks::FromNumberText);
+       },
+       {"V 1", "2"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SongTable table = tableOf({"a", "b", "c"});
+    c.change(table);
+    table.writeBack();
+    table.refreshFromStore();
+    std::vector<std::string> numbers;
+    for (int row = 1; row <= table.rowCount(); ++row) numbers.emplace_back(table.cell(kNumberColumn, row));
+    EXPECT_EQ(numbers, c.numbers);
+  }
+}
+
 // Writes each notice down as a short text.
 class RecordingObserver final : public SongTableObserver {
  public:
