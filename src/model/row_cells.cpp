@@ -25,10 +25,7 @@ RowCells::RowCells(const std::array<std::string_view, kColumnCount>& texts) {
   }
 }
 
-std::string_view RowCells::operator[](std::size_t column) const {
-  if (column >= kColumnCount) throw std::out_of_range("RowCells: no such column");
-  return std::string_view(block_).substr(begin(column), ends_[column] - begin(column));
-}
+void RowCells::throwNoSuchColumn() { throw std::out_of_range("RowCells: no such column"); }
 
 RowCells::Cell RowCells::operator[](std::size_t column) {
   if (column >= kColumnCount) throw std::out_of_range("RowCells: no such column");

@@ -22,7 +22,11 @@ class RowCells {
   RowCells(std::initializer_list<std::string_view> texts);
   explicit RowCells(const std::array<std::string_view, kColumnCount>& texts);
 
-  std::string_view operator[](std::size_t column) const;
+  // Inline: the refresh reads every cell of a big table.
+  std::string_view operator[](std::size_t column) const {
+    if (column >= kColumnCount) throwNoSuchColumn();
+    return std::string_view(block_).substr(begin(column), ends_[column] - begin(column));
+  }
   Cell operator[](std::size_t column);
   void set(std::size_t column, std::string_view text);
   static constexpr std::size_t size() { return kColumnCount; }
@@ -30,6 +34,7 @@ class RowCells {
   bool operator==(const RowCells&) const = default;
 
  private:
+  [[noreturn]] static void throwNoSuchColumn();
   std::size_t begin(std::size_t column) const { return column == 0 ? 0 : ends_[column - 1]; }
 
   std::string block_;
