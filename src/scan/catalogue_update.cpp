@@ -525,16 +525,6 @@ CatalogueUpdate updateListRows(const ListRows& rows, const std::string& folder, 
       const auto at = static_cast<std::size_t>(row);
       const Outcome outcome = settled.outcomes[at];
       if (outcome == Outcome::Removed) continue;
-      if (outcome != Outcome::Renewed && !renumbered && outcome != Outcome::Marked) {
-        // Column 0 stays as read: a row already in the written form is copied whole.
-        ++position;
-        if (const std::string_view bytes = rows.writtenForm(row); !bytes.empty()) {
-          encoded[stretch] += bytes;
-          continue;
-        }
-        ListFileRows::encodeRow(rows.cell(kNumberColumn, row), rows.cells(row), encoded[stretch]);
-        continue;
-      }
       const std::string number = numberOf(row, position++);
       if (outcome == Outcome::Renewed)
         ListFileRows::encodeRow(number, walked.rows[settled.renewal[at]].cells, encoded[stretch]);

@@ -75,8 +75,7 @@ CatalogueUpdate updateCatalogue(SongTable& table, const std::string& folder, con
 // passes them on without a table.
 class ListRows {
  public:
-  // `file` is what the cells look into.
-  ListRows(std::vector<ListFileCells> rows, std::string_view file) : rows_(std::move(rows)), file_(file) {}
+  explicit ListRows(std::vector<ListFileCells> rows) : rows_(std::move(rows)) {}
   int rowCount() const { return static_cast<int>(rows_.size()); }
   const ListFileCells& cells(int row) const { return rows_[static_cast<std::size_t>(row - 1)]; }
   std::string_view cell(int column, int row) const { return cells(row)[static_cast<std::size_t>(column)]; }
@@ -84,12 +83,9 @@ class ListRows {
   std::string_view nativePath(int) const { return {}; }
   std::string_view storedFolder(int row) const { return cell(kFolderColumn, row); }
   std::string_view diskName(int row) const { return cell(kFileNameColumn, row); }
-  // The row's bytes when they can be copied as the new list writes them, else empty.
-  std::string_view writtenForm(int row) const { return ListFileRows::writtenForm(cells(row), file_); }
 
  private:
   std::vector<ListFileCells> rows_;
-  std::string_view file_;
 };
 
 // The same update for the rows of a list file, handed to `out` instead of kept: the rows, byte for

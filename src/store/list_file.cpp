@@ -288,26 +288,6 @@ void writeListFile(const std::string& nativePath, const SongTable& table, FileSy
 void ListFileRows::encodeRow(const RowCells& cells, std::string& out) { appendLinesAfterNumber(out, cells); }
 void ListFileRows::encodeRow(const ListFileCells& cells, std::string& out) { appendLinesAfterNumber(out, cells); }
 
-std::string_view ListFileRows::writtenForm(const ListFileCells& cells, std::string_view file) {
-  constexpr std::string_view kRowEnd = "\r\n\r\n";
-  const char* const start = cells[0].data();
-  const char* const fileEnd = file.data() + file.size();
-  if (start < file.data() || start > fileEnd) return {};
-  const char* at = start;
-  for (std::size_t column = 0; column < kColumnCount; ++column) {
-    if (cells[column].data() != at) return {};
-    at += cells[column].size();
-    const std::string_view end = column + 1 < kColumnCount ? kLineEnd : kRowEnd;
-    if (static_cast<std::size_t>(fileEnd - at) < end.size() || std::string_view(at, end.size()) != end) return {};
-    at += end.size();
-  }
-  const std::string_view row(start, static_cast<std::size_t>(at - start));
-  // The line ends checked above hold kColumnCount + 1 of each; any more lie inside a cell.
-  const auto ends = static_cast<std::ptrdiff_t>(kColumnCount + 1);
-  if (std::count(row.begin(), row.end(), '\r') != ends || std::count(row.begin(), row.end(), '\n') != ends) return {};
-  return row;
-}
-
 void ListFileRows::encodeRow(std::string_view number, const RowCells& cells, std::string& out) {
   appendCellLine(out, number);
   appendLinesAfterNumber(out, cells);

@@ -45,10 +45,6 @@ class ListFileRows {
   static void encodeRow(std::string_view number, const RowCells& cells, std::string& out);
   static void encodeRow(std::string_view number, const std::array<std::string_view, kColumnCount>& cells,
                         std::string& out);
-  // The bytes of a row that decodeListFileCells read from `file` when they are what
-  // encodeRow(cells[0], cells) writes (CR LF line ends, ten cells, no line break inside one), so that
-  // they can be copied as they are; empty otherwise.
-  static std::string_view writtenForm(const std::array<std::string_view, kColumnCount>& cells, std::string_view file);
   // Adds `rows` rows encoded whole, one after the other.
   void appendRows(std::string encoded, int rows);
   int count() const { return count_; }

@@ -106,7 +106,7 @@ class CatalogueUpdateTest : public ::testing::Test {
     const UpdateOptions options{WalkLimits{}, keepMissing, kDefaultReaders};
     SongTable table;
     table.fill(decodeListFile(list), FillMarks::FromNumberText);
-    const ListRows rows(decodeListFileCells(list), list);
+    const ListRows rows(decodeListFileCells(list));
     EXPECT_EQ(commonFolder(rows), commonFolder(table));
     const CatalogueUpdate expected = updateCatalogue(table, folder, options, texts_, {}, files_);
     ListFileRows out;
@@ -419,7 +419,7 @@ TEST(CommonFolder, IsTheDeepestWholeFolderOfEveryRowThatNamesAFile) {
     table.fill(std::move(rows), FillMarks::None);
     EXPECT_EQ(commonFolder(table), c.common) << ::testing::PrintToString(c.folders);
     const std::string list = encodeListFile(table);
-    EXPECT_EQ(commonFolder(ListRows(decodeListFileCells(list), list)), c.common) << ::testing::PrintToString(c.folders);
+    EXPECT_EQ(commonFolder(ListRows(decodeListFileCells(list))), c.common) << ::testing::PrintToString(c.folders);
     // The update offers it, or while it is none the last scanned folder.
     EXPECT_EQ(updateFolderOffer(table, utf8ToCp1251("/дом")), c.common.empty() ? "/дом" : c.common);
   }
