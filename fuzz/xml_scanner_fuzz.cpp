@@ -7,23 +7,9 @@
 #include <string>
 
 #include "excel/xml_scanner.h"
+#include "support/xml_piece_source.h"
 
 namespace {
-
-class PieceSource : public melvorin::XmlSource {
- public:
-  PieceSource(std::string_view bytes, std::size_t piece) : bytes_(bytes), piece_(piece) {}
-  std::size_t read(char* into, std::size_t size) override {
-    const std::size_t n = std::min({size, piece_, bytes_.size()});
-    std::memcpy(into, bytes_.data(), n);
-    bytes_.remove_prefix(n);
-    return n;
-  }
-
- private:
-  std::string_view bytes_;
-  std::size_t piece_;
-};
 
 // Every call as text; neighbouring texts joined, since pieces may split them anywhere.
 class Recorder : public melvorin::XmlHandler {
@@ -51,7 +37,7 @@ class Recorder : public melvorin::XmlHandler {
 };
 
 std::string scan(std::string_view document, std::size_t piece) {
-  PieceSource source(document, piece);
+  melvorin::PieceSource source(document, piece);
   Recorder recorder;
   return melvorin::scanXml(source, recorder) ? recorder.events : std::string("\7refused");
 }

@@ -8,24 +8,10 @@
 #include <cstring>
 #include <string>
 
+#include "support/xml_piece_source.h"
+
 namespace melvorin {
 namespace {
-
-// The document in pieces of one size.
-class PieceSource : public XmlSource {
- public:
-  PieceSource(std::string_view bytes, std::size_t piece) : bytes_(bytes), piece_(piece) {}
-  std::size_t read(char* into, std::size_t size) override {
-    const std::size_t n = std::min({size, piece_, bytes_.size()});
-    std::memcpy(into, bytes_.data(), n);
-    bytes_.remove_prefix(n);
-    return n;
-  }
-
- private:
-  std::string_view bytes_;
-  std::size_t piece_;
-};
 
 // Events as one line: <name a=v>, </name>, and texts of neighbouring pieces joined in [].
 class Recorder : public XmlHandler {

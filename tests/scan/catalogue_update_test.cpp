@@ -203,8 +203,23 @@ struct ListUpdateCase {
   std::string name;
   std::string lineEnd;  // of the old list
   bool keepMissing;
-  std::string folder;  // below the root, "" for the root
+  std::string folder;     // below the root, "" for the root
+  int columns = 10;       // cells per row in the old list; beyond ten they read "extra"
+  bool crInCell = false;  // a CR inside a cell of an untouched row
 };
+
+// The list's rows written anew with `columns` cells each.
+std::string withColumns(const std::string& list, int columns) {
+  const std::vector<ListFileCells> rows = decodeListFileCells(list);
+  std::string out = std::string(kListFileSignature) + "\r\n" + std::to_string(rows.size() + 1) + "\r\n" +
+                    std::to_string(columns) + "\r\n";
+  for (const ListFileCells& cells : rows) {
+    for (int column = 0; column < columns; ++column)
+      out += std::string(column < kColumnCount ? cells[static_cast<std::size_t>(column)] : "extra") + "\r\n";
+    out += "\r\n";
+  }
+  return out + std::string(kListFileTrailer) + "\r\n";
+}
 
 class ListUpdateTest : public CatalogueUpdateTest, public ::testing::WithParamInterface<ListUpdateCase> {};
 
@@ -220,6 +235,8 @@ TEST_P(ListUpdateTest, WritesWhatTheUpdateOfATableFilledFromTheListWrites) {
   table_.setCell(kNumberColumn, rowNamed(table_, "c.kar"), "7 V");  // a mark behind a number typed in
   table_.setCell(kNumberColumn, rowNamed(table_, "x.kar"), "x");
   std::string list = encodeListFile(table_);
+  if (GetParam().columns != 10) list = withColumns(list, GetParam().columns);
+  if (GetParam().crInCell) list.replace(list.find("by hand"), 7, "by\rhand");
   if (GetParam().lineEnd == "\n") {
     for (std::size_t at = 0; (at = list.find("\r\n", at)) != std::string::npos;) list.erase(at, 1);
   }
@@ -251,7 +268,10 @@ TEST_F(CatalogueUpdateTest, ABigListEncodedInStretchesNumbersItsRowsInOrder) {
 INSTANTIATE_TEST_SUITE_P(Lists, ListUpdateTest,
                          ::testing::Values(ListUpdateCase{"gone rows removed", "\r\n", false, ""},
                                            ListUpdateCase{"gone rows marked, LF line ends", "\n", true, ""},
-                                           ListUpdateCase{"a subfolder", "\r\n", false, "/sub"}),
+                                           ListUpdateCase{"a subfolder", "\r\n", false, "/sub"},
+                                           ListUpdateCase{"eleven cells a row", "\r\n", true, "", 11},
+                                           ListUpdateCase{"nine cells a row", "\r\n", true, "", 9},
+                                           ListUpdateCase{"a CR inside a cell", "\r\n", true, "", 10, true}),
                          test::CaseName());
 
 TEST_F(CatalogueUpdateTest, AnUnchangedTreeReadsNoHeadAndKeepsTheSortIndicator) {
