@@ -28,6 +28,8 @@ void appendLine(std::string& out, std::string_view text) {
 }
 
 bool hasLineBreak(std::string_view text) {
+  // An empty view may have no data at all, which memchr must not be given.
+  if (text.empty()) return false;
   return std::memchr(text.data(), '\n', text.size()) != nullptr ||
          std::memchr(text.data(), '\r', text.size()) != nullptr;
 }
@@ -138,6 +140,7 @@ std::string impossibleCountError(int lineNumber, std::string_view line, std::str
 
 std::int64_t lineEndsIn(std::string_view text) {
   std::int64_t ends = 0;
+  if (text.empty()) return ends;  // its data may be null, which memchr must not be given
   const char* end = text.data() + text.size();
   for (const char* at = text.data(); (at = static_cast<const char*>(std::memchr(at, '\n', end - at))); ++at) ++ends;
   return ends;
