@@ -25,8 +25,8 @@ std::string metaEvent(std::uint8_t type, std::string_view text) {
 // Title and words author as track names, the composer as a copyright notice, the maker as a text; each
 // event after the first at the first one's tick.
 std::string headerBlock(const std::array<std::string, 4>& texts) {
-  return metaEvent(0x03, texts[0]) + '\0' + metaEvent(0x03, texts[1]) + '\0' + metaEvent(0x02, texts[2]) + '\0' +
-         metaEvent(0x01, texts[3]);
+  return metaEvent(meta::kTrackName, texts[0]) + '\0' + metaEvent(meta::kTrackName, texts[1]) + '\0' +
+         metaEvent(meta::kCopyright, texts[2]) + '\0' + metaEvent(meta::kText, texts[3]);
 }
 
 // A text up to its first byte that would end the scan's run, and short enough for a one-byte length.
@@ -64,7 +64,7 @@ void putLittleEndian32(std::string& bytes, std::size_t at, std::uint32_t value) 
 }
 
 bool isReplaceableText(const MidiEvent& event) {
-  return event.metaType >= 0x01 && event.metaType <= 0x0F && event.metaType != 0x05;
+  return event.metaType >= meta::kText && event.metaType <= 0x0F && event.metaType != meta::kLyric;
 }
 
 // The event that holds the first FF 03 of the scan's head, in its track.
@@ -86,7 +86,7 @@ std::optional<Anchor> findAnchor(std::string_view head, const MidiLayout& layout
     });
     if (holding == anchor.events.end()) return std::nullopt;
     anchor.index = static_cast<std::size_t>(holding - anchor.events.begin());
-    anchor.isTrackName = holding->statusAt == trackNameAt && holding->metaType == 0x03;
+    anchor.isTrackName = holding->statusAt == trackNameAt && holding->metaType == meta::kTrackName;
     return anchor;
   }
   return std::nullopt;
@@ -104,7 +104,8 @@ std::vector<bool> oldHeaderTexts(std::string_view head, const Anchor& anchor, st
     return i < anchor.events.size() && anchor.events[i].delta == 0 && anchor.events[i].metaType == type &&
            anchor.events[i].end <= runsEnd;
   };
-  if (ofEarlierRewrite(from, 0x03) && ofEarlierRewrite(from + 1, 0x02) && ofEarlierRewrite(from + 2, 0x01)) {
+  if (ofEarlierRewrite(from, meta::kTrackName) && ofEarlierRewrite(from + 1, meta::kCopyright) &&
+      ofEarlierRewrite(from + 2, meta::kText)) {
     for (std::size_t i = from; i < from + 3; ++i) removed[i] = true;
     from += 3;
   }

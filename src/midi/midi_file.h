@@ -38,6 +38,15 @@ struct MidiLayout {
 // The chunks, or nothing when the bytes are no MIDI file. `fileSize` is the whole file's size.
 std::optional<MidiLayout> readMidiLayout(std::string_view bytes, std::uint64_t fileSize);
 
+// The meta event types that karaoke files carry their texts and tempo in.
+namespace meta {
+constexpr int kText = 0x01;
+constexpr int kCopyright = 0x02;
+constexpr int kTrackName = 0x03;
+constexpr int kLyric = 0x05;
+constexpr int kTempo = 0x51;
+}  // namespace meta
+
 struct MidiEvent {
   std::size_t begin = 0;     // its delta time
   std::size_t statusAt = 0;  // its status byte, or its first data byte under running status

@@ -11,10 +11,10 @@ namespace melvorin {
 
 namespace {
 
-constexpr int kTrackName = 0x03;
-constexpr int kText = 0x01;
-constexpr int kLyric = 0x05;
-constexpr int kTempo = 0x51;
+using meta::kLyric;
+using meta::kTempo;
+using meta::kText;
+using meta::kTrackName;
 
 // An event of a track at its absolute tick: the few meta events the timeline keeps.
 struct TickedEvent {
