@@ -330,7 +330,7 @@ void TForm4::scanFolder(std::optional<std::string> folder) {
   {
     // The command's own dialogs switch the activation; it refreshes at its end.
     const QScopedValueRollback running(commandRunning_, true);
-    outcome = runNewScan({table_, state_, settings_, dialogs_, dateTimeTexts_, files_, *this, folder});
+    outcome = runNewScan({table_, state_, settings_, dialogs_, dateTimeTexts_, files_, *this, folder, &*measure_});
   }
   if (outcome == NewScanOutcome::AskToSaveFirst) {
     pendingScanFolder_ = std::move(folder);

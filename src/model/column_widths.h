@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "model/song_table.h"
+#include "model/widest_texts.h"
 
 namespace melvorin {
 
@@ -16,15 +17,6 @@ inline constexpr ColumnWidthArray kFixedColumnWidths = {40, 90, 140, 190, 155, 1
 // Wider than any screen shows; a stored width beyond it (a damaged or hostile settings file) would only
 // make the header's paint crawl.
 inline constexpr int kMaxStoredColumnWidth = 8192;
-
-// The pixel width of a Windows-1251 text in the grid's font; asked from several threads at once.
-class TextWidthMeasure {
- public:
-  virtual ~TextWidthMeasure() = default;
-  virtual int width(std::string_view text) const = 0;
-  // No character is wider than this: a text of n characters is at most n times as wide.
-  virtual int widestCharacter() const = 0;
-};
 
 // Sums one advance per byte: fast enough to measure every cell of a large table at each refresh.
 class CharAdvanceMeasure final : public TextWidthMeasure {
@@ -48,6 +40,7 @@ struct ColumnLayout {
 // width that is not above 0 (stored or current) takes the fixed mode's width; a stored one above
 // kMaxStoredColumnWidth is cut to it.
 // The widest-text lengths are computed in every mode; among equally wide cells the upper one counts.
+// The rows' widest texts are taken from the table when it holds them as found by `measure`.
 ColumnLayout layoutColumns(const SongTable& table, ColumnWidthMode mode, const ColumnWidthArray& stored,
                            const ColumnWidthArray& current, const TextWidthMeasure& measure, int gridLineWidth);
 

@@ -37,6 +37,7 @@ void SongTable::setCell(int column, int row, std::string_view text) {
   else
     rows_.at(index(row)).cells.set(column, text);
   if (row != 0 && column == kNumberColumn) numbersInPlace_ = false;
+  if (row != 0 && column != kNumberColumn) measured_.reset();
   noteCellChanged(column, row);
 }
 
@@ -76,6 +77,7 @@ void SongTable::setRowCount(int count) {
   const ChangeBatch batch(*this);
   rowsAboutToChange();
   if (size > rows_.size()) numbersInPlace_ = false;
+  measured_.reset();
   rows_.resize(size);
   files_.resize(size);
 }
@@ -88,13 +90,14 @@ void SongTable::insertRowBefore(int row) {
   rows_.insert(rows_.begin() + at, SongRow{});
   files_.insert(files_.begin() + at, RowFile{});
   numbersInPlace_ = false;
+  measured_.reset();
 }
 
 SongTable::RowFile SongTable::fileOf(const SongRow& row) {
   return {std::string(row.cells[kFileNameColumn]), std::string(row.cells[kFolderColumn])};
 }
 
-void SongTable::fill(std::vector<SongRow> rows, FillMarks marks) {
+void SongTable::fill(std::vector<SongRow> rows, FillMarks marks, std::optional<MeasuredRows> measured) {
   const ChangeBatch batch(*this);
   rowsAboutToChange();
   std::vector<SongRow> oldRows = std::exchange(rows_, std::move(rows));
@@ -111,6 +114,7 @@ void SongTable::fill(std::vector<SongRow> rows, FillMarks marks) {
                        }
                      });
   numbersInPlace_ = marks == FillMarks::None;
+  measured_ = measured;
   storedRowCount_ = rowCount();
 }
 
@@ -129,6 +133,7 @@ void SongTable::renewRow(int row, SongRow fresh) {
   fresh.cells.set(kNumberColumn, std::as_const(old.cells)[kNumberColumn]);
   files_[index(row)] = fileOf(fresh);
   old = std::move(fresh);
+  measured_.reset();
   const ChangeBatch batch(*this);
   pending_.cellRows.add(row, row);
   pending_.firstColumn = 1;
@@ -151,6 +156,7 @@ void SongTable::removeRows(const std::vector<bool>& removed) {
   rows_.resize(kept);
   files_.resize(kept);
   numbersInPlace_ = false;
+  measured_.reset();
   renumber();
   storedRowCount_ = rowCount();
 }
@@ -165,6 +171,7 @@ void SongTable::appendRows(std::vector<SongRow> rows) {
     files_.push_back(fileOf(row));
     rows_.push_back(std::move(row));
   }
+  measured_.reset();
   storedRowCount_ = rowCount();
 }
 
@@ -262,6 +269,8 @@ void SongTable::reorder(const std::vector<int>& permutation) {
   rows_ = std::move(reorderedRows);
   files_ = std::move(reorderedFiles);
   numbersInPlace_ = false;
+  // The same texts, but which of equally wide cells is the upper one may have changed.
+  measured_.reset();
   // Numbers belong to positions; the marks (the "V" in column 0) travel with their rows. The rows stay
   // where they are, only their texts change, so that the current cell keeps its place.
   renumber();

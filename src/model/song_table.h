@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -8,6 +9,7 @@
 
 #include "model/row_cells.h"
 #include "model/song_table_observer.h"
+#include "model/widest_texts.h"
 
 namespace melvorin {
 
@@ -98,7 +100,11 @@ class SongTable {
   // Inserts one empty row before `row` (1-based); rows from there move down with their marks.
   void insertRowBefore(int row);
 
-  void fill(std::vector<SongRow> rows, FillMarks marks);
+  // `measured`: the widest texts of `rows`, found as they were made, which the table keeps until a cell of
+  // columns 1 to 9 or the rows change.
+  void fill(std::vector<SongRow> rows, FillMarks marks, std::optional<MeasuredRows> measured = std::nullopt);
+  // The widest texts of every row as a fill was given them, while they still hold.
+  const std::optional<MeasuredRows>& measuredRows() const { return measured_; }
   // Gives row `row` the texts of columns 1 to 9, the file and the native path of `fresh`; its number
   // and mark stay.
   void renewRow(int row, SongRow fresh);
@@ -188,6 +194,8 @@ class SongTable {
   // Every row's column 0 holds its position's number (with the row's mark), as renumber writes it: true
   // from a fill that numbers or a renumbering until column 0 is written or rows come or go unnumbered.
   bool numbersInPlace_ = true;
+  // Dropped by every change of the rows or of a cell outside column 0 and the headers.
+  std::optional<MeasuredRows> measured_;
   SongTableObserver* observer_ = nullptr;
   int batchDepth_ = 0;
   PendingNotices pending_;

@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 
 #include <array>
+#include <optional>
 #include <utility>
 
 #include "platform/cp1251.h"
@@ -22,11 +23,13 @@ constexpr std::size_t kFilesPerBatchWithLookup = 256;
 }  // namespace
 
 HeadReaderPool::HeadReaderPool(int readers, FileSystem& files, const DateTimeTexts& dateTimeTexts,
-                               const KnownFileLookup& known, const RowEncoder& encode)
+                               const KnownFileLookup& known, const RowEncoder& encode,
+                               const TextWidthMeasure* widthMeasure)
     : files_(files),
       dateTimeTexts_(dateTimeTexts),
       known_(known),
       encode_(encode),
+      widthMeasure_(encode ? nullptr : widthMeasure),
       batchSize_(readers == 1 ? 1
                  : known      ? kFilesPerBatchWithLookup
                               : kFilesPerBatch),
@@ -53,13 +56,16 @@ HeadReaderPool::~HeadReaderPool() {
 
 void HeadReaderPool::read(Slot& slot, std::span<char> head) const {
   const ReadFolder& folder = *slot.batch.folder;
+  // Measured here, where the rows are made, so that the table's widths cost the window nothing.
+  std::optional<WidestTextFinder> widest;
+  if (widthMeasure_) widest.emplace(*widthMeasure_);
   try {
     for (HeadRead& read : slot.batch.reads) {
       if ((read.known = knownNumber(folder, read.name)) == kUnknownFile) {
         const FileHead file = files_.readFileHead(folder.open.fd(), read.name.c_str(), head);
         if (file.error != 0) {
           read.error = file.error;
-          return;  // nothing after a failure is wanted
+          break;  // nothing after a failure is wanted
         }
         const DirectoryEntry entry{fileNameToCp1251(read.name), file.size, file.modified};
         read.row = buildRow(folder.text, entry, file.bytes, dateTimeTexts_);
@@ -68,6 +74,7 @@ void HeadReaderPool::read(Slot& slot, std::span<char> head) const {
           read.row = {};  // freed here, by the thread that made it
         } else {
           read.row.nativePath = folder.nativePath + "/" + read.name;
+          if (widest) widest->add(read.row.cells);
         }
       }
       read.encodedEnd = slot.batch.encoded.size();
@@ -75,6 +82,7 @@ void HeadReaderPool::read(Slot& slot, std::span<char> head) const {
   } catch (...) {
     slot.thrown = std::current_exception();
   }
+  if (widest) slot.batch.widest = widest->widest();
 }
 
 // A file whose size cannot be looked up is read, so that its failure is the read's failure.

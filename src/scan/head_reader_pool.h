@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "model/song_table.h"
+#include "model/widest_texts.h"
 #include "platform/date_time_texts.h"
 #include "platform/file_system.h"
 #include "platform/folder_listing.h"
@@ -47,6 +48,7 @@ struct ReadBatch {
   std::shared_ptr<const ReadFolder> folder;
   std::vector<HeadRead> reads;
   std::string encoded;  // with an encoder: the rows' bytes one after the other
+  WidestTexts widest;   // with a width measure: of the rows read, up to a failed read
 };
 
 // Turns a row into the bytes its caller writes out, on the reader that built it.
@@ -63,10 +65,11 @@ class HeadReaderPool {
   static constexpr int kFirstReaders = 8;
   static constexpr int kMostReaders = 32;
 
-  // `files`, `dateTimeTexts`, `known` and `encode` (when given) are used from every reader at once.
-  // `readers`: a number, or kGrowingReaders. With `encode`, the batches hold the rows' bytes, not the rows.
+  // `files`, `dateTimeTexts`, `known`, `encode` and `widthMeasure` (when given) are used from every reader
+  // at once. `readers`: a number, or kGrowingReaders. With `encode`, the batches hold the rows' bytes, not
+  // the rows; else, with `widthMeasure`, also the widest texts of their rows.
   HeadReaderPool(int readers, FileSystem& files, const DateTimeTexts& dateTimeTexts, const KnownFileLookup& known = {},
-                 const RowEncoder& encode = {});
+                 const RowEncoder& encode = {}, const TextWidthMeasure* widthMeasure = nullptr);
   // Drops the batches not yet started and waits for those under way.
   ~HeadReaderPool();
   HeadReaderPool(const HeadReaderPool&) = delete;
@@ -103,6 +106,7 @@ class HeadReaderPool {
   const DateTimeTexts& dateTimeTexts_;
   const KnownFileLookup known_;
   const RowEncoder encode_;
+  const TextWidthMeasure* const widthMeasure_;
   const std::size_t batchSize_;
   std::array<char, kHeadSize> ownHead_;  // for reading without threads
   std::unique_ptr<Slot> gathering_;

@@ -16,9 +16,9 @@ void walkInto(const NewScanContext& context, const std::string& folder) {
   view.runWalk([&] {
     result = walk(
         folder, WalkLimits::forManyFilesOption(context.settings.manyFilesScan), context.dateTimeTexts,
-        [&view] { view.stepProgress(); }, context.files);
+        [&view] { view.stepProgress(); }, context.files, kDefaultReaders, {}, {}, context.widthMeasure);
   });
-  context.table.fill(std::move(result.rows), FillMarks::None);
+  context.table.fill(std::move(result.rows), FillMarks::None, result.measured);
   showWalkStop(context, result.stop);
 }
 

@@ -46,6 +46,8 @@ void showWalkStop(const WalkCommandContext& context, const std::optional<WalkSto
 struct NewScanContext : WalkCommandContext {
   // The folder to scan without asking (the rescan after a copy); none: the folder chooser asks.
   std::optional<std::string> folder = std::nullopt;
+  // The measure the window's column widths take: the walk measures the rows with it as it makes them.
+  const TextWidthMeasure* widthMeasure = nullptr;
 };
 
 enum class NewScanOutcome {

@@ -196,13 +196,15 @@ std::size_t parentFolderBudget() {
 class Walk {
  public:
   Walk(const WalkLimits& limits, const DateTimeTexts& dateTimeTexts, const WalkProgress& progress, FileSystem& files,
-       int readers, const KnownFileLookup& known, const RowOutput& output)
+       int readers, const KnownFileLookup& known, const RowOutput& output, const TextWidthMeasure* widthMeasure)
       : limits_(limits),
         progress_(progress),
         take_(output.take),
         withKnownFiles_(static_cast<bool>(known)),
-        reads_(readers, files, dateTimeTexts, known, output.encode),
-        lister_(readers == 1 ? nullptr : std::make_unique<FolderLister>(kListers)) {}
+        reads_(readers, files, dateTimeTexts, known, output.encode, widthMeasure),
+        lister_(readers == 1 ? nullptr : std::make_unique<FolderLister>(kListers)) {
+    if (widthMeasure && !take_) result_.measured = MeasuredRows{widthMeasure->serial(), {}};
+  }
 
   WalkResult run(const std::string& chosenFolder);
 
@@ -355,6 +357,8 @@ void Walk::takeReads() {
 
 void Walk::takeOldestReads() {
   ReadBatch batch = reads_.takeOldest();
+  // In walk order; a batch's widest texts are those of the rows it gives, up to a failed read.
+  if (result_.measured) result_.measured->widest.addLaterRows(batch.widest);
   std::size_t encodedFrom = 0;
   for (HeadRead& read : batch.reads) {
     giveDueProgressSteps();
@@ -391,8 +395,8 @@ bool isKaraokeName(std::string_view name) {
 
 WalkResult walk(const std::string& chosenFolder, const WalkLimits& limits, const DateTimeTexts& dateTimeTexts,
                 const WalkProgress& progress, FileSystem& files, int readers, const KnownFileLookup& known,
-                const RowOutput& output) {
-  return Walk(limits, dateTimeTexts, progress, files, readers, known, output).run(chosenFolder);
+                const RowOutput& output, const TextWidthMeasure* widthMeasure) {
+  return Walk(limits, dateTimeTexts, progress, files, readers, known, output, widthMeasure).run(chosenFolder);
 }
 
 }  // namespace melvorin
