@@ -85,6 +85,28 @@ TEST(ColumnWidths, ABigTableMeasuredInStretchesGivesTheWidestTextOfTheWhole) {
   EXPECT_EQ(layout.widestTextLengths[kComposerColumn], 3);
 }
 
+TEST(ColumnWidths, RowsMeasuredWhenTheyWereMadeCountOnlyForTheirOwnMeasure) {
+  SongTable table = tableWithTitles({"abc", "WW"});
+  const TestMeasure measure;
+  MeasuredRows measured;
+  measured.measureSerial = measure.serial();
+  measured.widest.width[kTitleColumn] = 40;  // not the cells' own: shows where the widths came from
+  measured.widest.length[kTitleColumn] = 4;
+  table.fill({SongRow{table.rowCells(1), {}}, SongRow{table.rowCells(2), {}}}, FillMarks::None, measured);
+  for (int c = 1; c < kColumnCount; ++c) table.setCell(c, 0, "");
+  table.setCell(kTitleColumn, 0, "WWWWWWWW");  // as wide: the header is the upper one
+  ColumnLayout layout = layoutColumns(table, ColumnWidthMode::WidestText, {}, {}, measure, 1);
+  EXPECT_EQ(layout.widths[kTitleColumn], 40 + 1 + 3);
+  EXPECT_EQ(layout.widestTextLengths[kTitleColumn], 8);
+  table.setCell(kTitleColumn, 0, "");
+  layout = layoutColumns(table, ColumnWidthMode::WidestText, {}, {}, measure, 1);
+  EXPECT_EQ(layout.widestTextLengths[kTitleColumn], 4);
+  // Another measure of the same kind measures the cells themselves.
+  layout = layoutColumns(table, ColumnWidthMode::WidestText, {}, {}, TestMeasure(), 1);
+  EXPECT_EQ(layout.widths[kTitleColumn], 10 + 1 + 3);
+  EXPECT_EQ(layout.widestTextLengths[kTitleColumn], 2);
+}
+
 TEST(ColumnWidths, CharAdvanceMeasureSumsBytes) {
   std::array<int, 256> advances{};
   advances['a'] = 7;

@@ -219,6 +219,55 @@ TEST(SongTable, RefreshRenumbersAfterEveryChangeThatMovesOrWritesNumbers) {
   }
 }
 
+TEST(SongTable, TheRowsMeasuredAtTheFillHoldUntilTheirCellsOrTheRowsChange) {
+  struct Case {
+    const char* name;
+    std::function<void(SongTable&)> change;
+    bool kept;
+  };
+  const std::vector<Case> cases{
+      {"nothing", [](SongTable&) {}, true},
+      {"marked and renumbered",
+       [](SongTable& t) {
+         t.mark(2);
+         t.setCell(kNumberColumn, 1, "9");
+         t.refreshFromStore();
+       },
+       true},
+      {"a header written", [](SongTable& t) { t.setCell(kTitleColumn, 0, "a much longer header"); }, true},
+      {"a cell written", [](SongTable& t) { t.setCell(kTitleColumn, 2, "x"); }, false},
+      {"a row renewed", [](SongTable& t) { t.renewRow(1, songRow("z")); }, false},
+      {"a row inserted", [](SongTable& t) { t.insertRowBefore(1); }, false},
+      {"rows added", [](SongTable& t) { t.setRowCount(4); }, false},
+      {"rows cut", [](SongTable& t) { t.setRowCount(2); }, false},
+      {"a row removed",
+       [](SongTable& t) {
+         t.removeRows({false, true, false});
+       },
+       false},
+      {"reordered",
+       [](SongTable& t) {
+         t.reorder({3, 1, 2});
+       },
+       false},
+      {"rows appended", [](SongTable& t) { t.appendRows({songRow("d")}); }, false},
+      {"filled again", [](SongTable& t) { t.fill({songRow("d")}, FillMarks::None); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SongTable table;
+    MeasuredRows measured;
+    measured.measureSerial = 7;
+    measured.widest.width[kTitleColumn] = 3;
+    table.fill({songRow("a"), songRow("b"), songRow("c")}, FillMarks::None, measured);
+    c.change(table);
+    ASSERT_EQ(table.measuredRows().has_value(), c.kept);
+    if (c.kept) {
+      EXPECT_EQ(table.measuredRows()->widest.width[kTitleColumn], 3);
+    }
+  }
+}
+
 // Writes each notice down as a short text.
 class RecordingObserver final : public SongTableObserver {
  public:

@@ -8,10 +8,12 @@
 #include <thread>
 #include <vector>
 
+#include "model/column_widths.h"
 #include "scan/walker.h"
 #include "support/delegating_file_system.h"
 #include "support/generated_tree.h"
 #include "support/temp_folder.h"
+#include "support/unreadable_file.h"
 
 namespace melvorin {
 namespace {
@@ -149,6 +151,73 @@ TEST(ParallelWalk, WhatAReaderThrowsIsThrownByTheWalk) {
   ThrowingHeads files;
   for (const int readers : {1, 8}) {
     EXPECT_THROW(walkWith(folder.path().string(), {}, readers, files), Failure) << readers;
+  }
+}
+
+// One pixel per character, 'W' five.
+CharAdvanceMeasure narrowWithWideW() {
+  std::array<int, 256> advances{};
+  advances.fill(1);
+  advances['W'] = 5;
+  return CharAdvanceMeasure(advances);
+}
+
+TEST(ParallelWalk, TheReadersMeasureTheWidestTextsThatTheWholeTableGives) {
+  // Batches hold up to 64 files of one folder, in the order of their folded names. "aaWW.kar" and
+  // "azzzzzzzzzzz.kar" are equally wide, 65 rows apart: the upper one counts. A file that cannot be read ends the rows;
+  // the wide names after it do not.
+  std::vector<std::string> fillers;
+  for (int i = 0; i < 64; ++i) fillers.push_back("ab" + std::to_string(100 + i) + ".kar");
+  struct Case {
+    const char* name;
+    std::vector<std::string> files;
+    std::string unreadable;
+  };
+  std::vector<std::string> tie{"aaWW.kar", "azzzzzzzzzzz.kar"};
+  tie.insert(tie.end(), fillers.begin(), fillers.end());
+  std::vector<std::string> lastWidest = tie;
+  lastWidest.push_back("sub/s1.kar");
+  lastWidest.push_back("sub/zWWW.kar");
+  const std::vector<Case> cases{
+      {"a tie across batches", tie, ""},
+      {"the widest in the last row", lastWidest, ""},
+      {"an unreadable file", {"WW.kar", "a1.kar", "a2.kar", "b.kar", "bWWWWWW.kar", "sub/sWWWWWWWW.kar"}, "b.kar"},
+  };
+  const CharAdvanceMeasure measure = narrowWithWideW();
+  const NumericDateTimeTexts texts;
+  for (const Case& c : cases) {
+    const test::TempFolder folder;
+    for (const std::string& name : c.files) {
+      if (name == c.unreadable)
+        std::filesystem::create_symlink(test::kUnreadableFile, folder.file(name));
+      else
+        test::writeBytes(folder.file(name), test::karaokeHead(static_cast<int>(name.size())));
+    }
+    for (const int readers : {1, 8}) {
+      SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(readers) + " readers");
+      WalkResult walked = walk(folder.path().string(), {}, texts, {}, systemFileSystem(), readers, {}, {}, &measure);
+      ASSERT_EQ(stoppedBy(walked.stop, WalkStop::Reason::ReadFailed), !c.unreadable.empty());
+      ASSERT_TRUE(walked.measured);
+      EXPECT_EQ(walked.measured->measureSerial, measure.serial());
+      SongTable whole;
+      whole.fill(walked.rows, FillMarks::None);
+      SongTable measuredOnReaders;
+      measuredOnReaders.fill(std::move(walked.rows), FillMarks::None, walked.measured);
+      for (SongTable* table : {&whole, &measuredOnReaders})
+        for (int column = 1; column < kColumnCount; ++column) table->setCell(column, 0, "");
+      ASSERT_TRUE(measuredOnReaders.measuredRows());
+      const ColumnLayout expected = layoutColumns(whole, ColumnWidthMode::WidestText, {}, {}, measure, 1);
+      const ColumnLayout got = layoutColumns(measuredOnReaders, ColumnWidthMode::WidestText, {}, {}, measure, 1);
+      EXPECT_EQ(got.widths, expected.widths);
+      EXPECT_EQ(got.widestTextLengths, expected.widestTextLengths);
+      for (int column = 1; column < kColumnCount; ++column) {
+        EXPECT_EQ(walked.measured->widest.width[column] + 1 + 3, expected.widths[column]) << column;
+        EXPECT_EQ(walked.measured->widest.length[column], expected.widestTextLengths[column]) << column;
+      }
+      if (c.files == tie) {
+        EXPECT_EQ(got.widestTextLengths[kFileNameColumn], 8);
+      }
+    }
   }
 }
 
