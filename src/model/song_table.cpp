@@ -88,37 +88,41 @@ void SongTable::insertRowBefore(int row) {
   const ChangeBatch batch(*this);
   rowsAboutToChange();
   rows_.insert(rows_.begin() + at, SongRow{});
-  files_.insert(files_.begin() + at, RowFile{});
+  files_.insert(files_.begin() + at, TableRowFile{});
   numbersInPlace_ = false;
   measured_.reset();
 }
 
-SongTable::RowFile SongTable::fileOf(const SongRow& row) {
+TableRowFile TableRowFile::of(const SongRow& row) {
   return {std::string(row.cells[kFileNameColumn]), std::string(row.cells[kFolderColumn])};
 }
 
-void SongTable::fill(std::vector<SongRow> rows, FillMarks marks, std::optional<MeasuredRows> measured) {
+void SongTable::fill(std::vector<SongRow> rows, FillMarks marks, RowFacts facts) {
+  const bool withFiles = facts.files.size() == rows.size();
+  if (!withFiles && !facts.files.empty()) throw std::invalid_argument("fill: not a file for every row");
   const ChangeBatch batch(*this);
   rowsAboutToChange();
   std::vector<SongRow> oldRows = std::exchange(rows_, std::move(rows));
-  std::vector<RowFile> oldFiles = std::exchange(files_, std::vector<RowFile>(rows_.size()));
+  std::vector<TableRowFile> oldFiles =
+      std::exchange(files_, withFiles ? std::move(facts.files) : std::vector<TableRowFile>(rows_.size()));
   letGo(std::move(oldRows), std::move(oldFiles));
-  // The rows of a big table are taken in by several threads, each its own stretch.
-  runStretchesAtOnce(rows_.size(), stretchCount(rows_.size(), kRowsPerThread),
-                     [&](std::size_t, std::size_t begin, std::size_t end) {
-                       NumberText number;
-                       for (std::size_t i = begin; i < end; ++i) {
-                         files_[i] = fileOf(rows_[i]);
-                         if (marks == FillMarks::None)
-                           rows_[i].cells.set(kNumberColumn, number.of(static_cast<int>(i + 1), false));
-                       }
-                     });
-  numbersInPlace_ = marks == FillMarks::None;
-  measured_ = measured;
+  // What the rows' maker left to do; a big table's rows are taken in by several threads, each its own stretch.
+  if (!withFiles || marks == FillMarks::None)
+    runStretchesAtOnce(rows_.size(), stretchCount(rows_.size(), kRowsPerThread),
+                       [&](std::size_t, std::size_t begin, std::size_t end) {
+                         NumberText number;
+                         for (std::size_t i = begin; i < end; ++i) {
+                           if (!withFiles) files_[i] = TableRowFile::of(rows_[i]);
+                           if (marks == FillMarks::None)
+                             rows_[i].cells.set(kNumberColumn, number.of(static_cast<int>(i + 1), false));
+                         }
+                       });
+  numbersInPlace_ = marks != FillMarks::FromNumberText;
+  measured_ = std::move(facts.measured);
   storedRowCount_ = rowCount();
 }
 
-void SongTable::letGo(std::vector<SongRow> rows, std::vector<RowFile> files) {
+void SongTable::letGo(std::vector<SongRow> rows, std::vector<TableRowFile> files) {
   if (rows.size() < kRowsPerThread) return;
   // Freeing the cells of a big table one by one would hold up the window; one letting go at a time.
   if (letGo_.joinable()) letGo_.join();
@@ -131,7 +135,7 @@ void SongTable::letGo(std::vector<SongRow> rows, std::vector<RowFile> files) {
 void SongTable::renewRow(int row, SongRow fresh) {
   SongRow& old = rows_.at(index(row));
   fresh.cells.set(kNumberColumn, std::as_const(old.cells)[kNumberColumn]);
-  files_[index(row)] = fileOf(fresh);
+  files_[index(row)] = TableRowFile::of(fresh);
   old = std::move(fresh);
   measured_.reset();
   const ChangeBatch batch(*this);
@@ -168,7 +172,7 @@ void SongTable::appendRows(std::vector<SongRow> rows) {
   files_.reserve(rows_.size() + rows.size());
   for (SongRow& row : rows) {
     row.cells.set(kNumberColumn, numberText(rowCount() + 1, false));
-    files_.push_back(fileOf(row));
+    files_.push_back(TableRowFile::of(row));
     rows_.push_back(std::move(row));
   }
   measured_.reset();
@@ -231,7 +235,7 @@ void SongTable::removeSortIndicators() {
 std::string SongTable::filePath(int row) const {
   const std::string& nativePath = rows_.at(index(row)).nativePath;
   if (!nativePath.empty()) return nativePath;
-  const RowFile& file = files_[index(row)];
+  const TableRowFile& file = files_[index(row)];
   return cp1251ToUtf8(file.storedFolder + file.diskName);
 }
 
@@ -258,7 +262,7 @@ void SongTable::reorder(const std::vector<int>& permutation) {
     taken[index(from)] = true;
   }
   std::vector<SongRow> reorderedRows;
-  std::vector<RowFile> reorderedFiles;
+  std::vector<TableRowFile> reorderedFiles;
   reorderedRows.reserve(rows_.size());
   reorderedFiles.reserve(files_.size());
   for (const int from : permutation) {

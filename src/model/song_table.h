@@ -42,7 +42,26 @@ struct SongRow {
 };
 
 // What the fill operation does with column 0 of the rows it is given.
-enum class FillMarks { None, FromNumberText };
+enum class FillMarks {
+  None,             // every row unmarked and numbered by the fill
+  FromNumberText,   // a row is marked when its number text says so
+  NumberedInOrder,  // every row comes unmarked with its position's number, as a walk for a table makes them
+};
+
+// Where a row's file is on disk, as the table knew it when the row was filled: its name and folder cells.
+struct TableRowFile {
+  std::string diskName;
+  std::string storedFolder;
+
+  static TableRowFile of(const SongRow& row);
+};
+
+// What the maker of rows found out as it made them, so that the fill need not go over every row again.
+struct RowFacts {
+  std::vector<TableRowFile> files;  // empty, or the file of every row
+  // The widest texts of the rows, which the table keeps until a cell of columns 1 to 9 or the rows change.
+  std::optional<MeasuredRows> measured;
+};
 
 // The song table: the grid's cells and the stored copy of the rows in one store. The grid edits the
 // cells directly; the write-back only fixes the stored row count, and the refresh rebuilds numbers,
@@ -100,9 +119,7 @@ class SongTable {
   // Inserts one empty row before `row` (1-based); rows from there move down with their marks.
   void insertRowBefore(int row);
 
-  // `measured`: the widest texts of `rows`, found as they were made, which the table keeps until a cell of
-  // columns 1 to 9 or the rows change.
-  void fill(std::vector<SongRow> rows, FillMarks marks, std::optional<MeasuredRows> measured = std::nullopt);
+  void fill(std::vector<SongRow> rows, FillMarks marks, RowFacts facts = {});
   // The widest texts of every row as a fill was given them, while they still hold.
   const std::optional<MeasuredRows>& measuredRows() const { return measured_; }
   // Gives row `row` the texts of columns 1 to 9, the file and the native path of `fresh`; its number
@@ -143,15 +160,7 @@ class SongTable {
 
   // Column 0 of a row: its number, behind the mark prefix when it is marked.
   static std::string numberText(int row, bool marked);
-
- private:
-  // Where a row's file is on disk, as the table knew it when the row was filled.
-  struct RowFile {
-    std::string diskName;
-    std::string storedFolder;
-  };
-  static std::size_t index(int row) { return static_cast<std::size_t>(row - 1); }
-  // Column 0's text made without an allocation, for the passes over every row.
+  // The same made without an allocation, for the passes over every row.
   class NumberText {
    public:
     // Valid until the next call.
@@ -160,7 +169,9 @@ class SongTable {
    private:
     std::array<char, 16> text_{};
   };
-  static RowFile fileOf(const SongRow& row);
+
+ private:
+  static std::size_t index(int row) { return static_cast<std::size_t>(row - 1); }
 
   // Rows first..last; empty while first > last.
   struct RowSpan {
@@ -184,12 +195,12 @@ class SongTable {
   void sendNotices();
   // Frees the rows a fill replaced: a big table's on a thread of its own, which the next letting go and
   // the table's end wait for.
-  void letGo(std::vector<SongRow> rows, std::vector<RowFile> files);
+  void letGo(std::vector<SongRow> rows, std::vector<TableRowFile> files);
 
   RowCells headers_;
   // Two parallel vectors: a fill takes over the rows it is given without copying them.
   std::vector<SongRow> rows_;
-  std::vector<RowFile> files_;
+  std::vector<TableRowFile> files_;
   int storedRowCount_ = 0;
   // Every row's column 0 holds its position's number (with the row's mark), as renumber writes it: true
   // from a fill that numbers or a renumbering until column 0 is written or rows come or go unnumbered.

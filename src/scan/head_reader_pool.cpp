@@ -24,12 +24,12 @@ constexpr std::size_t kFilesPerBatchWithLookup = 256;
 
 HeadReaderPool::HeadReaderPool(int readers, FileSystem& files, const DateTimeTexts& dateTimeTexts,
                                const KnownFileLookup& known, const RowEncoder& encode,
-                               const TextWidthMeasure* widthMeasure)
+                               const TextWidthMeasure* tableMeasure)
     : files_(files),
       dateTimeTexts_(dateTimeTexts),
       known_(known),
       encode_(encode),
-      widthMeasure_(encode ? nullptr : widthMeasure),
+      tableMeasure_(encode ? nullptr : tableMeasure),
       batchSize_(readers == 1 ? 1
                  : known      ? kFilesPerBatchWithLookup
                               : kFilesPerBatch),
@@ -56,9 +56,10 @@ HeadReaderPool::~HeadReaderPool() {
 
 void HeadReaderPool::read(Slot& slot, std::span<char> head) const {
   const ReadFolder& folder = *slot.batch.folder;
-  // Measured here, where the rows are made, so that the table's widths cost the window nothing.
+  // Made ready here, where the rows are made, so that taking them in costs the table's thread nothing.
   std::optional<WidestTextFinder> widest;
-  if (widthMeasure_) widest.emplace(*widthMeasure_);
+  if (tableMeasure_) widest.emplace(*tableMeasure_);
+  SongTable::NumberText number;
   try {
     for (HeadRead& read : slot.batch.reads) {
       if ((read.known = knownNumber(folder, read.name)) == kUnknownFile) {
@@ -74,7 +75,11 @@ void HeadReaderPool::read(Slot& slot, std::span<char> head) const {
           read.row = {};  // freed here, by the thread that made it
         } else {
           read.row.nativePath = folder.nativePath + "/" + read.name;
-          if (widest) widest->add(read.row.cells);
+          if (widest) {
+            read.row.cells.set(kNumberColumn, number.of(read.rowNumber, false));
+            read.file = TableRowFile::of(read.row);
+            widest->add(read.row.cells);
+          }
         }
       }
       read.encodedEnd = slot.batch.encoded.size();
@@ -100,7 +105,7 @@ bool HeadReaderPool::queue(const std::shared_ptr<const ReadFolder>& folder, std:
     gathering_->batch.folder = folder;
     gathering_->batch.reads.reserve(batchSize_);
   }
-  gathering_->batch.reads.push_back({std::move(name), {}, 0, kUnknownFile, 0});
+  gathering_->batch.reads.push_back({std::move(name), {}, 0, kUnknownFile, 0, ++queued_, {}});
   return gathering_->batch.reads.size() == batchSize_ ? submit() : submitted;
 }
 

@@ -41,6 +41,8 @@ struct HeadRead {
   int error = 0;
   int known = kUnknownFile;
   std::size_t encodedEnd = 0;  // with an encoder: where this row's bytes end in the batch's bytes
+  int rowNumber = 0;           // the file's place among the files queued, from 1
+  TableRowFile file;           // with a table measure: the row's file
 };
 
 // Files of one folder, read one after the other by one reader.
@@ -48,7 +50,7 @@ struct ReadBatch {
   std::shared_ptr<const ReadFolder> folder;
   std::vector<HeadRead> reads;
   std::string encoded;  // with an encoder: the rows' bytes one after the other
-  WidestTexts widest;   // with a width measure: of the rows read, up to a failed read
+  WidestTexts widest;   // with a table measure: of the rows read, up to a failed read
 };
 
 // Turns a row into the bytes its caller writes out, on the reader that built it.
@@ -65,11 +67,12 @@ class HeadReaderPool {
   static constexpr int kFirstReaders = 8;
   static constexpr int kMostReaders = 32;
 
-  // `files`, `dateTimeTexts`, `known`, `encode` and `widthMeasure` (when given) are used from every reader
+  // `files`, `dateTimeTexts`, `known`, `encode` and `tableMeasure` (when given) are used from every reader
   // at once. `readers`: a number, or kGrowingReaders. With `encode`, the batches hold the rows' bytes, not
-  // the rows; else, with `widthMeasure`, also the widest texts of their rows.
+  // the rows. Else, with `tableMeasure`, the rows are made ready for a table: each numbered with its place
+  // among the files queued, its file made, the batch's widest texts measured.
   HeadReaderPool(int readers, FileSystem& files, const DateTimeTexts& dateTimeTexts, const KnownFileLookup& known = {},
-                 const RowEncoder& encode = {}, const TextWidthMeasure* widthMeasure = nullptr);
+                 const RowEncoder& encode = {}, const TextWidthMeasure* tableMeasure = nullptr);
   // Drops the batches not yet started and waits for those under way.
   ~HeadReaderPool();
   HeadReaderPool(const HeadReaderPool&) = delete;
@@ -106,11 +109,12 @@ class HeadReaderPool {
   const DateTimeTexts& dateTimeTexts_;
   const KnownFileLookup known_;
   const RowEncoder encode_;
-  const TextWidthMeasure* const widthMeasure_;
+  const TextWidthMeasure* const tableMeasure_;
   const std::size_t batchSize_;
   std::array<char, kHeadSize> ownHead_;  // for reading without threads
   std::unique_ptr<Slot> gathering_;
   std::size_t submitted_ = 0;
+  int queued_ = 0;
   std::size_t taken_ = 0;
 
   std::mutex mutex_;

@@ -18,7 +18,9 @@ void walkInto(const NewScanContext& context, const std::string& folder) {
         folder, WalkLimits::forManyFilesOption(context.settings.manyFilesScan), context.dateTimeTexts,
         [&view] { view.stepProgress(); }, context.files, kDefaultReaders, {}, {}, context.widthMeasure);
   });
-  context.table.fill(std::move(result.rows), FillMarks::None, result.measured);
+  // Rows made for a table come numbered; none come when the walk had no folder to begin at.
+  const FillMarks marks = result.facts.measured ? FillMarks::NumberedInOrder : FillMarks::None;
+  context.table.fill(std::move(result.rows), marks, std::move(result.facts));
   showWalkStop(context, result.stop);
 }
 

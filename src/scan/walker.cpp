@@ -196,14 +196,14 @@ std::size_t parentFolderBudget() {
 class Walk {
  public:
   Walk(const WalkLimits& limits, const DateTimeTexts& dateTimeTexts, const WalkProgress& progress, FileSystem& files,
-       int readers, const KnownFileLookup& known, const RowOutput& output, const TextWidthMeasure* widthMeasure)
+       int readers, const KnownFileLookup& known, const RowOutput& output, const TextWidthMeasure* tableMeasure)
       : limits_(limits),
         progress_(progress),
         take_(output.take),
         withKnownFiles_(static_cast<bool>(known)),
-        reads_(readers, files, dateTimeTexts, known, output.encode, widthMeasure),
+        reads_(readers, files, dateTimeTexts, known, output.encode, tableMeasure),
         lister_(readers == 1 ? nullptr : std::make_unique<FolderLister>(kListers)) {
-    if (widthMeasure && !take_) result_.measured = MeasuredRows{widthMeasure->serial(), {}};
+    if (tableMeasure && !take_) result_.facts.measured = MeasuredRows{tableMeasure->serial(), {}};
   }
 
   WalkResult run(const std::string& chosenFolder);
@@ -358,7 +358,8 @@ void Walk::takeReads() {
 void Walk::takeOldestReads() {
   ReadBatch batch = reads_.takeOldest();
   // In walk order; a batch's widest texts are those of the rows it gives, up to a failed read.
-  if (result_.measured) result_.measured->widest.addLaterRows(batch.widest);
+  std::optional<MeasuredRows>& measured = result_.facts.measured;
+  if (measured) measured->widest.addLaterRows(batch.widest);
   std::size_t encodedFrom = 0;
   for (HeadRead& read : batch.reads) {
     giveDueProgressSteps();
@@ -373,6 +374,7 @@ void Walk::takeOldestReads() {
       encodedFrom = read.encodedEnd;
     } else {
       result_.rows.push_back(std::move(read.row));
+      if (measured) result_.facts.files.push_back(std::move(read.file));
     }
     if (withKnownFiles_) result_.knownFiles.push_back(read.known);
   }
@@ -395,8 +397,8 @@ bool isKaraokeName(std::string_view name) {
 
 WalkResult walk(const std::string& chosenFolder, const WalkLimits& limits, const DateTimeTexts& dateTimeTexts,
                 const WalkProgress& progress, FileSystem& files, int readers, const KnownFileLookup& known,
-                const RowOutput& output, const TextWidthMeasure* widthMeasure) {
-  return Walk(limits, dateTimeTexts, progress, files, readers, known, output, widthMeasure).run(chosenFolder);
+                const RowOutput& output, const TextWidthMeasure* tableMeasure) {
+  return Walk(limits, dateTimeTexts, progress, files, readers, known, output, tableMeasure).run(chosenFolder);
 }
 
 }  // namespace melvorin

@@ -55,8 +55,8 @@ struct WalkResult {
   // With a known-file lookup: per row, the lookup's number for a file whose head was not read (that row
   // is empty), else kUnknownFile. Empty without a lookup.
   std::vector<int> knownFiles;
-  // With a width measure, and the rows in the result: the widest texts of the rows.
-  std::optional<MeasuredRows> measured;
+  // With a table measure, and the rows in the result: the rows' files and widest texts.
+  RowFacts facts;
 };
 
 // For a caller that writes the rows out instead of holding them: each row (without its native path) is
@@ -88,11 +88,12 @@ inline constexpr int kDefaultReaders = kGrowingReaders;
 // reads wait on the disk); the result is the same for any number.
 // `progress` is called on the calling thread; `dateTimeTexts`, `files` and `known` from several threads
 // at once. `known` (when given) is asked about each karaoke file before its head is read; `output`
-// (when given) takes the rows. `widthMeasure` (when given) measures the rows' texts on the readers that
-// made them, from several threads at once.
+// (when given) takes the rows. With `tableMeasure` (without `output`), the readers that make the rows
+// make them ready for a table: numbered in walk order (FillMarks::NumberedInOrder), their files made and
+// their texts measured with it (from several threads at once), given in the result's facts.
 WalkResult walk(const std::string& chosenFolder, const WalkLimits& limits, const DateTimeTexts& dateTimeTexts,
                 const WalkProgress& progress, FileSystem& files, int readers = kDefaultReaders,
                 const KnownFileLookup& known = {}, const RowOutput& output = {},
-                const TextWidthMeasure* widthMeasure = nullptr);
+                const TextWidthMeasure* tableMeasure = nullptr);
 
 }  // namespace melvorin

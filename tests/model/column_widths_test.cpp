@@ -92,7 +92,7 @@ TEST(ColumnWidths, RowsMeasuredWhenTheyWereMadeCountOnlyForTheirOwnMeasure) {
   measured.measureSerial = measure.serial();
   measured.widest.width[kTitleColumn] = 40;  // not the cells' own: shows where the widths came from
   measured.widest.length[kTitleColumn] = 4;
-  table.fill({SongRow{table.rowCells(1), {}}, SongRow{table.rowCells(2), {}}}, FillMarks::None, measured);
+  table.fill({SongRow{table.rowCells(1), {}}, SongRow{table.rowCells(2), {}}}, FillMarks::None, RowFacts{{}, measured});
   for (int c = 1; c < kColumnCount; ++c) table.setCell(c, 0, "");
   table.setCell(kTitleColumn, 0, "WWWWWWWW");  // as wide: the header is the upper one
   ColumnLayout layout = layoutColumns(table, ColumnWidthMode::WidestText, {}, {}, measure, 1);

@@ -259,7 +259,7 @@ TEST(SongTable, TheRowsMeasuredAtTheFillHoldUntilTheirCellsOrTheRowsChange) {
     MeasuredRows measured;
     measured.measureSerial = 7;
     measured.widest.width[kTitleColumn] = 3;
-    table.fill({songRow("a"), songRow("b"), songRow("c")}, FillMarks::None, measured);
+    table.fill({songRow("a"), songRow("b"), songRow("c")}, FillMarks::None, RowFacts{{}, measured});
     c.change(table);
     ASSERT_EQ(table.measuredRows().has_value(), c.kept);
     if (c.kept) {

@@ -162,10 +162,10 @@ CharAdvanceMeasure narrowWithWideW() {
   return CharAdvanceMeasure(advances);
 }
 
-TEST(ParallelWalk, TheReadersMeasureTheWidestTextsThatTheWholeTableGives) {
+TEST(ParallelWalk, RowsMadeForATableOnTheReadersAreWhatTheTableMakesOfTheRows) {
   // Batches hold up to 64 files of one folder, in the order of their folded names. "aaWW.kar" and
-  // "azzzzzzzzzzz.kar" are equally wide, 65 rows apart: the upper one counts. A file that cannot be read ends the rows;
-  // the wide names after it do not.
+  // "azzzzzzzzzzz.kar" are equally wide, 65 rows apart: the upper one counts. A file that cannot be read
+  // ends the rows; the wide names after it do not count.
   std::vector<std::string> fillers;
   for (int i = 0; i < 64; ++i) fillers.push_back("ab" + std::to_string(100 + i) + ".kar");
   struct Case {
@@ -197,22 +197,33 @@ TEST(ParallelWalk, TheReadersMeasureTheWidestTextsThatTheWholeTableGives) {
       SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(readers) + " readers");
       WalkResult walked = walk(folder.path().string(), {}, texts, {}, systemFileSystem(), readers, {}, {}, &measure);
       ASSERT_EQ(stoppedBy(walked.stop, WalkStop::Reason::ReadFailed), !c.unreadable.empty());
-      ASSERT_TRUE(walked.measured);
-      EXPECT_EQ(walked.measured->measureSerial, measure.serial());
+      ASSERT_TRUE(walked.facts.measured);
+      const WidestTexts measured = walked.facts.measured->widest;
+      EXPECT_EQ(walked.facts.measured->measureSerial, measure.serial());
+      // The table makes its numbers, files and widths itself from rows without them.
+      std::vector<SongRow> bare = walked.rows;
+      for (SongRow& row : bare) row.cells[kNumberColumn] = "";
       SongTable whole;
-      whole.fill(walked.rows, FillMarks::None);
-      SongTable measuredOnReaders;
-      measuredOnReaders.fill(std::move(walked.rows), FillMarks::None, walked.measured);
-      for (SongTable* table : {&whole, &measuredOnReaders})
+      whole.fill(std::move(bare), FillMarks::None);
+      SongTable madeOnReaders;
+      madeOnReaders.fill(std::move(walked.rows), FillMarks::NumberedInOrder, std::move(walked.facts));
+      ASSERT_EQ(madeOnReaders.rowCount(), whole.rowCount());
+      for (int row = 1; row <= whole.rowCount(); ++row) {
+        EXPECT_EQ(madeOnReaders.rowCells(row), whole.rowCells(row)) << row;
+        EXPECT_EQ(madeOnReaders.diskName(row), whole.diskName(row)) << row;
+        EXPECT_EQ(madeOnReaders.storedFolder(row), whole.storedFolder(row)) << row;
+        EXPECT_EQ(madeOnReaders.nativePath(row), whole.nativePath(row)) << row;
+      }
+      for (SongTable* table : {&whole, &madeOnReaders})
         for (int column = 1; column < kColumnCount; ++column) table->setCell(column, 0, "");
-      ASSERT_TRUE(measuredOnReaders.measuredRows());
+      ASSERT_TRUE(madeOnReaders.measuredRows());
       const ColumnLayout expected = layoutColumns(whole, ColumnWidthMode::WidestText, {}, {}, measure, 1);
-      const ColumnLayout got = layoutColumns(measuredOnReaders, ColumnWidthMode::WidestText, {}, {}, measure, 1);
+      const ColumnLayout got = layoutColumns(madeOnReaders, ColumnWidthMode::WidestText, {}, {}, measure, 1);
       EXPECT_EQ(got.widths, expected.widths);
       EXPECT_EQ(got.widestTextLengths, expected.widestTextLengths);
       for (int column = 1; column < kColumnCount; ++column) {
-        EXPECT_EQ(walked.measured->widest.width[column] + 1 + 3, expected.widths[column]) << column;
-        EXPECT_EQ(walked.measured->widest.length[column], expected.widestTextLengths[column]) << column;
+        EXPECT_EQ(measured.width[column] + 1 + 3, expected.widths[column]) << column;
+        EXPECT_EQ(measured.length[column], expected.widestTextLengths[column]) << column;
       }
       if (c.files == tie) {
         EXPECT_EQ(got.widestTextLengths[kFileNameColumn], 8);
