@@ -56,6 +56,7 @@
 #include "platform/private_temporary_folder.h"
 #include "store/list_file.h"
 #include "store/settings_dialog.h"
+#include "support/cli_run.h"
 #include "support/fake_desktop_launcher.h"
 #include "support/temp_folder.h"
 #include "support/unreadable_file.h"
@@ -281,6 +282,48 @@ TEST_F(MainWindowTest, ScanFillsTheGridInWalkOrder) {
   EXPECT_EQ(program->settings().lastScanFolder, fileNameToCp1251(songs.path().string()));
   EXPECT_FALSE(main().findChild<QWidget*>(QStringLiteral("ProgressBar1"))->isVisible());
   EXPECT_TRUE(main().findChild<QWidget*>(QStringLiteral("StatusBar1"))->isVisible());
+}
+
+TEST_F(MainWindowTest, AScanGivesTheTableTheShellsRowsAndTheWidthsOfTheWholeTable) {
+  start();
+  program->wizard().hide();
+  // Folders of more than one batch of files, so that the rows are made by several readers.
+  const fs::path fixtures = MELVORIN_FIXTURES_DIR;
+  for (int i = 0; i < 300; ++i) {
+    const fs::path file = songs.path() / ("folder " + std::to_string(i % 3)) /
+                          (std::string(i % 17, 'w') + "song " + std::to_string(i) + ".kar");
+    fs::create_directories(file.parent_path());
+    fs::copy_file(fixtures / (i % 2 == 0 ? "twinkle.kar" : "Negra_Sombra.kar"), file);
+  }
+  fs::copy_file(fixtures / "twinkle.kar", songs.path() / "folder 2" / "zz the widest name of all, in the last row.kar");
+  dialogs.folderAnswers.push_back(songs.path().string());
+  run("N4");
+  const std::string list = config.file("shell.mlv");
+  ASSERT_EQ(test::runCli({"scan", songs.path().string(), "-o", list}).status, cli::kExitOk);
+  const std::vector<SongRow> shell = readListFile(list, systemFileSystem(), FileSource::AnyFile);
+  const SongTable& table = main().table();
+  ASSERT_EQ(table.rowCount(), 301);
+  ASSERT_EQ(shell.size(), 301u);
+  // Cell by cell; the window writes the date in the system's short form, the shell in figures.
+  for (int row = 1; row <= table.rowCount(); ++row)
+    for (int column = 0; column < kColumnCount; ++column) {
+      if (column == kDateColumn) continue;
+      EXPECT_EQ(table.cell(column, row), shell[static_cast<std::size_t>(row) - 1].cells[column])
+          << row << ", " << column;
+    }
+
+  QHeaderView& columns = *grid().horizontalHeader();
+  std::vector<int> scanned;
+  for (int section = 0; section < columns.count(); ++section) scanned.push_back(columns.sectionSize(section));
+  // The same text written again: the table measures every cell itself at the next refresh.
+  ASSERT_TRUE(table.measuredRows());
+  main().table().setCell(kTitleColumn, 1, std::string(table.cell(kTitleColumn, 1)));
+  ASSERT_FALSE(table.measuredRows());
+  main().activationRefresh();
+  std::vector<int> measuredWhole;
+  for (int section = 0; section < columns.count(); ++section) measuredWhole.push_back(columns.sectionSize(section));
+  EXPECT_EQ(scanned, measuredWhole);
+  EXPECT_GT(scanned[0], columns.fontMetrics().horizontalAdvance(QStringLiteral("zz the widest name of all")));
 }
 
 TEST_F(MainWindowTest, MarksByDoubleClickMarkAllAndInvert) {
