@@ -29,7 +29,7 @@ HeadReaderPool::HeadReaderPool(int readers, FileSystem& files, const DateTimeTex
       dateTimeTexts_(dateTimeTexts),
       known_(known),
       encode_(encode),
-      tableMeasure_(encode ? nullptr : tableMeasure),
+      tableMeasure_(encode || known ? nullptr : tableMeasure),
       batchSize_(readers == 1 ? 1
                  : known      ? kFilesPerBatchWithLookup
                               : kFilesPerBatch),

@@ -69,8 +69,8 @@ class HeadReaderPool {
 
   // `files`, `dateTimeTexts`, `known`, `encode` and `tableMeasure` (when given) are used from every reader
   // at once. `readers`: a number, or kGrowingReaders. With `encode`, the batches hold the rows' bytes, not
-  // the rows. Else, with `tableMeasure`, the rows are made ready for a table: each numbered with its place
-  // among the files queued, its file made, the batch's widest texts measured.
+  // the rows. Else, with `tableMeasure` and without `known`, the rows are made ready for a table: each
+  // numbered with its place among the files queued, its file made, the batch's widest texts measured.
   HeadReaderPool(int readers, FileSystem& files, const DateTimeTexts& dateTimeTexts, const KnownFileLookup& known = {},
                  const RowEncoder& encode = {}, const TextWidthMeasure* tableMeasure = nullptr);
   // Drops the batches not yet started and waits for those under way.

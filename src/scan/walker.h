@@ -88,9 +88,9 @@ inline constexpr int kDefaultReaders = kGrowingReaders;
 // reads wait on the disk); the result is the same for any number.
 // `progress` is called on the calling thread; `dateTimeTexts`, `files` and `known` from several threads
 // at once. `known` (when given) is asked about each karaoke file before its head is read; `output`
-// (when given) takes the rows. With `tableMeasure` (without `output`), the readers that make the rows
-// make them ready for a table: numbered in walk order (FillMarks::NumberedInOrder), their files made and
-// their texts measured with it (from several threads at once), given in the result's facts.
+// (when given) takes the rows. With `tableMeasure` (and neither `known` nor `output`), the readers make the
+// rows ready for a table: numbered in walk order (FillMarks::NumberedInOrder), their files made and their
+// texts measured with it (from several threads at once), given in the result's facts.
 WalkResult walk(const std::string& chosenFolder, const WalkLimits& limits, const DateTimeTexts& dateTimeTexts,
                 const WalkProgress& progress, FileSystem& files, int readers = kDefaultReaders,
                 const KnownFileLookup& known = {}, const RowOutput& output = {},
