@@ -189,10 +189,12 @@ std::string_view SongTable::NumberText::of(int row, bool marked) {
 std::string SongTable::numberText(int row, bool marked) { return std::string(NumberText().of(row, marked)); }
 
 void SongTable::renumber() {
+  // A refresh straight after a fill would only read every number to find it right. Nor is there anything
+  // to tell: every write of a number since the last renumbering told of itself, and the view goes over
+  // every row of a numbers notice.
+  if (std::exchange(numbersInPlace_, true)) return;
   const ChangeBatch batch(*this);
   pending_.numberRows.add(1, rowCount());
-  // A refresh straight after a fill would only read every number to find it right.
-  if (std::exchange(numbersInPlace_, true)) return;
   runStretchesAtOnce(
       rows_.size(), stretchCount(rows_.size(), kRowsPerThread), [&](std::size_t, std::size_t begin, std::size_t end) {
         NumberText text;

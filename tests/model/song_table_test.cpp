@@ -301,7 +301,13 @@ TEST(SongTableObserver, EveryChangeIsToldOnceAndBatchesGatherTheirNotices) {
       {"fill", [](SongTable& t) { t.fill({SongRow{}}, FillMarks::None); }, {"about to reset", "reset"}},
       {"insert", [](SongTable& t) { t.insertRowBefore(1); }, {"about to reset", "reset"}},
       {"same row count", [](SongTable& t) { t.setRowCount(4); }, {}},
-      {"refresh", [](SongTable& t) { t.refreshFromStore(); }, {"numbers 1-4", "headers"}},
+      {"refresh, every number in place", [](SongTable& t) { t.refreshFromStore(); }, {"headers"}},
+      {"refresh after a number was typed over",
+       [](SongTable& t) {
+         t.setCell(kNumberColumn, 2, "9");
+         t.refreshFromStore();
+       },
+       {"numbers 2-2", "numbers 1-4", "headers"}},
       {"refresh after added rows",
        [](SongTable& t) {
          t.setRowCount(6);
