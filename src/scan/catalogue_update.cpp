@@ -337,18 +337,20 @@ Settled settle(const Rows& rows, const RowIndex<Rows>& index, WalkResult& walked
   std::vector<Fate> fates(size, Fate::Missing);
   std::vector<std::size_t> fresh(size);
   Settled settled;
-  for (std::size_t i = 0; i < walked.rows.size(); ++i) {
-    if (walked.knownFiles[i] != kUnknownFile) {
-      fates[static_cast<std::size_t>(walked.knownFiles[i])] = Fate::Seen;
+  std::size_t nextRead = 0;  // the walk's rows come in the order of its files
+  for (const int known : walked.knownFiles) {
+    if (known != kUnknownFile) {
+      fates[static_cast<std::size_t>(known)] = Fate::Seen;
       continue;
     }
-    SongRow& row = walked.rows[i];
+    const std::size_t read = nextRead++;
+    SongRow& row = walked.rows[read];
     const int old = index.rowOf(row);
     if (old == kUnknownFile) {
       settled.added.push_back(std::move(row));
     } else {
       fates[static_cast<std::size_t>(old)] = Fate::Renewed;
-      fresh[static_cast<std::size_t>(old)] = i;
+      fresh[static_cast<std::size_t>(old)] = read;
     }
   }
   settled.outcomes.assign(size, Outcome::Outside);
@@ -518,22 +520,58 @@ CatalogueUpdate updateListRows(const ListRows& rows, const std::string& folder, 
     for (int row = firstRows[stretch]; row < firstRows[stretch + 1]; ++row)
       if (settled.outcomes[static_cast<std::size_t>(row)] != Outcome::Removed) ++positions[stretch + 1];
   }
-  std::vector<std::string> encoded(stretches);
+  // Runs of rows that stay as they were are written from the old list's bytes where those are already
+  // in the written form, which saves encoding and holding most of a big list a second time.
+  const auto asRead = [&](int row) {
+    const Outcome outcome = settled.outcomes[static_cast<std::size_t>(row)];
+    return !renumbered && (outcome == Outcome::Kept || outcome == Outcome::Outside);
+  };
+  struct Piece {
+    std::string encoded;
+    std::optional<std::string_view> inPlace;
+    int rows = 0;
+  };
+  std::vector<std::vector<Piece>> pieces(stretches);
   runPiecesAtOnce(stretches, [&](std::size_t stretch) {
+    std::vector<Piece>& made = pieces[stretch];
+    made.emplace_back();
     int position = positions[stretch];
-    for (int row = firstRows[stretch]; row < firstRows[stretch + 1]; ++row) {
+    const int end = firstRows[stretch + 1];
+    const auto encode = [&](int row) {
       const auto at = static_cast<std::size_t>(row);
       const Outcome outcome = settled.outcomes[at];
-      if (outcome == Outcome::Removed) continue;
+      if (outcome == Outcome::Removed) return;
       const std::string number = numberOf(row, position++);
       if (outcome == Outcome::Renewed)
-        ListFileRows::encodeRow(number, walked.rows[settled.renewal[at]].cells, encoded[stretch]);
+        ListFileRows::encodeRow(number, walked.rows[settled.renewal[at]].cells, made.back().encoded);
       else
-        ListFileRows::encodeRow(number, rows.cells(row), encoded[stretch]);
+        ListFileRows::encodeRow(number, rows.cells(row), made.back().encoded);
+      ++made.back().rows;
+    };
+    for (int row = firstRows[stretch]; row < end;) {
+      if (!asRead(row)) {
+        encode(row++);
+        continue;
+      }
+      int runEnd = row + 1;
+      while (runEnd < end && asRead(runEnd)) ++runEnd;
+      if (const std::optional<std::string_view> lines = rows.encodedLines(row, runEnd)) {
+        made.push_back({{}, lines, runEnd - row});
+        made.emplace_back();
+        position += runEnd - row;
+        row = runEnd;
+      } else {
+        while (row < runEnd) encode(row++);
+      }
     }
   });
-  for (std::size_t stretch = 0; stretch < stretches; ++stretch)
-    out.appendRows(std::move(encoded[stretch]), positions[stretch + 1] - positions[stretch]);
+  for (std::vector<Piece>& stretch : pieces)
+    for (Piece& piece : stretch) {
+      if (piece.inPlace)
+        out.appendRowsInPlace(*piece.inPlace, piece.rows);
+      else if (piece.rows > 0)
+        out.appendRows(std::move(piece.encoded), piece.rows);
+    }
   std::string lines;
   for (const SongRow& added : settled.added) {
     lines.clear();
