@@ -42,17 +42,40 @@ const ShownTime& shownTime(std::uint64_t update, std::time_t time, const DateTim
   return last;
 }
 
-template <typename Rows>
-bool showsSize(const Rows& table, int row, std::uint64_t size) {
+// The texts that name a row's file, and what a row shows of its file's size and time: each read at once,
+// since a list file's row reads its lines from the start for every cell asked.
+struct FileTexts {
+  std::string_view folder;
+  std::string_view name;
+};
+struct ShownFile {
+  std::string_view size;
+  std::string_view date;
+  std::string_view time;
+};
+
+FileTexts fileTextsOf(const SongTable& table, int row) { return {table.storedFolder(row), table.diskName(row)}; }
+FileTexts fileTextsOf(const ListRows& rows, int row) {
+  const ListFileCells cells = rows.cells(row, kFolderColumn + 1);
+  return {cells[kFolderColumn], cells[kFileNameColumn]};
+}
+ShownFile shownFileOf(const SongTable& table, int row) {
+  return {table.cell(kSizeColumn, row), table.cell(kDateColumn, row), table.cell(kTimeColumn, row)};
+}
+ShownFile shownFileOf(const ListRows& rows, int row) {
+  const ListFileCells cells = rows.cells(row);
+  return {cells[kSizeColumn], cells[kDateColumn], cells[kTimeColumn]};
+}
+
+bool showsSize(const ShownFile& shown, std::uint64_t size) {
   std::array<char, 24> digits{};
   const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), size).ptr;
-  return table.cell(kSizeColumn, row) == std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data()));
+  return shown.size == std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data()));
 }
 
 // Compared as the row shows them, in the forms the table uses now.
-template <typename Rows>
-bool showsTime(const Rows& table, int row, const ShownTime& shown) {
-  return table.cell(kDateColumn, row) == shown.date && table.cell(kTimeColumn, row) == shown.clock;
+bool showsTime(const ShownFile& shown, const ShownTime& time) {
+  return shown.date == time.date && shown.time == time.clock;
 }
 
 // A file named by its folder (the number of the folder's text without its last "/") and its name text.
@@ -155,7 +178,15 @@ class RowIndex {
     std::optional<std::string_view> lastFolder;
     bool lastFolderInside = false;
     int lastFolderNumber = kUnknownFile;  // of the last folder text without its "/", when it ends with one
+    // What a row a little further on needs is fetched meanwhile: waiting for the memory was most of a row's
+    // cost. The texts of the rows ahead are read once each.
+    constexpr int kAhead = 8;
+    std::array<FileTexts, kAhead> ahead{};
+    const auto textsAhead = [&ahead](int row) -> FileTexts& { return ahead[static_cast<std::size_t>(row % kAhead)]; };
+    for (int row = 1; row <= std::min(kAhead, table.rowCount()); ++row) textsAhead(row) = fileTextsOf(table, row);
     for (int row = 1; row <= table.rowCount(); ++row) {
+      const FileTexts texts = textsAhead(row);
+      if (row + kAhead <= table.rowCount()) textsAhead(row + kAhead) = fileTextsOf(table, row + kAhead);
       const std::string_view nativePath = table.nativePath(row);
       if (!nativePath.empty()) {
         if (!nativePath.starts_with(prefix)) continue;
@@ -164,7 +195,7 @@ class RowIndex {
         continue;
       }
       // From a list file: the folder and name texts name the file. Rows of one folder follow each other.
-      const std::string_view storedFolder = table.storedFolder(row);
+      const std::string_view storedFolder = texts.folder;
       if (!lastFolder || *lastFolder != storedFolder) {
         lastFolder = storedFolder;
         // Its bytes where the folder's name on disk is Windows-1251, as a collection copied from Windows has.
@@ -175,13 +206,9 @@ class RowIndex {
       }
       if (!lastFolderInside) continue;
       if (!byTexts_.reserved()) byTexts_.reserve(rows);
-      const std::string_view diskName = table.diskName(row);
-      // What a row a little further on needs is fetched meanwhile: waiting for the memory was most of a row's cost.
-      constexpr int kAhead = 8;
-      if (row + kAhead <= table.rowCount()) {
-        __builtin_prefetch(table.storedFolder(row + kAhead).data());
-        if (lastFolderNumber != kUnknownFile) byTexts_.prefetch({lastFolderNumber, table.diskName(row + kAhead)});
-      }
+      const std::string_view diskName = texts.name;
+      if (row + kAhead <= table.rowCount() && lastFolderNumber != kUnknownFile)
+        byTexts_.prefetch({lastFolderNumber, textsAhead(row + kAhead).name});
       if (lastFolderNumber != kUnknownFile && dividesPlainly(storedFolder, diskName)) {
         firstOf_[static_cast<std::size_t>(row)] = byTexts_.add({lastFolderNumber, diskName}, row);
         plainFolderOf_[static_cast<std::size_t>(row)] = lastFolderNumber;
@@ -301,8 +328,10 @@ WalkResult walkKnowing(const Rows& rows, const std::string& folder, std::uint64_
     gathered.wait();
     if (failed) std::rethrow_exception(failed);
     const int row = index->rowOf(file);
-    if (row == kUnknownFile || !showsSize(rows, row, file.size)) return kUnknownFile;
-    return showsTime(rows, row, shownTime(serial, file.modified, dateTimeTexts)) ? row : kUnknownFile;
+    if (row == kUnknownFile) return kUnknownFile;
+    const ShownFile shown = shownFileOf(rows, row);
+    if (!showsSize(shown, file.size)) return kUnknownFile;
+    return showsTime(shown, shownTime(serial, file.modified, dateTimeTexts)) ? row : kUnknownFile;
   };
   WalkResult walked = melvorin::walk(folder, options.limits, dateTimeTexts, progress, files, options.readers, known);
   gatherer.join();
@@ -324,8 +353,9 @@ template <typename Rows>
 std::string diskPathIn(const Rows& rows, int row, FileSystem& files) {
   const std::string_view nativePath = rows.nativePath(row);
   if (!nativePath.empty()) return std::string(nativePath);
-  std::string text(rows.storedFolder(row));
-  text += rows.diskName(row);
+  const FileTexts texts = fileTextsOf(rows, row);
+  std::string text(texts.folder);
+  text += texts.name;
   return nativePathOfText(text, files);
 }
 
@@ -400,8 +430,7 @@ std::string commonFolderOf(const Rows& table) {
   for (int row = 1; row <= table.rowCount(); ++row) {
     std::string_view rowPath = table.nativePath(row);
     if (rowPath.empty()) {
-      const std::string_view folderText = table.storedFolder(row);
-      const std::string_view name = table.diskName(row);
+      const auto [folderText, name] = fileTextsOf(table, row);
       if (lastFolderText && *lastFolderText == folderText) continue;
       lastFolderText = name.find('/') == std::string_view::npos ? std::optional(folderText) : std::nullopt;
       path = cp1251ToUtf8(folderText);

@@ -77,7 +77,7 @@ class ListRows {
  public:
   explicit ListRows(std::string_view listBytes) : places_(listBytes) {}
   int rowCount() const { return static_cast<int>(places_.size()); }
-  ListFileCells cells(int row) const { return places_.cells(at(row)); }
+  ListFileCells cells(int row, std::size_t count = kColumnCount) const { return places_.cells(at(row), count); }
   std::string_view cell(int column, int row) const { return places_.cell(at(row), static_cast<std::size_t>(column)); }
   // A row from a list file names its file by its folder and name texts only.
   std::string_view nativePath(int) const { return {}; }

@@ -427,10 +427,11 @@ std::string_view ListFileRowPlaces::linesOf(std::size_t first, std::size_t end) 
   return body_.substr(starts_[first], starts_[end] - starts_[first]);
 }
 
-ListFileCells ListFileRowPlaces::cells(std::size_t row) const {
+ListFileCells ListFileRowPlaces::cells(std::size_t row, std::size_t count) const {
   LineReader lines(this->row(row));
   ListFileCells cells{};
-  forEachRow(lines, columns_, 1, [&cells](const ListFileCells& read) { cells = read; });
+  const std::size_t read = std::min({count, cells.size(), static_cast<std::size_t>(columns_)});
+  for (std::size_t column = 0; column < read && !lines.atEnd(); ++column) cells[column] = lines.next();
   return cells;
 }
 

@@ -90,8 +90,8 @@ class ListFileRowPlaces {
  public:
   explicit ListFileRowPlaces(std::string_view bytes);
   std::size_t size() const { return starts_.size() - 1; }
-  // The cells of a row (from 0) as decodeListFile gives them.
-  ListFileCells cells(std::size_t row) const;
+  // The first `count` cells of a row (from 0) as decodeListFile gives them; the others are left empty.
+  ListFileCells cells(std::size_t row, std::size_t count = kColumnCount) const;
   std::string_view cell(std::size_t row, std::size_t column) const;
   // The lines of rows [first, end) as the file holds them.
   std::string_view linesOf(std::size_t first, std::size_t end) const;
