@@ -90,8 +90,8 @@ std::size_t hashOf(const TextKey& key) {
   return hashOf(key.name) ^ (static_cast<std::size_t>(key.folder) * 0x9e3779b97f4a7c15ULL);
 }
 
-// Files by key, open addressing in one array sized once for every row: no node to allocate and free
-// per row, and a look-up touches one slot or a few.
+// Files by key, open addressing in one array sized once: no node to allocate and free per row, and a
+// look-up touches one slot or a few. The caller gives each key's hash.
 template <typename Key>
 class KeyTable {
  public:
@@ -101,24 +101,16 @@ class KeyTable {
     while (size < 2 * keys) size *= 2;
     slots_.assign(size, {});
   }
-  bool empty() const { return count_ == 0; }
-  bool reserved() const { return !slots_.empty(); }
 
   // The row first added with the key.
-  int add(const Key& key, int row) {
-    Slot& slot = slotOf(key);
-    if (slot.row == kUnknownFile) {
-      slot = {key, row};
-      ++count_;
-    }
+  int add(const Key& key, std::size_t hash, int row) {
+    Slot& slot = slotOf(key, hash);
+    if (slot.row == kUnknownFile) slot = {key, row};
     return slot.row;
   }
 
   // The row added with the key, or kUnknownFile.
-  int find(const Key& key) const { return empty() ? kUnknownFile : slotOf(key).row; }
-
-  // Asks the memory for the key's first slot, so that it is at hand when the key comes.
-  void prefetch(const Key& key) const { __builtin_prefetch(&slots_[hashOf(key) & (slots_.size() - 1)]); }
+  int find(const Key& key, std::size_t hash) const { return slots_.empty() ? kUnknownFile : slotOf(key, hash).row; }
 
  private:
   struct Slot {
@@ -127,16 +119,63 @@ class KeyTable {
   };
 
   // The key's slot, or the free one where it would go.
-  Slot& slotOf(const Key& key) const {
+  Slot& slotOf(const Key& key, std::size_t hash) const {
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = hashOf(key) & mask;; i = (i + 1) & mask) {
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
       Slot& slot = slots_[i];
       if (slot.row == kUnknownFile || slot.key == key) return slot;
     }
   }
 
   mutable std::vector<Slot> slots_;
-  std::size_t count_ = 0;
+};
+
+// Files by key in shards chosen by the key's hash, each filled on a thread of its own: filling one big
+// table was mostly waiting for the memory at random places, which the threads now do side by side.
+template <typename Key>
+class KeyShards {
+ public:
+  struct Keyed {
+    Key key;
+    int row;
+    std::size_t hash = 0;
+  };
+
+  // Adds the keys in order; firstOf[row] becomes the row first added with the row's key.
+  void fill(std::vector<Keyed>& keyed, std::vector<int>& firstOf) {
+    if (keyed.empty()) return;
+    constexpr std::size_t kKeysPerShard = 16384;
+    runStretchesAtOnce(keyed.size(), stretchCount(keyed.size(), kKeysPerShard),
+                       [&keyed](std::size_t, std::size_t begin, std::size_t end) {
+                         for (std::size_t i = begin; i < end; ++i) keyed[i].hash = hashOf(keyed[i].key);
+                       });
+    shards_.resize(stretchCount(keyed.size(), kKeysPerShard));
+    runPiecesAtOnce(shards_.size(), [&](std::size_t shard) {
+      std::size_t keys = 0;
+      for (const Keyed& one : keyed) keys += static_cast<std::size_t>(shardOf(one.hash) == shard);
+      KeyTable<Key>& table = shards_[shard];
+      table.reserve(keys);
+      for (const Keyed& one : keyed)
+        if (shardOf(one.hash) == shard)
+          firstOf[static_cast<std::size_t>(one.row)] = table.add(one.key, one.hash, one.row);
+    });
+    filled_ = true;
+  }
+  bool empty() const { return !filled_; }
+
+  // The row first added with the key, or kUnknownFile.
+  int find(const Key& key) const {
+    if (!filled_) return kUnknownFile;
+    const std::size_t hash = hashOf(key);
+    return shards_[shardOf(hash)].find(key, hash);
+  }
+
+ private:
+  // From the hash's upper bits: the lower ones choose the slot.
+  std::size_t shardOf(std::size_t hash) const { return (hash >> 40) % shards_.size(); }
+
+  std::vector<KeyTable<Key>> shards_;
+  bool filled_ = false;
 };
 
 bool isAscii(std::string_view text) {
@@ -178,22 +217,18 @@ class RowIndex {
     std::optional<std::string_view> lastFolder;
     bool lastFolderInside = false;
     int lastFolderNumber = kUnknownFile;  // of the last folder text without its "/", when it ends with one
-    // What a row a little further on needs is fetched meanwhile: waiting for the memory was most of a row's
-    // cost. The texts of the rows ahead are read once each.
-    constexpr int kAhead = 8;
-    std::array<FileTexts, kAhead> ahead{};
-    const auto textsAhead = [&ahead](int row) -> FileTexts& { return ahead[static_cast<std::size_t>(row % kAhead)]; };
-    for (int row = 1; row <= std::min(kAhead, table.rowCount()); ++row) textsAhead(row) = fileTextsOf(table, row);
+    // The keys in row order first, then the tables filled from them.
+    std::vector<KeyShards<std::string_view>::Keyed> nativeKeys;
+    std::vector<KeyShards<TextKey>::Keyed> textKeys;
     for (int row = 1; row <= table.rowCount(); ++row) {
-      const FileTexts texts = textsAhead(row);
-      if (row + kAhead <= table.rowCount()) textsAhead(row + kAhead) = fileTextsOf(table, row + kAhead);
       const std::string_view nativePath = table.nativePath(row);
       if (!nativePath.empty()) {
         if (!nativePath.starts_with(prefix)) continue;
-        if (!byNativePath_.reserved()) byNativePath_.reserve(rows);
-        firstOf_[static_cast<std::size_t>(row)] = byNativePath_.add(nativePath, row);
+        if (nativeKeys.empty()) nativeKeys.reserve(rows);
+        nativeKeys.push_back({nativePath, row});
         continue;
       }
+      const FileTexts texts = fileTextsOf(table, row);
       // From a list file: the folder and name texts name the file. Rows of one folder follow each other.
       const std::string_view storedFolder = texts.folder;
       if (!lastFolder || *lastFolder != storedFolder) {
@@ -205,20 +240,20 @@ class RowIndex {
                                : kUnknownFile;
       }
       if (!lastFolderInside) continue;
-      if (!byTexts_.reserved()) byTexts_.reserve(rows);
+      if (textKeys.empty()) textKeys.reserve(rows);
       const std::string_view diskName = texts.name;
-      if (row + kAhead <= table.rowCount() && lastFolderNumber != kUnknownFile)
-        byTexts_.prefetch({lastFolderNumber, textsAhead(row + kAhead).name});
       if (lastFolderNumber != kUnknownFile && dividesPlainly(storedFolder, diskName)) {
-        firstOf_[static_cast<std::size_t>(row)] = byTexts_.add({lastFolderNumber, diskName}, row);
+        textKeys.push_back({{lastFolderNumber, diskName}, row});
         plainFolderOf_[static_cast<std::size_t>(row)] = lastFolderNumber;
         continue;
       }
       // Texts joined apart from the table's are kept, in a deque that does not move them.
       const auto divided = dividedTexts(storedFolder, diskName, keptTexts_.emplace_back());
       if (!divided) continue;
-      firstOf_[static_cast<std::size_t>(row)] = byTexts_.add({folderNumber(divided->first), divided->second}, row);
+      textKeys.push_back({{folderNumber(divided->first), divided->second}, row});
     }
+    byNativePath_.fill(nativeKeys, firstOf_);
+    byTexts_.fill(textKeys, firstOf_);
   }
 
   // The first row of the folder with the walk's file, or kUnknownFile.
@@ -292,8 +327,8 @@ class RowIndex {
   }
 
   const std::uint64_t serial_ = nextSerial();
-  KeyTable<std::string_view> byNativePath_;
-  KeyTable<TextKey> byTexts_;
+  KeyShards<std::string_view> byNativePath_;
+  KeyShards<TextKey> byTexts_;
   std::unordered_map<std::string_view, int> folderNumbers_;  // of the rows' folder texts, without the last "/"
   std::deque<std::string> keptTexts_;
   std::vector<int> firstOf_;
