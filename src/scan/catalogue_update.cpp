@@ -141,23 +141,24 @@ class KeyShards {
     std::size_t hash = 0;
   };
 
-  // Adds the keys in order; firstOf[row] becomes the row first added with the row's key.
-  void fill(std::vector<Keyed>& keyed, std::vector<int>& firstOf) {
-    if (keyed.empty()) return;
+  // Adds the keys of the parts in order, their hashes made; firstOf[row] becomes the row first added with
+  // the row's key.
+  void fill(const std::vector<std::vector<Keyed>>& parts, std::vector<int>& firstOf) {
+    std::size_t all = 0;
+    for (const std::vector<Keyed>& part : parts) all += part.size();
+    if (all == 0) return;
     constexpr std::size_t kKeysPerShard = 16384;
-    runStretchesAtOnce(keyed.size(), stretchCount(keyed.size(), kKeysPerShard),
-                       [&keyed](std::size_t, std::size_t begin, std::size_t end) {
-                         for (std::size_t i = begin; i < end; ++i) keyed[i].hash = hashOf(keyed[i].key);
-                       });
-    shards_.resize(stretchCount(keyed.size(), kKeysPerShard));
+    shards_.resize(stretchCount(all, kKeysPerShard));
     runPiecesAtOnce(shards_.size(), [&](std::size_t shard) {
       std::size_t keys = 0;
-      for (const Keyed& one : keyed) keys += static_cast<std::size_t>(shardOf(one.hash) == shard);
+      for (const std::vector<Keyed>& part : parts)
+        for (const Keyed& one : part) keys += static_cast<std::size_t>(shardOf(one.hash) == shard);
       KeyTable<Key>& table = shards_[shard];
       table.reserve(keys);
-      for (const Keyed& one : keyed)
-        if (shardOf(one.hash) == shard)
-          firstOf[static_cast<std::size_t>(one.row)] = table.add(one.key, one.hash, one.row);
+      for (const std::vector<Keyed>& part : parts)
+        for (const Keyed& one : part)
+          if (shardOf(one.hash) == shard)
+            firstOf[static_cast<std::size_t>(one.row)] = table.add(one.key, one.hash, one.row);
     });
     filled_ = true;
   }
@@ -214,44 +215,34 @@ class RowIndex {
     const auto rows = static_cast<std::size_t>(table.rowCount());
     firstOf_.assign(rows + 1, kUnknownFile);
     plainFolderOf_.assign(rows + 1, kUnknownFile);
-    std::optional<std::string_view> lastFolder;
-    bool lastFolderInside = false;
-    int lastFolderNumber = kUnknownFile;  // of the last folder text without its "/", when it ends with one
-    // The keys in row order first, then the tables filled from them.
-    std::vector<KeyShards<std::string_view>::Keyed> nativeKeys;
-    std::vector<KeyShards<TextKey>::Keyed> textKeys;
-    for (int row = 1; row <= table.rowCount(); ++row) {
-      const std::string_view nativePath = table.nativePath(row);
-      if (!nativePath.empty()) {
-        if (!nativePath.starts_with(prefix)) continue;
-        if (nativeKeys.empty()) nativeKeys.reserve(rows);
-        nativeKeys.push_back({nativePath, row});
-        continue;
+    // Stretches of rows give their keys at once, each numbering the folders it meets on its own; then the
+    // folders get the numbers of the whole table, in row order, and the tables are filled in row order.
+    constexpr std::size_t kRowsPerStretch = 16384;
+    const std::size_t stretches = stretchCount(rows, kRowsPerStretch);
+    std::vector<Gathered> gathered(stretches);
+    keptTexts_.resize(stretches);
+    runStretchesAtOnce(rows, stretches, [&](std::size_t stretch, std::size_t begin, std::size_t end) {
+      gather(table, prefix, static_cast<int>(begin) + 1, static_cast<int>(end) + 1, gathered[stretch],
+             keptTexts_[stretch]);
+    });
+    std::vector<std::vector<int>> numbers(stretches);
+    for (std::size_t stretch = 0; stretch < stretches; ++stretch)
+      for (const std::string_view text : gathered[stretch].folders) numbers[stretch].push_back(folderNumber(text));
+    std::vector<std::vector<KeyShards<std::string_view>::Keyed>> nativeKeys(stretches);
+    std::vector<std::vector<KeyShards<TextKey>::Keyed>> textKeys(stretches);
+    runStretchesAtOnce(rows, stretches, [&](std::size_t stretch, std::size_t begin, std::size_t end) {
+      const std::vector<int>& number = numbers[stretch];
+      for (std::size_t row = begin + 1; row <= end; ++row)
+        if (plainFolderOf_[row] != kUnknownFile)
+          plainFolderOf_[row] = number[static_cast<std::size_t>(plainFolderOf_[row])];
+      for (auto& one : gathered[stretch].textKeys) {
+        one.key.folder = number[static_cast<std::size_t>(one.key.folder)];
+        one.hash = hashOf(one.key);
       }
-      const FileTexts texts = fileTextsOf(table, row);
-      // From a list file: the folder and name texts name the file. Rows of one folder follow each other.
-      const std::string_view storedFolder = texts.folder;
-      if (!lastFolder || *lastFolder != storedFolder) {
-        lastFolder = storedFolder;
-        // Its bytes where the folder's name on disk is Windows-1251, as a collection copied from Windows has.
-        lastFolderInside = cp1251ToUtf8(storedFolder).starts_with(prefix) || storedFolder.starts_with(prefix);
-        lastFolderNumber = lastFolderInside && storedFolder.ends_with('/')
-                               ? folderNumber(storedFolder.substr(0, storedFolder.size() - 1))
-                               : kUnknownFile;
-      }
-      if (!lastFolderInside) continue;
-      if (textKeys.empty()) textKeys.reserve(rows);
-      const std::string_view diskName = texts.name;
-      if (lastFolderNumber != kUnknownFile && dividesPlainly(storedFolder, diskName)) {
-        textKeys.push_back({{lastFolderNumber, diskName}, row});
-        plainFolderOf_[static_cast<std::size_t>(row)] = lastFolderNumber;
-        continue;
-      }
-      // Texts joined apart from the table's are kept, in a deque that does not move them.
-      const auto divided = dividedTexts(storedFolder, diskName, keptTexts_.emplace_back());
-      if (!divided) continue;
-      textKeys.push_back({{folderNumber(divided->first), divided->second}, row});
-    }
+      for (auto& one : gathered[stretch].nativeKeys) one.hash = hashOf(one.key);
+      nativeKeys[stretch] = std::move(gathered[stretch].nativeKeys);
+      textKeys[stretch] = std::move(gathered[stretch].textKeys);
+    });
     byNativePath_.fill(nativeKeys, firstOf_);
     byTexts_.fill(textKeys, firstOf_);
   }
@@ -312,6 +303,51 @@ class RowIndex {
   int firstOf(int row) const { return firstOf_[static_cast<std::size_t>(row)]; }
 
  private:
+  // The keys of a stretch of rows, their folders numbered by the stretch: `folders` holds the texts.
+  struct Gathered {
+    std::vector<KeyShards<std::string_view>::Keyed> nativeKeys;
+    std::vector<KeyShards<TextKey>::Keyed> textKeys;
+    std::vector<std::string_view> folders;
+  };
+
+  // Rows [first, end): their keys, and for each row keyed by its folder text and whole name the number of
+  // that text. Texts joined apart from the table's are kept in `kept`, a deque that does not move them.
+  void gather(const Rows& table, const std::string& prefix, int first, int end, Gathered& gathered,
+              std::deque<std::string>& kept) {
+    const auto numbered = [&gathered](std::string_view folderText) {
+      gathered.folders.push_back(folderText);
+      return static_cast<int>(gathered.folders.size()) - 1;
+    };
+    std::optional<std::string_view> lastFolder;
+    bool lastFolderInside = false;
+    int lastFolderNumber = kUnknownFile;  // of the last folder text without its "/", when it ends with one
+    for (int row = first; row < end; ++row) {
+      const std::string_view nativePath = table.nativePath(row);
+      if (!nativePath.empty()) {
+        if (nativePath.starts_with(prefix)) gathered.nativeKeys.push_back({nativePath, row});
+        continue;
+      }
+      // From a list file: the folder and name texts name the file. Rows of one folder follow each other.
+      const auto [storedFolder, diskName] = fileTextsOf(table, row);
+      if (!lastFolder || *lastFolder != storedFolder) {
+        lastFolder = storedFolder;
+        // Its bytes where the folder's name on disk is Windows-1251, as a collection copied from Windows has.
+        lastFolderInside = cp1251ToUtf8(storedFolder).starts_with(prefix) || storedFolder.starts_with(prefix);
+        lastFolderNumber = lastFolderInside && storedFolder.ends_with('/')
+                               ? numbered(storedFolder.substr(0, storedFolder.size() - 1))
+                               : kUnknownFile;
+      }
+      if (!lastFolderInside) continue;
+      if (lastFolderNumber != kUnknownFile && dividesPlainly(storedFolder, diskName)) {
+        gathered.textKeys.push_back({{lastFolderNumber, diskName}, row});
+        plainFolderOf_[static_cast<std::size_t>(row)] = lastFolderNumber;
+        continue;
+      }
+      const auto divided = dividedTexts(storedFolder, diskName, kept.emplace_back());
+      if (divided) gathered.textKeys.push_back({{numbered(divided->first), divided->second}, row});
+    }
+  }
+
   // The number of a folder text, a new one for a text not numbered yet.
   int folderNumber(std::string_view folderText) {
     return folderNumbers_.try_emplace(folderText, static_cast<int>(folderNumbers_.size())).first->second;
@@ -330,7 +366,7 @@ class RowIndex {
   KeyShards<std::string_view> byNativePath_;
   KeyShards<TextKey> byTexts_;
   std::unordered_map<std::string_view, int> folderNumbers_;  // of the rows' folder texts, without the last "/"
-  std::deque<std::string> keptTexts_;
+  std::vector<std::deque<std::string>> keptTexts_;           // per stretch of rows
   std::vector<int> firstOf_;
   // For a row keyed by its folder text's number and its whole name text: that number.
   std::vector<int> plainFolderOf_;
@@ -444,25 +480,28 @@ Settled settle(const Rows& rows, const RowIndex<Rows>& index, WalkResult& walked
   return settled;
 }
 
+// What `common` and `folder` share, in whole folder names: "/m/ab/" and "/m/ac/" have "/m/" in common.
+// The folder of the first text given is the text itself.
+void share(std::optional<std::string>& common, std::string_view folder) {
+  if (!common) {
+    common = std::string(folder);
+    return;
+  }
+  const auto differ = std::mismatch(common->begin(), common->end(), folder.begin(), folder.end()).first;
+  common->erase(differ, common->end());
+  common->erase(common->rfind('/') + 1);
+}
+
+// The folder, with its "/", that rows [first, end) share; nothing when none of them names a file.
 template <typename Rows>
-std::string commonFolderOf(const Rows& table) {
+std::optional<std::string> sharedFolderOf(const Rows& table, int first, int end) {
   std::optional<std::string> common;
-  const auto share = [&common](std::string_view folder) {
-    if (!common) {
-      common = std::string(folder);
-      return;
-    }
-    const auto differ = std::mismatch(common->begin(), common->end(), folder.begin(), folder.end()).first;
-    common->erase(differ, common->end());
-    // Only whole folder names are shared: "/m/ab/" and "/m/ac/" have "/m/" in common.
-    common->erase(common->rfind('/') + 1);
-  };
   // Rows from a list file name their file by texts; rows of one folder follow each other, so its text is
   // converted once for them. After a row whose name holds no "/", a row of the same folder text lies in
   // that folder or below it, which the shared folder holds already.
   std::optional<std::string_view> lastFolderText;
   std::string path;
-  for (int row = 1; row <= table.rowCount(); ++row) {
+  for (int row = first; row < end; ++row) {
     std::string_view rowPath = table.nativePath(row);
     if (rowPath.empty()) {
       const auto [folderText, name] = fileTextsOf(table, row);
@@ -474,8 +513,24 @@ std::string commonFolderOf(const Rows& table) {
     }
     const std::size_t slash = rowPath.rfind('/');
     if (slash == std::string_view::npos) continue;  // a row by hand names no file
-    share(rowPath.substr(0, slash + 1));
+    share(common, rowPath.substr(0, slash + 1));
   }
+  return common;
+}
+
+// Stretches of a big table are gone through at once; what all rows share does not depend on the order in
+// which the stretches' folders are put together.
+template <typename Rows>
+std::string commonFolderOf(const Rows& table) {
+  constexpr std::size_t kRowsPerStretch = 16384;
+  const auto rows = static_cast<std::size_t>(table.rowCount());
+  std::vector<std::optional<std::string>> shared(stretchCount(rows, kRowsPerStretch));
+  runStretchesAtOnce(rows, shared.size(), [&](std::size_t stretch, std::size_t begin, std::size_t end) {
+    shared[stretch] = sharedFolderOf(table, static_cast<int>(begin) + 1, static_cast<int>(end) + 1);
+  });
+  std::optional<std::string> common;
+  for (const std::optional<std::string>& folder : shared)
+    if (folder) share(common, *folder);
   if (!common || common->empty()) return {};
   if (common->size() > 1) common->pop_back();
   return *common;

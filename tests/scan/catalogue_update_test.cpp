@@ -452,6 +452,18 @@ TEST(CommonFolder, IsTheDeepestWholeFolderOfEveryRowThatNamesAFile) {
   SongTable named;
   named.fill(std::move(rows), FillMarks::None);
   EXPECT_EQ(commonFolder(named), "/m/a");
+
+  // A big table, gone through in stretches: a stretch of rows by hand names no file, and the one row that
+  // lies higher is the last.
+  std::vector<SongRow> many;
+  for (int i = 0; i < 50'000; ++i)
+    many.push_back({RowCells{{}, i < 20'000 || i >= 40'000 ? "x.kar" : "", "/m/a/deep/"}, {}});
+  many.back().cells.set(kFolderColumn, "/m/a/other/");
+  SongTable big;
+  big.fill(std::move(many), FillMarks::None);
+  EXPECT_EQ(commonFolder(big), "/m/a");
+  const std::string list = encodeListFile(big);
+  EXPECT_EQ(commonFolder(ListRows(list)), "/m/a");
 }
 
 TEST(UpdateReport, SaysWhatBecameOfTheRows) {
