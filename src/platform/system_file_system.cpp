@@ -37,8 +37,8 @@ void writeAll(int fd, std::string_view bytes, const std::string& path) {
 
 // A big file is read in pieces at once: most of such a read is the first touch of the memory it goes to and
 // the copy, which spread over the cores.
-constexpr std::size_t kReadInPiecesFrom = 8 << 20;
-constexpr std::size_t kBytesPerReadPiece = 4 << 20;
+constexpr std::size_t kReadInPiecesFrom = 2 << 20;
+constexpr std::size_t kBytesPerReadPiece = 1 << 20;
 
 // Reads the first `length` bytes of an open regular file into `into` without moving its offset; false when
 // a piece came short (the file shrank, or a read failed), which a read from the start then tells.

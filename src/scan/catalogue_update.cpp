@@ -147,7 +147,7 @@ class KeyShards {
     std::size_t all = 0;
     for (const std::vector<Keyed>& part : parts) all += part.size();
     if (all == 0) return;
-    constexpr std::size_t kKeysPerShard = 16384;
+    constexpr std::size_t kKeysPerShard = 8192;
     shards_.resize(stretchCount(all, kKeysPerShard));
     runPiecesAtOnce(shards_.size(), [&](std::size_t shard) {
       std::size_t keys = 0;
@@ -217,7 +217,7 @@ class RowIndex {
     plainFolderOf_.assign(rows + 1, kUnknownFile);
     // Stretches of rows give their keys at once, each numbering the folders it meets on its own; then the
     // folders get the numbers of the whole table, in row order, and the tables are filled in row order.
-    constexpr std::size_t kRowsPerStretch = 16384;
+    constexpr std::size_t kRowsPerStretch = 8192;
     const std::size_t stretches = stretchCount(rows, kRowsPerStretch);
     std::vector<Gathered> gathered(stretches);
     keptTexts_.resize(stretches);
@@ -318,6 +318,7 @@ class RowIndex {
       gathered.folders.push_back(folderText);
       return static_cast<int>(gathered.folders.size()) - 1;
     };
+    gathered.textKeys.reserve(static_cast<std::size_t>(end - first));
     std::optional<std::string_view> lastFolder;
     bool lastFolderInside = false;
     int lastFolderNumber = kUnknownFile;  // of the last folder text without its "/", when it ends with one
@@ -522,7 +523,7 @@ std::optional<std::string> sharedFolderOf(const Rows& table, int first, int end)
 // which the stretches' folders are put together.
 template <typename Rows>
 std::string commonFolderOf(const Rows& table) {
-  constexpr std::size_t kRowsPerStretch = 16384;
+  constexpr std::size_t kRowsPerStretch = 8192;
   const auto rows = static_cast<std::size_t>(table.rowCount());
   std::vector<std::optional<std::string>> shared(stretchCount(rows, kRowsPerStretch));
   runStretchesAtOnce(rows, shared.size(), [&](std::size_t stretch, std::size_t begin, std::size_t end) {
