@@ -365,26 +365,17 @@ void forRowsInSlices(std::string_view bytes, Prepare&& prepare, OnRows&& onRows)
   });
 }
 
-// Whether every line of a text ends with CR LF and holds no other CR or LF, and how many lines it holds.
-struct LineEnds {
-  std::size_t lines = 0;
-  bool allCrLf = false;
-};
-
-// The library's search takes many bytes at once, which a loop over the bytes does not.
-LineEnds lineEndsOf(std::string_view text) {
-  LineEnds ends;
-  if (text.empty()) return {0, true};  // its data may be null, which memchr must not be given
-  const char* const begin = text.data();
-  const char* const end = begin + text.size();
-  for (const char* at = begin; (at = static_cast<const char*>(std::memchr(at, '\n', end - at))); ++at) {
-    if (at == begin || at[-1] != '\r') return ends;
-    ++ends.lines;
+// The CRs of a text when each is followed by an LF, else nothing. The library's search takes many bytes at
+// once, which a loop over the bytes does not.
+std::optional<std::size_t> returnsBeforeLineFeeds(std::string_view text) {
+  if (text.empty()) return 0;  // its data may be null, which memchr must not be given
+  const char* const end = text.data() + text.size();
+  std::size_t returns = 0;
+  for (const char* at = text.data(); (at = static_cast<const char*>(std::memchr(at, '\r', end - at))); ++at) {
+    if (at + 1 == end || at[1] != '\n') return std::nullopt;
+    ++returns;
   }
-  for (const char* at = begin; (at = static_cast<const char*>(std::memchr(at, '\r', end - at))); ++at)
-    if (at + 1 == end || at[1] != '\n') return ends;
-  ends.allCrLf = text.back() == '\n';
-  return ends;
+  return returns;
 }
 
 }  // namespace
@@ -444,9 +435,10 @@ std::string_view ListFileRowPlaces::cell(std::size_t row, std::size_t column) co
 
 bool ListFileRowPlaces::encodedAlready(std::size_t first, std::size_t end) const {
   if (columns_ != kColumnCount) return false;
-  // Ten cell lines and an empty one per row, each ending with CR LF, and no CR or LF inside a cell.
-  const LineEnds ends = lineEndsOf(linesOf(first, end));
-  if (!ends.allCrLf || ends.lines != (end - first) * (kColumnCount + 1)) return false;
+  // Ten cell lines and an empty one per row, each ending with CR LF, and no CR or LF inside a cell. A row
+  // holds at most eleven line ends, so eleven CR LF pairs a row leave no room for an LF alone.
+  const std::optional<std::size_t> returns = returnsBeforeLineFeeds(linesOf(first, end));
+  if (returns != (end - first) * (kColumnCount + 1)) return false;
   for (std::size_t at = first; at < end; ++at)
     if (!row(at).ends_with("\n\r\n")) return false;
   return true;

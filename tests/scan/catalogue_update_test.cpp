@@ -249,7 +249,8 @@ TEST_P(ListUpdateTest, WritesWhatTheUpdateOfATableFilledFromTheListWrites) {
   if (GetParam().columns != 10) list = withColumns(list, GetParam().columns);
   // Three lines of the head, then eleven a row.
   const auto rowLine = [&](int row, int line) { return lineStart(list, 3 + (row - 1) * 11 + line); };
-  if (oddity == Oddity::CrInCell) list.replace(list.find("by hand"), 7, "by\rhand");
+  // The CR of a line end moved into the cell: as many CRs as line ends.
+  if (oddity == Oddity::CrInCell) list.replace(list.find("by hand\r\n"), 9, "by\rhand\n");
   if (oddity == Oddity::TextOnSeparatorLine) list.insert(rowLine(1, 10), "text");
   if (oddity == Oddity::LfAlone) list.erase(rowLine(1, 3) - 2, 1);
   // After the row's empty folder line, so that the lines left end as a row ends.
