@@ -283,6 +283,23 @@ TEST_F(CatalogueUpdateTest, ABigListEncodedInStretchesNumbersItsRowsInOrder) {
     expectTheListOfTheTablesUpdate(encodeListFile(table), root(), keepMissing);
 }
 
+// A list big enough that stretches of its rows number their folders each on its own: the last stretch
+// meets the folders of the files first after folders that only the earlier stretches hold.
+TEST_F(CatalogueUpdateTest, ABigListKnowsItsFilesWhicheverStretchMeetsTheirFolders) {
+  scan();
+  std::vector<SongRow> rows;
+  for (int i = 0; i < 20'000; ++i) {
+    const std::string folder = root() + (i < 15'000 ? "/early" + std::to_string(i % 5) : std::string("/late")) + "/";
+    rows.push_back({RowCells{{}, "f" + std::to_string(i) + ".kar", folder, "gone"}, {}});
+  }
+  for (SongRow& row : decodeListFile(encodeListFile(table_))) rows.push_back(std::move(row));
+  SongTable table;
+  table.fill(std::move(rows), FillMarks::FromNumberText);
+  for (const bool keepMissing : {false, true})
+    expectTheListOfTheTablesUpdate(encodeListFile(table), root(), keepMissing);
+  EXPECT_TRUE(files_.read().empty()) << "every file on the disk is known by its row";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Lists, ListUpdateTest,
     ::testing::Values(
