@@ -397,7 +397,9 @@ WalkResult walkKnowing(const Rows& rows, const std::string& folder, std::uint64_
     gathered.count_down();
   });
   const KnownFileLookup known = [&](const ListedFile& file) {
-    gathered.wait();
+    // Looked at first: every wait() counts itself in at a place all threads share, which made the readers
+    // queue for it once per file.
+    if (!gathered.try_wait()) gathered.wait();
     if (failed) std::rethrow_exception(failed);
     const int row = index->rowOf(file);
     if (row == kUnknownFile) return kUnknownFile;
