@@ -624,6 +624,10 @@ bool TForm4::eventFilter(QObject* watched, QEvent* event) {
     hideCellTip();
     hintTip_->hide();
   }
+  // The rows a fill replaced are freed once the new ones are painted, by a call queued behind this paint.
+  if (watched == grid_->viewport() && event->type() == QEvent::Paint && table_.holdsReplacedRows())
+    QMetaObject::invokeMethod(
+        this, [this] { table_.letGoOfReplacedRows(); }, Qt::QueuedConnection);
   return QMainWindow::eventFilter(watched, event);
 }
 

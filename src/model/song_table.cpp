@@ -105,7 +105,11 @@ void SongTable::fill(std::vector<SongRow> rows, FillMarks marks, RowFacts facts)
   std::vector<SongRow> oldRows = std::exchange(rows_, std::move(rows));
   std::vector<TableRowFile> oldFiles =
       std::exchange(files_, withFiles ? std::move(facts.files) : std::vector<TableRowFile>(rows_.size()));
-  letGo(std::move(oldRows), std::move(oldFiles));
+  letGoOfReplacedRows();
+  if (oldRows.size() >= kRowsPerThread) {
+    replacedRows_ = std::move(oldRows);
+    replacedFiles_ = std::move(oldFiles);
+  }
   // What the rows' maker left to do; a big table's rows are taken in by several threads, each its own stretch.
   if (!withFiles || marks == FillMarks::None)
     runStretchesAtOnce(rows_.size(), stretchCount(rows_.size(), kRowsPerThread),
@@ -122,8 +126,12 @@ void SongTable::fill(std::vector<SongRow> rows, FillMarks marks, RowFacts facts)
   storedRowCount_ = rowCount();
 }
 
+void SongTable::letGoOfReplacedRows() {
+  if (replacedRows_.empty()) return;
+  letGo(std::exchange(replacedRows_, {}), std::exchange(replacedFiles_, {}));
+}
+
 void SongTable::letGo(std::vector<SongRow> rows, std::vector<TableRowFile> files) {
-  if (rows.size() < kRowsPerThread) return;
   // Freeing the cells of a big table one by one would hold up the window; one letting go at a time.
   if (letGo_.joinable()) letGo_.join();
   letGo_ = std::jthread([rows = std::move(rows), files = std::move(files)]() mutable {

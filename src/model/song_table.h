@@ -130,6 +130,11 @@ class SongTable {
   void removeRows(const std::vector<bool>& removed);
   // Adds `rows` after the last row, unmarked, each with its file from its name and folder cells.
   void appendRows(std::vector<SongRow> rows);
+  // Frees the rows of a big table that the last fill replaced, on a thread of its own. A fill keeps them
+  // until this is called (or the next fill, or the table's end): freeing them while the window paints
+  // the new rows made the paint twice as long.
+  void letGoOfReplacedRows();
+  bool holdsReplacedRows() const { return !replacedRows_.empty(); }
   void writeBack() { storedRowCount_ = rowCount(); }
   int storedRowCount() const { return storedRowCount_; }
   // Gives up the stored rows, as a new scan does before it walks.
@@ -193,8 +198,7 @@ class SongTable {
   void rowsAboutToChange();
   void noteCellChanged(int column, int row);
   void sendNotices();
-  // Frees the rows a fill replaced: a big table's on a thread of its own, which the next letting go and
-  // the table's end wait for.
+  // Frees rows on a thread of its own, which the next letting go and the table's end wait for.
   void letGo(std::vector<SongRow> rows, std::vector<TableRowFile> files);
 
   RowCells headers_;
@@ -210,6 +214,8 @@ class SongTable {
   SongTableObserver* observer_ = nullptr;
   int batchDepth_ = 0;
   PendingNotices pending_;
+  std::vector<SongRow> replacedRows_;  // by the last fill, when there were many
+  std::vector<TableRowFile> replacedFiles_;
   std::jthread letGo_;
 };
 

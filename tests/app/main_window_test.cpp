@@ -326,6 +326,20 @@ TEST_F(MainWindowTest, AScanGivesTheTableTheShellsRowsAndTheWidthsOfTheWholeTabl
   EXPECT_GT(scanned[0], columns.fontMetrics().horizontalAdvance(QStringLiteral("zz the widest name of all")));
 }
 
+TEST_F(MainWindowTest, TheRowsABigFillReplacedAreFreedOnceTheNewOnesArePainted) {
+  start();
+  program->wizard().hide();
+  std::vector<SongRow> rows(SongTable::kRowsPerThread);
+  main().table().fill(rows, FillMarks::None);
+  main().table().fill(std::move(rows), FillMarks::None);
+  main().tableState().tableShown = true;
+  main().activationRefresh();
+  ASSERT_TRUE(main().table().holdsReplacedRows());
+  grid().viewport()->repaint();
+  QApplication::processEvents();
+  EXPECT_FALSE(main().table().holdsReplacedRows());
+}
+
 TEST_F(MainWindowTest, MarksByDoubleClickMarkAllAndInvert) {
   startAndScan();
   const QRect second = grid().visualRect(grid().model()->index(1, 0));

@@ -268,6 +268,21 @@ TEST(SongTable, TheRowsMeasuredAtTheFillHoldUntilTheirCellsOrTheRowsChange) {
   }
 }
 
+TEST(SongTable, ABigTableAFillReplacedIsKeptUntilLetGo) {
+  SongTable table;
+  table.fill(std::vector<SongRow>(SongTable::kRowsPerThread), FillMarks::None);
+  EXPECT_FALSE(table.holdsReplacedRows());
+  table.fill(std::vector<SongRow>(SongTable::kRowsPerThread), FillMarks::None);
+  EXPECT_TRUE(table.holdsReplacedRows());
+  table.letGoOfReplacedRows();
+  EXPECT_FALSE(table.holdsReplacedRows());
+  table.fill({songRow("a")}, FillMarks::None);  // the replaced big rows are kept, a small table's would not be
+  EXPECT_TRUE(table.holdsReplacedRows());
+  table.fill({songRow("b")}, FillMarks::None);
+  EXPECT_FALSE(table.holdsReplacedRows());
+  EXPECT_EQ(table.cell(kFileNameColumn, 1), "b");
+}
+
 // Writes each notice down as a short text.
 class RecordingObserver final : public SongTableObserver {
  public:
