@@ -14,6 +14,7 @@ constexpr std::size_t kPieceLength = 32;
 // of them stays small.
 constexpr int kSampleBits = 5;
 constexpr std::uint64_t kBase = 0x100000001B3;
+constexpr std::uint32_t kSeveralPlaces = PossibleContainers::kAnyPlace;
 
 constexpr std::uint64_t baseToThePieceLength() {
   std::uint64_t power = 1;
@@ -28,24 +29,28 @@ std::uint64_t mixed(std::uint64_t hash) {
   return hash ^ (hash >> 29);
 }
 
-// Calls `visit(hash)` for the chosen pieces of `text`, in order.
+// Calls `visit(piece, place)` for the chosen pieces of `text`, in order.
 template <typename Visit>
 void forChosenPieces(std::string_view text, Visit&& visit) {
   if (text.size() < kPieceLength) return;
   std::uint64_t hash = 0;
   for (std::size_t i = 0; i < kPieceLength; ++i) hash = hash * kBase + static_cast<unsigned char>(text[i]);
-  for (std::size_t end = kPieceLength;; ++end) {
+  for (std::size_t place = 0;; ++place) {
     const std::uint64_t piece = mixed(hash);
-    if ((piece & ((1u << kSampleBits) - 1)) == 0) visit(static_cast<std::uint32_t>(piece >> 32));
+    if ((piece & ((1u << kSampleBits) - 1)) == 0)
+      visit(static_cast<std::uint32_t>(piece >> 32), static_cast<std::uint32_t>(place));
+    const std::size_t end = place + kPieceLength;
     if (end == text.size()) return;
-    hash = hash * kBase + static_cast<unsigned char>(text[end]) -
-           kDroppedFactor * static_cast<unsigned char>(text[end - kPieceLength]);
+    hash =
+        hash * kBase + static_cast<unsigned char>(text[end]) - kDroppedFactor * static_cast<unsigned char>(text[place]);
   }
 }
 
+// A chosen piece of a text, once per text: its place there, or kSeveralPlaces.
 struct PieceOfText {
   std::uint32_t piece;
   std::uint32_t text;
+  std::uint32_t place;
 };
 
 // By piece, and by text within a piece as they came (two stable passes of 16 bits).
@@ -60,6 +65,20 @@ void sortByPiece(std::vector<PieceOfText>& pieces) {
   }
 }
 
+// Where text t, which holds the piece at `tPlace`, may start in u, which holds it at `uPlace`; false if
+// it cannot occur there. A piece that t holds once and u at one place only fixes where t would start; one
+// that t holds more often cannot lie at one place only in u if t occurs there.
+bool placeIn(std::uint32_t tPlace, std::size_t tLength, std::uint32_t uPlace, std::size_t uLength,
+             std::uint32_t& start) {
+  if (uPlace == kSeveralPlaces) {
+    start = PossibleContainers::kAnyPlace;
+    return true;
+  }
+  if (tPlace == kSeveralPlaces || uPlace < tPlace || uPlace - tPlace + tLength > uLength) return false;
+  start = uPlace - tPlace;
+  return true;
+}
+
 }  // namespace
 
 PossibleContainers possibleContainers(const std::vector<std::string_view>& texts) {
@@ -68,24 +87,39 @@ PossibleContainers possibleContainers(const std::vector<std::string_view>& texts
   std::vector<std::vector<PieceOfText>> byChunk((texts.size() + chunk - 1) / chunk);
   chunkedWork(texts.size(), chunk, [&](std::size_t, std::size_t first, std::size_t end) {
     std::vector<PieceOfText>& found = byChunk[first / chunk];
+    std::vector<PieceOfText> ofText;
     for (std::size_t t = first; t < end; ++t) {
-      const std::size_t before = found.size();
-      forChosenPieces(texts[t], [&](std::uint32_t piece) { found.push_back({piece, static_cast<std::uint32_t>(t)}); });
-      std::sort(found.begin() + static_cast<std::ptrdiff_t>(before), found.end(),
-                [](const PieceOfText& a, const PieceOfText& b) { return a.piece < b.piece; });
-      found.erase(std::unique(found.begin() + static_cast<std::ptrdiff_t>(before), found.end(),
-                              [](const PieceOfText& a, const PieceOfText& b) { return a.piece == b.piece; }),
-                  found.end());
+      ofText.clear();
+      forChosenPieces(texts[t], [&](std::uint32_t piece, std::uint32_t place) {
+        ofText.push_back({piece, static_cast<std::uint32_t>(t), place});
+      });
+      std::sort(ofText.begin(), ofText.end(), [](const PieceOfText& a, const PieceOfText& b) {
+        return a.piece != b.piece ? a.piece < b.piece : a.place < b.place;
+      });
+      for (std::size_t p = 0; p < ofText.size();) {
+        std::size_t next = p + 1;
+        while (next < ofText.size() && ofText[next].piece == ofText[p].piece) ++next;
+        found.push_back({ofText[p].piece, ofText[p].text, next - p == 1 ? ofText[p].place : kSeveralPlaces});
+        p = next;
+      }
     }
   });
   std::vector<PieceOfText> pieces;
-  for (const std::vector<PieceOfText>& part : byChunk) pieces.insert(pieces.end(), part.begin(), part.end());
-  byChunk.clear();
+  {
+    std::size_t count = 0;
+    for (const std::vector<PieceOfText>& part : byChunk) count += part.size();
+    pieces.reserve(count);
+  }
+  for (std::vector<PieceOfText>& part : byChunk) {
+    pieces.insert(pieces.end(), part.begin(), part.end());
+    part = {};
+  }
   sortByPiece(pieces);
 
-  // For each text, its piece shared by the fewest texts: where those texts start among the pieces.
+  // For each text, its piece shared by the fewest texts: where those texts start among the pieces, and
+  // where the text's own lies.
   constexpr std::uint32_t kNoPiece = 0xFFFFFFFF;
-  std::vector<std::uint32_t> fewest(texts.size(), kNoPiece), fewestAt(texts.size(), 0);
+  std::vector<std::uint32_t> fewest(texts.size(), kNoPiece), fewestAt(texts.size(), 0), own(texts.size(), 0);
   for (std::size_t first = 0; first < pieces.size();) {
     std::size_t end = first + 1;
     while (end < pieces.size() && pieces[end].piece == pieces[first].piece) ++end;
@@ -94,6 +128,7 @@ PossibleContainers possibleContainers(const std::vector<std::string_view>& texts
       if (sharing < fewest[pieces[p].text]) {
         fewest[pieces[p].text] = sharing;
         fewestAt[pieces[p].text] = static_cast<std::uint32_t>(first);
+        own[pieces[p].text] = static_cast<std::uint32_t>(p);
       }
     first = end;
   }
@@ -102,15 +137,20 @@ PossibleContainers possibleContainers(const std::vector<std::string_view>& texts
   containers.anywhere.assign(texts.size(), false);
   containers.start.assign(texts.size() + 1, 0);
   for (std::size_t t = 0; t < texts.size(); ++t) {
-    containers.start[t] = static_cast<std::uint32_t>(containers.texts.size());
+    containers.start[t] = static_cast<std::uint32_t>(containers.listed.size());
     if (fewest[t] == kNoPiece || fewest[t] > kMostListedContainers + 1) {
       containers.anywhere[t] = true;
       continue;
     }
-    for (std::uint32_t p = fewestAt[t]; p < fewestAt[t] + fewest[t]; ++p)
-      if (texts[pieces[p].text].size() > texts[t].size()) containers.texts.push_back(pieces[p].text);
+    const std::uint32_t tPlace = pieces[own[t]].place;
+    for (std::uint32_t p = fewestAt[t]; p < fewestAt[t] + fewest[t]; ++p) {
+      const std::string_view u = texts[pieces[p].text];
+      std::uint32_t start = 0;
+      if (u.size() > texts[t].size() && placeIn(tPlace, texts[t].size(), pieces[p].place, u.size(), start))
+        containers.listed.push_back({pieces[p].text, start});
+    }
   }
-  containers.start[texts.size()] = static_cast<std::uint32_t>(containers.texts.size());
+  containers.start[texts.size()] = static_cast<std::uint32_t>(containers.listed.size());
   return containers;
 }
 
