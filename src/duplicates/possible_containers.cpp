@@ -53,15 +53,43 @@ struct PieceOfText {
   std::uint32_t place;
 };
 
-// By piece, and by text within a piece as they came (two stable passes of 16 bits).
+// By piece, nearly in place: the pieces of long texts may take much of the room used. Spread by their
+// high 8 bits first (few enough places to write to for the caches), then each part by the low 24 bits in
+// two stable passes through a buffer the size of the largest part.
 void sortByPiece(std::vector<PieceOfText>& pieces) {
-  std::vector<PieceOfText> sorted(pieces.size());
-  for (const int shift : {0, 16}) {
-    std::vector<std::size_t> start(65537, 0);
-    for (const PieceOfText& p : pieces) ++start[(p.piece >> shift & 0xFFFF) + 1];
-    for (std::size_t d = 1; d < start.size(); ++d) start[d] += start[d - 1];
-    for (const PieceOfText& p : pieces) sorted[start[p.piece >> shift & 0xFFFF]++] = p;
-    pieces.swap(sorted);
+  constexpr int kHighBits = 8, kLowPassBits = 12;
+  constexpr std::size_t kParts = std::size_t{1} << kHighBits;
+  const auto partOf = [](const PieceOfText& p) { return static_cast<std::size_t>(p.piece >> (32 - kHighBits)); };
+  std::vector<std::size_t> start(kParts + 1, 0);
+  for (const PieceOfText& p : pieces) ++start[partOf(p) + 1];
+  for (std::size_t d = 1; d <= kParts; ++d) start[d] += start[d - 1];
+  std::vector<std::size_t> next(start.begin(), start.end() - 1);
+  std::size_t largest = 0;
+  for (std::size_t part = 0; part < kParts; ++part) {
+    largest = std::max(largest, start[part + 1] - start[part]);
+    while (next[part] < start[part + 1]) {
+      PieceOfText& p = pieces[next[part]];
+      if (const std::size_t home = partOf(p); home == part)
+        ++next[part];
+      else
+        std::swap(p, pieces[next[home]++]);
+    }
+  }
+  std::vector<PieceOfText> buffer(largest);
+  std::vector<std::size_t> digitStart((std::size_t{1} << kLowPassBits) + 1);
+  for (std::size_t part = 0; part < kParts; ++part) {
+    PieceOfText* const first = pieces.data() + start[part];
+    const std::size_t count = start[part + 1] - start[part];
+    for (const int shift : {0, kLowPassBits}) {
+      const auto digit = [shift](const PieceOfText& p) {
+        return static_cast<std::size_t>(p.piece >> shift & ((1u << kLowPassBits) - 1));
+      };
+      std::fill(digitStart.begin(), digitStart.end(), 0);
+      for (std::size_t i = 0; i < count; ++i) ++digitStart[digit(first[i]) + 1];
+      for (std::size_t d = 1; d < digitStart.size(); ++d) digitStart[d] += digitStart[d - 1];
+      for (std::size_t i = 0; i < count; ++i) buffer[digitStart[digit(first[i])]++] = first[i];
+      std::copy(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(count), first);
+    }
   }
 }
 
@@ -82,38 +110,44 @@ bool placeIn(std::uint32_t tPlace, std::size_t tLength, std::uint32_t uPlace, st
 }  // namespace
 
 PossibleContainers possibleContainers(const std::vector<std::string_view>& texts) {
-  // The chosen pieces of every text, each once per text, in the order of the texts.
+  // The chosen pieces of every text, each once per text, in the order of the texts: counted first, so
+  // that they take one block of the exact size.
   const std::size_t chunk = 256;
-  std::vector<std::vector<PieceOfText>> byChunk((texts.size() + chunk - 1) / chunk);
+  const auto piecesOf = [&](std::size_t t, std::vector<PieceOfText>& ofText) {
+    ofText.clear();
+    forChosenPieces(texts[t], [&](std::uint32_t piece, std::uint32_t place) {
+      ofText.push_back({piece, static_cast<std::uint32_t>(t), place});
+    });
+    std::sort(ofText.begin(), ofText.end(), [](const PieceOfText& a, const PieceOfText& b) {
+      return a.piece != b.piece ? a.piece < b.piece : a.place < b.place;
+    });
+    std::size_t kept = 0;
+    for (std::size_t p = 0; p < ofText.size();) {
+      std::size_t next = p + 1;
+      while (next < ofText.size() && ofText[next].piece == ofText[p].piece) ++next;
+      ofText[kept++] = {ofText[p].piece, ofText[p].text, next - p == 1 ? ofText[p].place : kSeveralPlaces};
+      p = next;
+    }
+    ofText.resize(kept);
+  };
+  std::vector<std::size_t> startOf(texts.size() + 1, 0);
   chunkedWork(texts.size(), chunk, [&](std::size_t, std::size_t first, std::size_t end) {
-    std::vector<PieceOfText>& found = byChunk[first / chunk];
     std::vector<PieceOfText> ofText;
     for (std::size_t t = first; t < end; ++t) {
-      ofText.clear();
-      forChosenPieces(texts[t], [&](std::uint32_t piece, std::uint32_t place) {
-        ofText.push_back({piece, static_cast<std::uint32_t>(t), place});
-      });
-      std::sort(ofText.begin(), ofText.end(), [](const PieceOfText& a, const PieceOfText& b) {
-        return a.piece != b.piece ? a.piece < b.piece : a.place < b.place;
-      });
-      for (std::size_t p = 0; p < ofText.size();) {
-        std::size_t next = p + 1;
-        while (next < ofText.size() && ofText[next].piece == ofText[p].piece) ++next;
-        found.push_back({ofText[p].piece, ofText[p].text, next - p == 1 ? ofText[p].place : kSeveralPlaces});
-        p = next;
-      }
+      piecesOf(t, ofText);
+      startOf[t + 1] = ofText.size();
     }
   });
-  std::vector<PieceOfText> pieces;
-  {
-    std::size_t count = 0;
-    for (const std::vector<PieceOfText>& part : byChunk) count += part.size();
-    pieces.reserve(count);
-  }
-  for (std::vector<PieceOfText>& part : byChunk) {
-    pieces.insert(pieces.end(), part.begin(), part.end());
-    part = {};
-  }
+  for (std::size_t t = 1; t <= texts.size(); ++t) startOf[t] += startOf[t - 1];
+  std::vector<PieceOfText> pieces(startOf.back());
+  chunkedWork(texts.size(), chunk, [&](std::size_t, std::size_t first, std::size_t end) {
+    std::vector<PieceOfText> ofText;
+    for (std::size_t t = first; t < end; ++t) {
+      piecesOf(t, ofText);
+      std::copy(ofText.begin(), ofText.end(), pieces.begin() + static_cast<std::ptrdiff_t>(startOf[t]));
+    }
+  });
+  startOf = {};
   sortByPiece(pieces);
 
   // For each text, its piece shared by the fewest texts: where those texts start among the pieces, and
