@@ -53,20 +53,17 @@ struct PieceOfText {
   std::uint32_t place;
 };
 
-// By piece, nearly in place: the pieces of long texts may take much of the room used. Spread by their
-// high 8 bits first (few enough places to write to for the caches), then each part by the low 24 bits in
-// two stable passes through a buffer the size of the largest part.
+// By piece, in place: the pieces of long texts may take much of the room used. Spread by their high 8
+// bits first (few enough places to write to for the caches), then each part sorted.
 void sortByPiece(std::vector<PieceOfText>& pieces) {
-  constexpr int kHighBits = 8, kLowPassBits = 12;
+  constexpr int kHighBits = 8;
   constexpr std::size_t kParts = std::size_t{1} << kHighBits;
   const auto partOf = [](const PieceOfText& p) { return static_cast<std::size_t>(p.piece >> (32 - kHighBits)); };
   std::vector<std::size_t> start(kParts + 1, 0);
   for (const PieceOfText& p : pieces) ++start[partOf(p) + 1];
   for (std::size_t d = 1; d <= kParts; ++d) start[d] += start[d - 1];
   std::vector<std::size_t> next(start.begin(), start.end() - 1);
-  std::size_t largest = 0;
-  for (std::size_t part = 0; part < kParts; ++part) {
-    largest = std::max(largest, start[part + 1] - start[part]);
+  for (std::size_t part = 0; part < kParts; ++part)
     while (next[part] < start[part + 1]) {
       PieceOfText& p = pieces[next[part]];
       if (const std::size_t home = partOf(p); home == part)
@@ -74,23 +71,12 @@ void sortByPiece(std::vector<PieceOfText>& pieces) {
       else
         std::swap(p, pieces[next[home]++]);
     }
-  }
-  std::vector<PieceOfText> buffer(largest);
-  std::vector<std::size_t> digitStart((std::size_t{1} << kLowPassBits) + 1);
-  for (std::size_t part = 0; part < kParts; ++part) {
-    PieceOfText* const first = pieces.data() + start[part];
-    const std::size_t count = start[part + 1] - start[part];
-    for (const int shift : {0, kLowPassBits}) {
-      const auto digit = [shift](const PieceOfText& p) {
-        return static_cast<std::size_t>(p.piece >> shift & ((1u << kLowPassBits) - 1));
-      };
-      std::fill(digitStart.begin(), digitStart.end(), 0);
-      for (std::size_t i = 0; i < count; ++i) ++digitStart[digit(first[i]) + 1];
-      for (std::size_t d = 1; d < digitStart.size(); ++d) digitStart[d] += digitStart[d - 1];
-      for (std::size_t i = 0; i < count; ++i) buffer[digitStart[digit(first[i])]++] = first[i];
-      std::copy(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(count), first);
-    }
-  }
+  chunkedWork(kParts, 16, [&](std::size_t, std::size_t first, std::size_t end) {
+    for (std::size_t part = first; part < end; ++part)
+      std::sort(pieces.begin() + static_cast<std::ptrdiff_t>(start[part]),
+                pieces.begin() + static_cast<std::ptrdiff_t>(start[part + 1]),
+                [](const PieceOfText& a, const PieceOfText& b) { return a.piece < b.piece; });
+  });
 }
 
 // Where text t, which holds the piece at `tPlace`, may start in u, which holds it at `uPlace`; false if
