@@ -3,48 +3,16 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "duplicates/chosen_pieces.h"
 #include "duplicates/chunked_work.h"
 
 namespace melvorin {
 
 namespace {
 
-constexpr std::size_t kPieceLength = 32;
-// About one piece in 32 is looked at: a long text that occurs nowhere else still has many, and the list
-// of them stays small.
-constexpr int kSampleBits = 5;
-constexpr std::uint64_t kBase = 0x100000001B3;
+using chosen_pieces::forChosenPieces;
+using chosen_pieces::PieceScratch;
 constexpr std::uint32_t kSeveralPlaces = PossibleContainers::kAnyPlace;
-
-constexpr std::uint64_t baseToThePieceLength() {
-  std::uint64_t power = 1;
-  for (std::size_t i = 0; i < kPieceLength; ++i) power *= kBase;
-  return power;
-}
-constexpr std::uint64_t kDroppedFactor = baseToThePieceLength();
-
-std::uint64_t mixed(std::uint64_t hash) {
-  hash ^= hash >> 31;
-  hash *= 0xBF58476D1CE4E5B9;
-  return hash ^ (hash >> 29);
-}
-
-// Calls `visit(piece, place)` for the chosen pieces of `text`, in order.
-template <typename Visit>
-void forChosenPieces(std::string_view text, Visit&& visit) {
-  if (text.size() < kPieceLength) return;
-  std::uint64_t hash = 0;
-  for (std::size_t i = 0; i < kPieceLength; ++i) hash = hash * kBase + static_cast<unsigned char>(text[i]);
-  for (std::size_t place = 0;; ++place) {
-    const std::uint64_t piece = mixed(hash);
-    if ((piece & ((1u << kSampleBits) - 1)) == 0)
-      visit(static_cast<std::uint32_t>(piece >> 32), static_cast<std::uint32_t>(place));
-    const std::size_t end = place + kPieceLength;
-    if (end == text.size()) return;
-    hash =
-        hash * kBase + static_cast<unsigned char>(text[end]) - kDroppedFactor * static_cast<unsigned char>(text[place]);
-  }
-}
 
 // A chosen piece of a text, once per text: its place there, or kSeveralPlaces.
 struct PieceOfText {
@@ -99,10 +67,14 @@ PossibleContainers possibleContainers(const std::vector<std::string_view>& texts
   // The chosen pieces of every text, each once per text, in the order of the texts: counted first, so
   // that they take one block of the exact size.
   const std::size_t chunk = 256;
-  const auto piecesOf = [&](std::size_t t, std::vector<PieceOfText>& ofText) {
+  const auto piecesOf = [&](std::size_t t, PieceScratch& scratch, std::vector<PieceOfText>& ofText) {
     ofText.clear();
-    forChosenPieces(texts[t], [&](std::uint32_t piece, std::uint32_t place) {
-      ofText.push_back({piece, static_cast<std::uint32_t>(t), place});
+    // A run of one letter chooses the same piece at every place: told at once.
+    forChosenPieces(texts[t], scratch, [&](std::uint32_t piece, std::uint32_t place) {
+      if (!ofText.empty() && ofText.back().piece == piece)
+        ofText.back().place = kSeveralPlaces;
+      else
+        ofText.push_back({piece, static_cast<std::uint32_t>(t), place});
     });
     std::sort(ofText.begin(), ofText.end(), [](const PieceOfText& a, const PieceOfText& b) {
       return a.piece != b.piece ? a.piece < b.piece : a.place < b.place;
@@ -118,18 +90,20 @@ PossibleContainers possibleContainers(const std::vector<std::string_view>& texts
   };
   std::vector<std::size_t> startOf(texts.size() + 1, 0);
   chunkedWork(texts.size(), chunk, [&](std::size_t, std::size_t first, std::size_t end) {
+    PieceScratch scratch;
     std::vector<PieceOfText> ofText;
     for (std::size_t t = first; t < end; ++t) {
-      piecesOf(t, ofText);
+      piecesOf(t, scratch, ofText);
       startOf[t + 1] = ofText.size();
     }
   });
   for (std::size_t t = 1; t <= texts.size(); ++t) startOf[t] += startOf[t - 1];
   std::vector<PieceOfText> pieces(startOf.back());
   chunkedWork(texts.size(), chunk, [&](std::size_t, std::size_t first, std::size_t end) {
+    PieceScratch scratch;
     std::vector<PieceOfText> ofText;
     for (std::size_t t = first; t < end; ++t) {
-      piecesOf(t, ofText);
+      piecesOf(t, scratch, ofText);
       std::copy(ofText.begin(), ofText.end(), pieces.begin() + static_cast<std::ptrdiff_t>(startOf[t]));
     }
   });
