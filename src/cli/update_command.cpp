@@ -29,7 +29,7 @@ struct UpdateArguments {
 int runUpdate(const UpdateArguments& parsed, const CommandStreams& streams) {
   // The rows go from the old list's bytes to the new list without a table.
   const FileBytes bytes = readListBytes(parsed.list, systemFileSystem(), FileSource::AnyFile);
-  const ListRows rows(decodeListFileCells(bytes.view()));
+  const ListRows rows(bytes.view());
   const std::string folder = parsed.folder.empty() ? commonFolder(rows) : absolutePath(parsed.folder);
   if (folder.empty()) {
     streams.err << "melvorin-cli: update: у строк списка нет общей папки; укажите DIR\n";

@@ -8,12 +8,14 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
 
 #include "platform/file_descriptor.h"
 #include "platform/file_system.h"
+#include "platform/parallel_pieces.h"
 #include "platform/replace_target.h"
 #include "platform/save_temporary.h"
 
@@ -31,6 +33,27 @@ void writeAll(int fd, std::string_view bytes, const std::string& path) {
     }
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
+}
+
+// A big file is read in pieces at once: most of such a read is the first touch of the memory it goes to and
+// the copy, which spread over the cores.
+constexpr std::size_t kReadInPiecesFrom = 2 << 20;
+constexpr std::size_t kBytesPerReadPiece = 1 << 20;
+
+// Reads the first `length` bytes of an open regular file into `into` without moving its offset; false when
+// a piece came short (the file shrank, or a read failed), which a read from the start then tells.
+bool readInPieces(int fd, char* into, std::size_t length) {
+  std::atomic<bool> whole = true;
+  runStretchesAtOnce(length, stretchCount(length, kBytesPerReadPiece),
+                     [&](std::size_t, std::size_t begin, std::size_t end) {
+                       while (begin < end && whole.load(std::memory_order_relaxed)) {
+                         const ssize_t got = ::pread(fd, into + begin, end - begin, static_cast<off_t>(begin));
+                         if (got < 0 && errno == EINTR) continue;
+                         if (got <= 0) whole = false;
+                         if (got > 0) begin += static_cast<std::size_t>(got);
+                       }
+                     });
+  return whole;
 }
 
 // The permissions a file created with 0666 would get. The umask can only be read by setting it, so it is
@@ -133,6 +156,12 @@ class SystemFileSystem final : public FileSystem {
     FileBytes bytes;
     if (!bytes.reserve(std::max<std::size_t>(std::min(limit, expected) + 1, 1 << 16))) fail(ENOMEM, path);
     std::size_t size = 0;
+    const std::size_t known = std::min(limit, expected);
+    if (S_ISREG(status.st_mode) && known >= kReadInPiecesFrom && readInPieces(fd, bytes.data(), known)) {
+      // The rest, if the file grew, is read as any file is.
+      if (::lseek(fd, static_cast<off_t>(known), SEEK_SET) < 0) fail(errno, path);
+      size = known;
+    }
     while (size < limit) {
       if (size == bytes.capacity() && !bytes.reserve(bytes.capacity() * 2)) fail(ENOMEM, path);
       const ssize_t got = ::read(fd, bytes.data() + size, std::min(bytes.capacity(), limit) - size);

@@ -42,17 +42,40 @@ const ShownTime& shownTime(std::uint64_t update, std::time_t time, const DateTim
   return last;
 }
 
-template <typename Rows>
-bool showsSize(const Rows& table, int row, std::uint64_t size) {
+// The texts that name a row's file, and what a row shows of its file's size and time: each read at once,
+// since a list file's row reads its lines from the start for every cell asked.
+struct FileTexts {
+  std::string_view folder;
+  std::string_view name;
+};
+struct ShownFile {
+  std::string_view size;
+  std::string_view date;
+  std::string_view time;
+};
+
+FileTexts fileTextsOf(const SongTable& table, int row) { return {table.storedFolder(row), table.diskName(row)}; }
+FileTexts fileTextsOf(const ListRows& rows, int row) {
+  const ListFileCells cells = rows.cells(row, kFolderColumn + 1);
+  return {cells[kFolderColumn], cells[kFileNameColumn]};
+}
+ShownFile shownFileOf(const SongTable& table, int row) {
+  return {table.cell(kSizeColumn, row), table.cell(kDateColumn, row), table.cell(kTimeColumn, row)};
+}
+ShownFile shownFileOf(const ListRows& rows, int row) {
+  const ListFileCells cells = rows.cells(row);
+  return {cells[kSizeColumn], cells[kDateColumn], cells[kTimeColumn]};
+}
+
+bool showsSize(const ShownFile& shown, std::uint64_t size) {
   std::array<char, 24> digits{};
   const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), size).ptr;
-  return table.cell(kSizeColumn, row) == std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data()));
+  return shown.size == std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data()));
 }
 
 // Compared as the row shows them, in the forms the table uses now.
-template <typename Rows>
-bool showsTime(const Rows& table, int row, const ShownTime& shown) {
-  return table.cell(kDateColumn, row) == shown.date && table.cell(kTimeColumn, row) == shown.clock;
+bool showsTime(const ShownFile& shown, const ShownTime& time) {
+  return shown.date == time.date && shown.time == time.clock;
 }
 
 // A file named by its folder (the number of the folder's text without its last "/") and its name text.
@@ -67,8 +90,8 @@ std::size_t hashOf(const TextKey& key) {
   return hashOf(key.name) ^ (static_cast<std::size_t>(key.folder) * 0x9e3779b97f4a7c15ULL);
 }
 
-// Files by key, open addressing in one array sized once for every row: no node to allocate and free
-// per row, and a look-up touches one slot or a few.
+// Files by key, open addressing in one array sized once: no node to allocate and free per row, and a
+// look-up touches one slot or a few. The caller gives each key's hash.
 template <typename Key>
 class KeyTable {
  public:
@@ -78,24 +101,16 @@ class KeyTable {
     while (size < 2 * keys) size *= 2;
     slots_.assign(size, {});
   }
-  bool empty() const { return count_ == 0; }
-  bool reserved() const { return !slots_.empty(); }
 
   // The row first added with the key.
-  int add(const Key& key, int row) {
-    Slot& slot = slotOf(key);
-    if (slot.row == kUnknownFile) {
-      slot = {key, row};
-      ++count_;
-    }
+  int add(const Key& key, std::size_t hash, int row) {
+    Slot& slot = slotOf(key, hash);
+    if (slot.row == kUnknownFile) slot = {key, row};
     return slot.row;
   }
 
   // The row added with the key, or kUnknownFile.
-  int find(const Key& key) const { return empty() ? kUnknownFile : slotOf(key).row; }
-
-  // Asks the memory for the key's first slot, so that it is at hand when the key comes.
-  void prefetch(const Key& key) const { __builtin_prefetch(&slots_[hashOf(key) & (slots_.size() - 1)]); }
+  int find(const Key& key, std::size_t hash) const { return slots_.empty() ? kUnknownFile : slotOf(key, hash).row; }
 
  private:
   struct Slot {
@@ -104,16 +119,64 @@ class KeyTable {
   };
 
   // The key's slot, or the free one where it would go.
-  Slot& slotOf(const Key& key) const {
+  Slot& slotOf(const Key& key, std::size_t hash) const {
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = hashOf(key) & mask;; i = (i + 1) & mask) {
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
       Slot& slot = slots_[i];
       if (slot.row == kUnknownFile || slot.key == key) return slot;
     }
   }
 
   mutable std::vector<Slot> slots_;
-  std::size_t count_ = 0;
+};
+
+// Files by key in shards chosen by the key's hash, each filled on a thread of its own: filling one big
+// table was mostly waiting for the memory at random places, which the threads now do side by side.
+template <typename Key>
+class KeyShards {
+ public:
+  struct Keyed {
+    Key key;
+    int row;
+    std::size_t hash = 0;
+  };
+
+  // Adds the keys of the parts in order, their hashes made; firstOf[row] becomes the row first added with
+  // the row's key.
+  void fill(const std::vector<std::vector<Keyed>>& parts, std::vector<int>& firstOf) {
+    std::size_t all = 0;
+    for (const std::vector<Keyed>& part : parts) all += part.size();
+    if (all == 0) return;
+    constexpr std::size_t kKeysPerShard = 8192;
+    shards_.resize(stretchCount(all, kKeysPerShard));
+    runPiecesAtOnce(shards_.size(), [&](std::size_t shard) {
+      std::size_t keys = 0;
+      for (const std::vector<Keyed>& part : parts)
+        for (const Keyed& one : part) keys += static_cast<std::size_t>(shardOf(one.hash) == shard);
+      KeyTable<Key>& table = shards_[shard];
+      table.reserve(keys);
+      for (const std::vector<Keyed>& part : parts)
+        for (const Keyed& one : part)
+          if (shardOf(one.hash) == shard)
+            firstOf[static_cast<std::size_t>(one.row)] = table.add(one.key, one.hash, one.row);
+    });
+    filled_ = true;
+  }
+  bool empty() const { return !filled_; }
+
+  // The row first added with the key, or kUnknownFile.
+  int find(const Key& key) const {
+    if (!filled_) return kUnknownFile;
+    const std::size_t hash = hashOf(key);
+    return shards_[shardOf(hash)].find(key, hash);
+  }
+
+ private:
+  // From the hash's upper bits: the lower ones choose the slot.
+  std::size_t shardOf(std::size_t hash) const { return (hash >> 40) % shards_.size(); }
+
+  std::vector<KeyTable<Key>> shards_;
+  bool filled_ = false;
 };
 
 bool isAscii(std::string_view text) {
@@ -152,46 +215,36 @@ class RowIndex {
     const auto rows = static_cast<std::size_t>(table.rowCount());
     firstOf_.assign(rows + 1, kUnknownFile);
     plainFolderOf_.assign(rows + 1, kUnknownFile);
-    std::optional<std::string_view> lastFolder;
-    bool lastFolderInside = false;
-    int lastFolderNumber = kUnknownFile;  // of the last folder text without its "/", when it ends with one
-    for (int row = 1; row <= table.rowCount(); ++row) {
-      const std::string_view nativePath = table.nativePath(row);
-      if (!nativePath.empty()) {
-        if (!nativePath.starts_with(prefix)) continue;
-        if (!byNativePath_.reserved()) byNativePath_.reserve(rows);
-        firstOf_[static_cast<std::size_t>(row)] = byNativePath_.add(nativePath, row);
-        continue;
+    // Stretches of rows give their keys at once, each numbering the folders it meets on its own; then the
+    // folders get the numbers of the whole table, in row order, and the tables are filled in row order.
+    constexpr std::size_t kRowsPerStretch = 8192;
+    const std::size_t stretches = stretchCount(rows, kRowsPerStretch);
+    std::vector<Gathered> gathered(stretches);
+    keptTexts_.resize(stretches);
+    runStretchesAtOnce(rows, stretches, [&](std::size_t stretch, std::size_t begin, std::size_t end) {
+      gather(table, prefix, static_cast<int>(begin) + 1, static_cast<int>(end) + 1, gathered[stretch],
+             keptTexts_[stretch]);
+    });
+    std::vector<std::vector<int>> numbers(stretches);
+    for (std::size_t stretch = 0; stretch < stretches; ++stretch)
+      for (const std::string_view text : gathered[stretch].folders) numbers[stretch].push_back(folderNumber(text));
+    std::vector<std::vector<KeyShards<std::string_view>::Keyed>> nativeKeys(stretches);
+    std::vector<std::vector<KeyShards<TextKey>::Keyed>> textKeys(stretches);
+    runStretchesAtOnce(rows, stretches, [&](std::size_t stretch, std::size_t begin, std::size_t end) {
+      const std::vector<int>& number = numbers[stretch];
+      for (std::size_t row = begin + 1; row <= end; ++row)
+        if (plainFolderOf_[row] != kUnknownFile)
+          plainFolderOf_[row] = number[static_cast<std::size_t>(plainFolderOf_[row])];
+      for (auto& one : gathered[stretch].textKeys) {
+        one.key.folder = number[static_cast<std::size_t>(one.key.folder)];
+        one.hash = hashOf(one.key);
       }
-      // From a list file: the folder and name texts name the file. Rows of one folder follow each other.
-      const std::string_view storedFolder = table.storedFolder(row);
-      if (!lastFolder || *lastFolder != storedFolder) {
-        lastFolder = storedFolder;
-        // Its bytes where the folder's name on disk is Windows-1251, as a collection copied from Windows has.
-        lastFolderInside = cp1251ToUtf8(storedFolder).starts_with(prefix) || storedFolder.starts_with(prefix);
-        lastFolderNumber = lastFolderInside && storedFolder.ends_with('/')
-                               ? folderNumber(storedFolder.substr(0, storedFolder.size() - 1))
-                               : kUnknownFile;
-      }
-      if (!lastFolderInside) continue;
-      if (!byTexts_.reserved()) byTexts_.reserve(rows);
-      const std::string_view diskName = table.diskName(row);
-      // What a row a little further on needs is fetched meanwhile: waiting for the memory was most of a row's cost.
-      constexpr int kAhead = 8;
-      if (row + kAhead <= table.rowCount()) {
-        __builtin_prefetch(table.storedFolder(row + kAhead).data());
-        if (lastFolderNumber != kUnknownFile) byTexts_.prefetch({lastFolderNumber, table.diskName(row + kAhead)});
-      }
-      if (lastFolderNumber != kUnknownFile && dividesPlainly(storedFolder, diskName)) {
-        firstOf_[static_cast<std::size_t>(row)] = byTexts_.add({lastFolderNumber, diskName}, row);
-        plainFolderOf_[static_cast<std::size_t>(row)] = lastFolderNumber;
-        continue;
-      }
-      // Texts joined apart from the table's are kept, in a deque that does not move them.
-      const auto divided = dividedTexts(storedFolder, diskName, keptTexts_.emplace_back());
-      if (!divided) continue;
-      firstOf_[static_cast<std::size_t>(row)] = byTexts_.add({folderNumber(divided->first), divided->second}, row);
-    }
+      for (auto& one : gathered[stretch].nativeKeys) one.hash = hashOf(one.key);
+      nativeKeys[stretch] = std::move(gathered[stretch].nativeKeys);
+      textKeys[stretch] = std::move(gathered[stretch].textKeys);
+    });
+    byNativePath_.fill(nativeKeys, firstOf_);
+    byTexts_.fill(textKeys, firstOf_);
   }
 
   // The first row of the folder with the walk's file, or kUnknownFile.
@@ -250,6 +303,52 @@ class RowIndex {
   int firstOf(int row) const { return firstOf_[static_cast<std::size_t>(row)]; }
 
  private:
+  // The keys of a stretch of rows, their folders numbered by the stretch: `folders` holds the texts.
+  struct Gathered {
+    std::vector<KeyShards<std::string_view>::Keyed> nativeKeys;
+    std::vector<KeyShards<TextKey>::Keyed> textKeys;
+    std::vector<std::string_view> folders;
+  };
+
+  // Rows [first, end): their keys, and for each row keyed by its folder text and whole name the number of
+  // that text. Texts joined apart from the table's are kept in `kept`, a deque that does not move them.
+  void gather(const Rows& table, const std::string& prefix, int first, int end, Gathered& gathered,
+              std::deque<std::string>& kept) {
+    const auto numbered = [&gathered](std::string_view folderText) {
+      gathered.folders.push_back(folderText);
+      return static_cast<int>(gathered.folders.size()) - 1;
+    };
+    gathered.textKeys.reserve(static_cast<std::size_t>(end - first));
+    std::optional<std::string_view> lastFolder;
+    bool lastFolderInside = false;
+    int lastFolderNumber = kUnknownFile;  // of the last folder text without its "/", when it ends with one
+    for (int row = first; row < end; ++row) {
+      const std::string_view nativePath = table.nativePath(row);
+      if (!nativePath.empty()) {
+        if (nativePath.starts_with(prefix)) gathered.nativeKeys.push_back({nativePath, row});
+        continue;
+      }
+      // From a list file: the folder and name texts name the file. Rows of one folder follow each other.
+      const auto [storedFolder, diskName] = fileTextsOf(table, row);
+      if (!lastFolder || *lastFolder != storedFolder) {
+        lastFolder = storedFolder;
+        // Its bytes where the folder's name on disk is Windows-1251, as a collection copied from Windows has.
+        lastFolderInside = cp1251ToUtf8(storedFolder).starts_with(prefix) || storedFolder.starts_with(prefix);
+        lastFolderNumber = lastFolderInside && storedFolder.ends_with('/')
+                               ? numbered(storedFolder.substr(0, storedFolder.size() - 1))
+                               : kUnknownFile;
+      }
+      if (!lastFolderInside) continue;
+      if (lastFolderNumber != kUnknownFile && dividesPlainly(storedFolder, diskName)) {
+        gathered.textKeys.push_back({{lastFolderNumber, diskName}, row});
+        plainFolderOf_[static_cast<std::size_t>(row)] = lastFolderNumber;
+        continue;
+      }
+      const auto divided = dividedTexts(storedFolder, diskName, kept.emplace_back());
+      if (divided) gathered.textKeys.push_back({{numbered(divided->first), divided->second}, row});
+    }
+  }
+
   // The number of a folder text, a new one for a text not numbered yet.
   int folderNumber(std::string_view folderText) {
     return folderNumbers_.try_emplace(folderText, static_cast<int>(folderNumbers_.size())).first->second;
@@ -265,10 +364,10 @@ class RowIndex {
   }
 
   const std::uint64_t serial_ = nextSerial();
-  KeyTable<std::string_view> byNativePath_;
-  KeyTable<TextKey> byTexts_;
+  KeyShards<std::string_view> byNativePath_;
+  KeyShards<TextKey> byTexts_;
   std::unordered_map<std::string_view, int> folderNumbers_;  // of the rows' folder texts, without the last "/"
-  std::deque<std::string> keptTexts_;
+  std::vector<std::deque<std::string>> keptTexts_;           // per stretch of rows
   std::vector<int> firstOf_;
   // For a row keyed by its folder text's number and its whole name text: that number.
   std::vector<int> plainFolderOf_;
@@ -298,11 +397,15 @@ WalkResult walkKnowing(const Rows& rows, const std::string& folder, std::uint64_
     gathered.count_down();
   });
   const KnownFileLookup known = [&](const ListedFile& file) {
-    gathered.wait();
+    // Looked at first: every wait() counts itself in at a place all threads share, which made the readers
+    // queue for it once per file.
+    if (!gathered.try_wait()) gathered.wait();
     if (failed) std::rethrow_exception(failed);
     const int row = index->rowOf(file);
-    if (row == kUnknownFile || !showsSize(rows, row, file.size)) return kUnknownFile;
-    return showsTime(rows, row, shownTime(serial, file.modified, dateTimeTexts)) ? row : kUnknownFile;
+    if (row == kUnknownFile) return kUnknownFile;
+    const ShownFile shown = shownFileOf(rows, row);
+    if (!showsSize(shown, file.size)) return kUnknownFile;
+    return showsTime(shown, shownTime(serial, file.modified, dateTimeTexts)) ? row : kUnknownFile;
   };
   WalkResult walked = melvorin::walk(folder, options.limits, dateTimeTexts, progress, files, options.readers, known);
   gatherer.join();
@@ -324,8 +427,9 @@ template <typename Rows>
 std::string diskPathIn(const Rows& rows, int row, FileSystem& files) {
   const std::string_view nativePath = rows.nativePath(row);
   if (!nativePath.empty()) return std::string(nativePath);
-  std::string text(rows.storedFolder(row));
-  text += rows.diskName(row);
+  const FileTexts texts = fileTextsOf(rows, row);
+  std::string text(texts.folder);
+  text += texts.name;
   return nativePathOfText(text, files);
 }
 
@@ -337,18 +441,20 @@ Settled settle(const Rows& rows, const RowIndex<Rows>& index, WalkResult& walked
   std::vector<Fate> fates(size, Fate::Missing);
   std::vector<std::size_t> fresh(size);
   Settled settled;
-  for (std::size_t i = 0; i < walked.rows.size(); ++i) {
-    if (walked.knownFiles[i] != kUnknownFile) {
-      fates[static_cast<std::size_t>(walked.knownFiles[i])] = Fate::Seen;
+  std::size_t nextRead = 0;  // the walk's rows come in the order of its files
+  for (const int known : walked.knownFiles) {
+    if (known != kUnknownFile) {
+      fates[static_cast<std::size_t>(known)] = Fate::Seen;
       continue;
     }
-    SongRow& row = walked.rows[i];
+    const std::size_t read = nextRead++;
+    SongRow& row = walked.rows[read];
     const int old = index.rowOf(row);
     if (old == kUnknownFile) {
       settled.added.push_back(std::move(row));
     } else {
       fates[static_cast<std::size_t>(old)] = Fate::Renewed;
-      fresh[static_cast<std::size_t>(old)] = i;
+      fresh[static_cast<std::size_t>(old)] = read;
     }
   }
   settled.outcomes.assign(size, Outcome::Outside);
@@ -377,29 +483,31 @@ Settled settle(const Rows& rows, const RowIndex<Rows>& index, WalkResult& walked
   return settled;
 }
 
+// What `common` and `folder` share, in whole folder names: "/m/ab/" and "/m/ac/" have "/m/" in common.
+// The folder of the first text given is the text itself.
+void share(std::optional<std::string>& common, std::string_view folder) {
+  if (!common) {
+    common = std::string(folder);
+    return;
+  }
+  const auto differ = std::mismatch(common->begin(), common->end(), folder.begin(), folder.end()).first;
+  common->erase(differ, common->end());
+  common->erase(common->rfind('/') + 1);
+}
+
+// The folder, with its "/", that rows [first, end) share; nothing when none of them names a file.
 template <typename Rows>
-std::string commonFolderOf(const Rows& table) {
+std::optional<std::string> sharedFolderOf(const Rows& table, int first, int end) {
   std::optional<std::string> common;
-  const auto share = [&common](std::string_view folder) {
-    if (!common) {
-      common = std::string(folder);
-      return;
-    }
-    const auto differ = std::mismatch(common->begin(), common->end(), folder.begin(), folder.end()).first;
-    common->erase(differ, common->end());
-    // Only whole folder names are shared: "/m/ab/" and "/m/ac/" have "/m/" in common.
-    common->erase(common->rfind('/') + 1);
-  };
   // Rows from a list file name their file by texts; rows of one folder follow each other, so its text is
   // converted once for them. After a row whose name holds no "/", a row of the same folder text lies in
   // that folder or below it, which the shared folder holds already.
   std::optional<std::string_view> lastFolderText;
   std::string path;
-  for (int row = 1; row <= table.rowCount(); ++row) {
+  for (int row = first; row < end; ++row) {
     std::string_view rowPath = table.nativePath(row);
     if (rowPath.empty()) {
-      const std::string_view folderText = table.storedFolder(row);
-      const std::string_view name = table.diskName(row);
+      const auto [folderText, name] = fileTextsOf(table, row);
       if (lastFolderText && *lastFolderText == folderText) continue;
       lastFolderText = name.find('/') == std::string_view::npos ? std::optional(folderText) : std::nullopt;
       path = cp1251ToUtf8(folderText);
@@ -408,8 +516,24 @@ std::string commonFolderOf(const Rows& table) {
     }
     const std::size_t slash = rowPath.rfind('/');
     if (slash == std::string_view::npos) continue;  // a row by hand names no file
-    share(rowPath.substr(0, slash + 1));
+    share(common, rowPath.substr(0, slash + 1));
   }
+  return common;
+}
+
+// Stretches of a big table are gone through at once; what all rows share does not depend on the order in
+// which the stretches' folders are put together.
+template <typename Rows>
+std::string commonFolderOf(const Rows& table) {
+  constexpr std::size_t kRowsPerStretch = 8192;
+  const auto rows = static_cast<std::size_t>(table.rowCount());
+  std::vector<std::optional<std::string>> shared(stretchCount(rows, kRowsPerStretch));
+  runStretchesAtOnce(rows, shared.size(), [&](std::size_t stretch, std::size_t begin, std::size_t end) {
+    shared[stretch] = sharedFolderOf(table, static_cast<int>(begin) + 1, static_cast<int>(end) + 1);
+  });
+  std::optional<std::string> common;
+  for (const std::optional<std::string>& folder : shared)
+    if (folder) share(common, *folder);
   if (!common || common->empty()) return {};
   if (common->size() > 1) common->pop_back();
   return *common;
@@ -518,22 +642,58 @@ CatalogueUpdate updateListRows(const ListRows& rows, const std::string& folder, 
     for (int row = firstRows[stretch]; row < firstRows[stretch + 1]; ++row)
       if (settled.outcomes[static_cast<std::size_t>(row)] != Outcome::Removed) ++positions[stretch + 1];
   }
-  std::vector<std::string> encoded(stretches);
+  // Runs of rows that stay as they were are written from the old list's bytes where those are already
+  // in the written form, which saves encoding and holding most of a big list a second time.
+  const auto asRead = [&](int row) {
+    const Outcome outcome = settled.outcomes[static_cast<std::size_t>(row)];
+    return !renumbered && (outcome == Outcome::Kept || outcome == Outcome::Outside);
+  };
+  struct Piece {
+    std::string encoded;
+    std::optional<std::string_view> inPlace;
+    int rows = 0;
+  };
+  std::vector<std::vector<Piece>> pieces(stretches);
   runPiecesAtOnce(stretches, [&](std::size_t stretch) {
+    std::vector<Piece>& made = pieces[stretch];
+    made.emplace_back();
     int position = positions[stretch];
-    for (int row = firstRows[stretch]; row < firstRows[stretch + 1]; ++row) {
+    const int end = firstRows[stretch + 1];
+    const auto encode = [&](int row) {
       const auto at = static_cast<std::size_t>(row);
       const Outcome outcome = settled.outcomes[at];
-      if (outcome == Outcome::Removed) continue;
+      if (outcome == Outcome::Removed) return;
       const std::string number = numberOf(row, position++);
       if (outcome == Outcome::Renewed)
-        ListFileRows::encodeRow(number, walked.rows[settled.renewal[at]].cells, encoded[stretch]);
+        ListFileRows::encodeRow(number, walked.rows[settled.renewal[at]].cells, made.back().encoded);
       else
-        ListFileRows::encodeRow(number, rows.cells(row), encoded[stretch]);
+        ListFileRows::encodeRow(number, rows.cells(row), made.back().encoded);
+      ++made.back().rows;
+    };
+    for (int row = firstRows[stretch]; row < end;) {
+      if (!asRead(row)) {
+        encode(row++);
+        continue;
+      }
+      int runEnd = row + 1;
+      while (runEnd < end && asRead(runEnd)) ++runEnd;
+      if (const std::optional<std::string_view> lines = rows.encodedLines(row, runEnd)) {
+        made.push_back({{}, lines, runEnd - row});
+        made.emplace_back();
+        position += runEnd - row;
+        row = runEnd;
+      } else {
+        while (row < runEnd) encode(row++);
+      }
     }
   });
-  for (std::size_t stretch = 0; stretch < stretches; ++stretch)
-    out.appendRows(std::move(encoded[stretch]), positions[stretch + 1] - positions[stretch]);
+  for (std::vector<Piece>& stretch : pieces)
+    for (Piece& piece : stretch) {
+      if (piece.inPlace)
+        out.appendRowsInPlace(*piece.inPlace, piece.rows);
+      else if (piece.rows > 0)
+        out.appendRows(std::move(piece.encoded), piece.rows);
+    }
   std::string lines;
   for (const SongRow& added : settled.added) {
     lines.clear();

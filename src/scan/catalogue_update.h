@@ -71,21 +71,28 @@ class CatalogueUpdater {
 CatalogueUpdate updateCatalogue(SongTable& table, const std::string& folder, const UpdateOptions& options,
                                 const DateTimeTexts& dateTimeTexts, const WalkProgress& progress, FileSystem& files);
 
-// The rows of a list file as they stand, their cells looking into the file's bytes: the shell's update
-// passes them on without a table.
+// The rows of a list file as they stand, read from the file's bytes (which must outlive them) as their
+// cells are asked for: the shell's update passes them on without a table. Rows from 1, as in a table.
 class ListRows {
  public:
-  explicit ListRows(std::vector<ListFileCells> rows) : rows_(std::move(rows)) {}
-  int rowCount() const { return static_cast<int>(rows_.size()); }
-  const ListFileCells& cells(int row) const { return rows_[static_cast<std::size_t>(row - 1)]; }
-  std::string_view cell(int column, int row) const { return cells(row)[static_cast<std::size_t>(column)]; }
+  explicit ListRows(std::string_view listBytes) : places_(listBytes) {}
+  int rowCount() const { return static_cast<int>(places_.size()); }
+  ListFileCells cells(int row, std::size_t count = kColumnCount) const { return places_.cells(at(row), count); }
+  std::string_view cell(int column, int row) const { return places_.cell(at(row), static_cast<std::size_t>(column)); }
   // A row from a list file names its file by its folder and name texts only.
   std::string_view nativePath(int) const { return {}; }
   std::string_view storedFolder(int row) const { return cell(kFolderColumn, row); }
   std::string_view diskName(int row) const { return cell(kFileNameColumn, row); }
+  // The lines of rows [first, end) when they are already as encoding them writes, else nothing.
+  std::optional<std::string_view> encodedLines(int first, int end) const {
+    if (!places_.encodedAlready(at(first), at(end))) return std::nullopt;
+    return places_.linesOf(at(first), at(end));
+  }
 
  private:
-  std::vector<ListFileCells> rows_;
+  static std::size_t at(int row) { return static_cast<std::size_t>(row - 1); }
+
+  ListFileRowPlaces places_;
 };
 
 // The same update for the rows of a list file, handed to `out` instead of kept: the rows, byte for

@@ -291,7 +291,7 @@ Walk::Listing Walk::list(const QueuedFolder& queued) {
   }
   bool named = false;  // the folder's paths, made for its first karaoke file
   std::shared_ptr<const ReadFolder> kept;
-  for (const FolderEntry& entry : listing.entries) {
+  for (FolderEntry& entry : listing.entries) {
     if (entry.kind == EntryKind::Folder) {
       if (!kept && parentsKept_ < parentBudget_) {
         kept = folder;
@@ -316,7 +316,7 @@ Walk::Listing Walk::list(const QueuedFolder& queued) {
         folder->text = joinedPath(place, &FolderPlace::text);
         named = true;
       }
-      if (reads_.queue(folder, entry.name)) {
+      if (reads_.queue(folder, std::move(entry.name))) {
         takeReads();
       }
       if (readFailed()) {
@@ -364,13 +364,14 @@ void Walk::takeOldestReads() {
       result_.stop = WalkStop{WalkStop::Reason::ReadFailed, batch.folder->nativePath + "/" + read.name, read.error};
       return;
     }
+    if (withKnownFiles_) result_.knownFiles.push_back(read.known);
+    if (read.known != kUnknownFile) continue;  // a known file has no row to hand on
     if (take_) {
       take_(std::string_view(batch.encoded).substr(encodedFrom, read.encodedEnd - encodedFrom));
       encodedFrom = read.encodedEnd;
     } else {
       result_.rows.push_back(std::move(read.row));
     }
-    if (withKnownFiles_) result_.knownFiles.push_back(read.known);
   }
 }
 

@@ -48,11 +48,11 @@ inline bool stoppedBy(const std::optional<WalkStop>& stop, WalkStop::Reason reas
 }
 
 struct WalkResult {
-  std::vector<SongRow> rows;  // in walk order
+  std::vector<SongRow> rows;  // in walk order, of the files whose heads were read
   // None when the walk reached its end.
   std::optional<WalkStop> stop;
-  // With a known-file lookup: per row, the lookup's number for a file whose head was not read (that row
-  // is empty), else kUnknownFile. Empty without a lookup.
+  // With a known-file lookup: per karaoke file in walk order, the lookup's number for a file whose head
+  // was not read (it has no row), else kUnknownFile for the next of `rows`. Empty without a lookup.
   std::vector<int> knownFiles;
 };
 

@@ -301,7 +301,12 @@ void ListFileRows::encodeRow(std::string_view number, const ListFileCells& cells
 }
 
 void ListFileRows::appendRows(std::string encoded, int rows) {
-  pieces_.push_back(std::move(encoded));
+  pieces_.push_back({std::move(encoded), {}});
+  count_ += rows;
+}
+
+void ListFileRows::appendRowsInPlace(std::string_view encoded, int rows) {
+  pieces_.push_back({{}, encoded});
   count_ += rows;
 }
 
@@ -310,10 +315,10 @@ void ListFileRows::appendEncoded(std::string_view rowLines) {
 }
 
 void ListFileRows::appendEncoded(std::string_view number, std::string_view rowLines) {
-  if (pieces_.empty() || pieces_.back().size() >= kPieceSize) {
-    pieces_.emplace_back().reserve(kPieceSize + 4096);
+  if (pieces_.empty() || !pieces_.back().inPlace.empty() || pieces_.back().held.size() >= kPieceSize) {
+    pieces_.emplace_back().held.reserve(kPieceSize + 4096);
   }
-  std::string& piece = pieces_.back();
+  std::string& piece = pieces_.back().held;
   appendCellLine(piece, number);
   piece += rowLines;
   ++count_;
@@ -323,7 +328,7 @@ void ListFileRows::encode(const PieceWriter& write) const {
   std::string header;
   appendHeader(header, count_);
   write(header);
-  for (const std::string& piece : pieces_) write(piece);
+  for (const Piece& piece : pieces_) write(piece.inPlace.empty() ? std::string_view(piece.held) : piece.inPlace);
   std::string trailer;
   appendLine(trailer, kListFileTrailer);
   write(trailer);
@@ -335,18 +340,20 @@ void writeListFile(const std::string& nativePath, const ListFileRows& rows, File
 
 namespace {
 
-// The rows of a big file are decoded by several threads, each from the first row that begins in its slice.
-template <typename Row, typename MakeRow>
-std::vector<Row> decodeRowsAtOnce(std::string_view bytes, MakeRow makeRow) {
+// The rows of a big file are gone through by several threads, each from the first row that begins in its
+// slice. After the head's check, `prepare(layout, body)` runs on the calling thread; then each slice's
+// rows [first, end) go to `onRows(from, first, end)` on a thread of its own, `from` at row `first`.
+template <typename Prepare, typename OnRows>
+void forRowsInSlices(std::string_view bytes, Prepare&& prepare, OnRows&& onRows) {
   LineReader lines(bytes);
   std::optional<BodySlices> slices;
   const Layout layout = checkedLayout(lines, [&slices](std::string_view body) {
     slices.emplace(body);
     return slices->lineCount();
   });
-  std::vector<Row> rows(static_cast<std::size_t>(layout.rows));
-  if (rows.empty()) return rows;
   const std::string_view body = lines.rest();
+  prepare(layout, body);
+  if (layout.rows == 0) return;
   runPiecesAtOnce(slices->count(), [&](std::size_t slice) {
     const std::int64_t first = slices->firstRowOf(slice, layout);
     const std::int64_t end = slices->firstRowOf(slice + 1, layout);
@@ -354,21 +361,87 @@ std::vector<Row> decodeRowsAtOnce(std::string_view bytes, MakeRow makeRow) {
     const BodySlices::Line line = slices->firstLineOf(slice);
     LineReader from(body, line.start);
     for (std::int64_t skipped = line.number; skipped < first * (layout.columns + 1); ++skipped) from.next();
-    auto row = rows.begin() + first;
-    forEachRow(from, layout.columns, end - first,
-               [&row, &makeRow](const ListFileCells& cells) { *row++ = makeRow(cells); });
+    onRows(from, first, end);
   });
-  return rows;
+}
+
+// The CRs of a text when each is followed by an LF, else nothing. The library's search takes many bytes at
+// once, which a loop over the bytes does not.
+std::optional<std::size_t> returnsBeforeLineFeeds(std::string_view text) {
+  if (text.empty()) return 0;  // its data may be null, which memchr must not be given
+  const char* const end = text.data() + text.size();
+  std::size_t returns = 0;
+  for (const char* at = text.data(); (at = static_cast<const char*>(std::memchr(at, '\r', end - at))); ++at) {
+    if (at + 1 == end || at[1] != '\n') return std::nullopt;
+    ++returns;
+  }
+  return returns;
 }
 
 }  // namespace
 
 std::vector<SongRow> decodeListFile(std::string_view bytes) {
-  return decodeRowsAtOnce<SongRow>(bytes, [](const ListFileCells& cells) { return SongRow{RowCells(cells), {}}; });
+  std::vector<SongRow> rows;
+  std::int64_t columns = 0;
+  forRowsInSlices(
+      bytes,
+      [&](const Layout& layout, std::string_view) {
+        rows.resize(static_cast<std::size_t>(layout.rows));
+        columns = layout.columns;
+      },
+      [&](LineReader& from, std::int64_t first, std::int64_t end) {
+        auto row = rows.begin() + first;
+        forEachRow(from, columns, end - first, [&row](const ListFileCells& cells) { *row++ = {RowCells(cells), {}}; });
+      });
+  return rows;
 }
 
-std::vector<ListFileCells> decodeListFileCells(std::string_view bytes) {
-  return decodeRowsAtOnce<ListFileCells>(bytes, [](const ListFileCells& cells) { return cells; });
+ListFileRowPlaces::ListFileRowPlaces(std::string_view bytes) {
+  forRowsInSlices(
+      bytes,
+      [this](const Layout& layout, std::string_view body) {
+        body_ = body;
+        columns_ = layout.columns;
+        starts_.resize(static_cast<std::size_t>(layout.rows) + 1);
+      },
+      [this](LineReader& from, std::int64_t first, std::int64_t end) {
+        const auto at = [&from] { return from.fileSize() - from.rest().size(); };
+        for (std::int64_t row = first; row < end; ++row) {
+          starts_[static_cast<std::size_t>(row)] = at();
+          for (std::int64_t line = 0; line <= columns_; ++line) from.next();
+        }
+        if (static_cast<std::size_t>(end) == size()) starts_.back() = at();
+      });
+}
+
+std::string_view ListFileRowPlaces::linesOf(std::size_t first, std::size_t end) const {
+  return body_.substr(starts_[first], starts_[end] - starts_[first]);
+}
+
+ListFileCells ListFileRowPlaces::cells(std::size_t row, std::size_t count) const {
+  LineReader lines(this->row(row));
+  ListFileCells cells{};
+  const std::size_t read = std::min({count, cells.size(), static_cast<std::size_t>(columns_)});
+  for (std::size_t column = 0; column < read && !lines.atEnd(); ++column) cells[column] = lines.next();
+  return cells;
+}
+
+std::string_view ListFileRowPlaces::cell(std::size_t row, std::size_t column) const {
+  if (static_cast<std::int64_t>(column) >= columns_) return {};
+  LineReader lines(this->row(row));
+  for (std::size_t skipped = 0; skipped < column; ++skipped) lines.next();
+  return lines.next();
+}
+
+bool ListFileRowPlaces::encodedAlready(std::size_t first, std::size_t end) const {
+  if (columns_ != kColumnCount) return false;
+  // Ten cell lines and an empty one per row, each ending with CR LF, and no CR or LF inside a cell. A row
+  // holds at most eleven line ends, so eleven CR LF pairs a row leave no room for an LF alone.
+  const std::optional<std::size_t> returns = returnsBeforeLineFeeds(linesOf(first, end));
+  if (returns != (end - first) * (kColumnCount + 1)) return false;
+  for (std::size_t at = first; at < end; ++at)
+    if (!row(at).ends_with("\n\r\n")) return false;
+  return true;
 }
 
 void decodeListFile(std::string_view bytes, const ListFileRowHandler& onRow) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -47,11 +48,18 @@ class ListFileRows {
                         std::string& out);
   // Adds `rows` rows encoded whole, one after the other.
   void appendRows(std::string encoded, int rows);
+  // The same for lines that are the encoded rows already and stay where they are until the rows are
+  // written: they are written from there, not copied.
+  void appendRowsInPlace(std::string_view encoded, int rows);
   int count() const { return count_; }
   void encode(const PieceWriter& write) const;
 
  private:
-  std::vector<std::string> pieces_;  // of about 256 KiB each, so that no growth copies what is held
+  struct Piece {
+    std::string held;
+    std::string_view inPlace;  // when not empty, the piece instead of `held`
+  };
+  std::vector<Piece> pieces_;  // held ones of about 256 KiB each, so that no growth copies what is held
   int count_ = 0;
 };
 
@@ -74,8 +82,30 @@ inline constexpr std::size_t kMaxRowMemoryPerFileByte = 10;
 // header row, at least one cell per row, a row that fits in the file); a file that ends early gives
 // the rows it holds.
 std::vector<SongRow> decodeListFile(std::string_view bytes);
-// The same rows as cells that look into `bytes`, without copying a text.
-std::vector<ListFileCells> decodeListFileCells(std::string_view bytes);
+
+// Where each data row of a list file lies in its bytes, found after the same check as decodeListFile
+// without making a cell: a caller that reads a few cells of most rows and passes the rest on reads them
+// from the bytes when it needs them. The views look into the bytes, which must outlive this.
+class ListFileRowPlaces {
+ public:
+  explicit ListFileRowPlaces(std::string_view bytes);
+  std::size_t size() const { return starts_.size() - 1; }
+  // The first `count` cells of a row (from 0) as decodeListFile gives them; the others are left empty.
+  ListFileCells cells(std::size_t row, std::size_t count = kColumnCount) const;
+  std::string_view cell(std::size_t row, std::size_t column) const;
+  // The lines of rows [first, end) as the file holds them.
+  std::string_view linesOf(std::size_t first, std::size_t end) const;
+  // Whether those lines are byte for byte what encoding the rows' cells, numbers as read, writes: then
+  // they may be written as they stand.
+  bool encodedAlready(std::size_t first, std::size_t end) const;
+
+ private:
+  std::string_view row(std::size_t row) const { return linesOf(row, row + 1); }
+
+  std::string_view body_;
+  std::vector<std::size_t> starts_;  // of each row in body_, then the end of the last one
+  std::int64_t columns_ = 0;
+};
 std::vector<SongRow> readListFile(const std::string& nativePath, FileSystem& files,
                                   FileSource source = FileSource::RegularFile);
 

@@ -110,15 +110,19 @@ TEST_F(FileSystemTest, ReadsWholeOrLimitedFilesAndReportsWhatFails) {
   const std::string big(300'000, 'b');  // beyond the first room of the buffer, so that it grows
   writeBytes(path("big"), big);
   writeBytes(path("empty"), "");
+  // Big enough to be read in pieces at once; no two pieces alike, and the last one short.
+  std::string huge(5'300'017, '\0');
+  for (std::size_t i = 0; i < huge.size(); ++i) huge[i] = static_cast<char>(i * 7 % 251);
+  writeBytes(path("huge"), huge);
   struct Case {
     const char* name;
     std::size_t limit;
     std::string expected;
   };
   const Case cases[] = {
-      {"big", std::numeric_limits<std::size_t>::max(), big},
-      {"big", 10, big.substr(0, 10)},
-      {"empty", std::numeric_limits<std::size_t>::max(), ""},
+      {"big", std::numeric_limits<std::size_t>::max(), big},  {"big", 10, big.substr(0, 10)},
+      {"empty", std::numeric_limits<std::size_t>::max(), ""}, {"huge", std::numeric_limits<std::size_t>::max(), huge},
+      {"huge", 3'000'001, huge.substr(0, 3'000'001)},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(files().readFile(path(c.name), c.limit).view(), c.expected) << c.name << " " << c.limit;

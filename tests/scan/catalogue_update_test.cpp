@@ -106,7 +106,7 @@ class CatalogueUpdateTest : public ::testing::Test {
     const UpdateOptions options{WalkLimits{}, keepMissing, kDefaultReaders};
     SongTable table;
     table.fill(decodeListFile(list), FillMarks::FromNumberText);
-    const ListRows rows(decodeListFileCells(list));
+    const ListRows rows(list);
     EXPECT_EQ(commonFolder(rows), commonFolder(table));
     const CatalogueUpdate expected = updateCatalogue(table, folder, options, texts_, {}, files_);
     ListFileRows out;
@@ -203,19 +203,27 @@ struct ListUpdateCase {
   std::string name;
   std::string lineEnd;  // of the old list
   bool keepMissing;
-  std::string folder;     // below the root, "" for the root
-  int columns = 10;       // cells per row in the old list; beyond ten they read "extra"
-  bool crInCell = false;  // a CR inside a cell of an untouched row
+  std::string folder;  // below the root, "" for the root
+  int columns = 10;    // cells per row in the old list; beyond ten they read "extra"
+  // What is odd in the lines of rows that stay as they were.
+  enum class Oddity { None, CrInCell, LfAlone, TextOnSeparatorLine, EndInsideTheLastRow } oddity = Oddity::None;
 };
+
+// Where the line `line` (from 0) of a list with CR LF line ends begins.
+std::size_t lineStart(const std::string& list, int line) {
+  std::size_t at = 0;
+  for (int skipped = 0; skipped < line; ++skipped) at = list.find("\r\n", at) + 2;
+  return at;
+}
 
 // The list's rows written anew with `columns` cells each.
 std::string withColumns(const std::string& list, int columns) {
-  const std::vector<ListFileCells> rows = decodeListFileCells(list);
+  const std::vector<SongRow> rows = decodeListFile(list);
   std::string out = std::string(kListFileSignature) + "\r\n" + std::to_string(rows.size() + 1) + "\r\n" +
                     std::to_string(columns) + "\r\n";
-  for (const ListFileCells& cells : rows) {
+  for (const SongRow& row : rows) {
     for (int column = 0; column < columns; ++column)
-      out += std::string(column < kColumnCount ? cells[static_cast<std::size_t>(column)] : "extra") + "\r\n";
+      out += std::string(column < kColumnCount ? row.cells[static_cast<std::size_t>(column)] : "extra") + "\r\n";
     out += "\r\n";
   }
   return out + std::string(kListFileTrailer) + "\r\n";
@@ -234,9 +242,19 @@ TEST_P(ListUpdateTest, WritesWhatTheUpdateOfATableFilledFromTheListWrites) {
   table_.mark(rowNamed(table_, "b.kar"));
   table_.setCell(kNumberColumn, rowNamed(table_, "c.kar"), "7 V");  // a mark behind a number typed in
   table_.setCell(kNumberColumn, rowNamed(table_, "x.kar"), "x");
+  using Oddity = ListUpdateCase::Oddity;
+  const Oddity oddity = GetParam().oddity;
+  if (oddity == Oddity::EndInsideTheLastRow) table_.appendRows({SongRow{RowCells{{}, "", "", "cut short"}, {}}});
   std::string list = encodeListFile(table_);
   if (GetParam().columns != 10) list = withColumns(list, GetParam().columns);
-  if (GetParam().crInCell) list.replace(list.find("by hand"), 7, "by\rhand");
+  // Three lines of the head, then eleven a row.
+  const auto rowLine = [&](int row, int line) { return lineStart(list, 3 + (row - 1) * 11 + line); };
+  // The CR of a line end moved into the cell: as many CRs as line ends.
+  if (oddity == Oddity::CrInCell) list.replace(list.find("by hand\r\n"), 9, "by\rhand\n");
+  if (oddity == Oddity::TextOnSeparatorLine) list.insert(rowLine(1, 10), "text");
+  if (oddity == Oddity::LfAlone) list.erase(rowLine(1, 3) - 2, 1);
+  // After the row's empty folder line, so that the lines left end as a row ends.
+  if (oddity == Oddity::EndInsideTheLastRow) list.resize(rowLine(table_.rowCount(), 3));
   if (GetParam().lineEnd == "\n") {
     for (std::size_t at = 0; (at = list.find("\r\n", at)) != std::string::npos;) list.erase(at, 1);
   }
@@ -265,14 +283,37 @@ TEST_F(CatalogueUpdateTest, ABigListEncodedInStretchesNumbersItsRowsInOrder) {
     expectTheListOfTheTablesUpdate(encodeListFile(table), root(), keepMissing);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lists, ListUpdateTest,
-                         ::testing::Values(ListUpdateCase{"gone rows removed", "\r\n", false, ""},
-                                           ListUpdateCase{"gone rows marked, LF line ends", "\n", true, ""},
-                                           ListUpdateCase{"a subfolder", "\r\n", false, "/sub"},
-                                           ListUpdateCase{"eleven cells a row", "\r\n", true, "", 11},
-                                           ListUpdateCase{"nine cells a row", "\r\n", true, "", 9},
-                                           ListUpdateCase{"a CR inside a cell", "\r\n", true, "", 10, true}),
-                         test::CaseName());
+// A list big enough that stretches of its rows number their folders each on its own: the last stretch
+// meets the folders of the files first after folders that only the earlier stretches hold.
+TEST_F(CatalogueUpdateTest, ABigListKnowsItsFilesWhicheverStretchMeetsTheirFolders) {
+  scan();
+  std::vector<SongRow> rows;
+  for (int i = 0; i < 20'000; ++i) {
+    const std::string folder = root() + (i < 15'000 ? "/early" + std::to_string(i % 5) : std::string("/late")) + "/";
+    rows.push_back({RowCells{{}, "f" + std::to_string(i) + ".kar", folder, "gone"}, {}});
+  }
+  for (SongRow& row : decodeListFile(encodeListFile(table_))) rows.push_back(std::move(row));
+  SongTable table;
+  table.fill(std::move(rows), FillMarks::FromNumberText);
+  for (const bool keepMissing : {false, true})
+    expectTheListOfTheTablesUpdate(encodeListFile(table), root(), keepMissing);
+  EXPECT_TRUE(files_.read().empty()) << "every file on the disk is known by its row";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, ListUpdateTest,
+    ::testing::Values(
+        ListUpdateCase{"gone rows removed", "\r\n", false, ""},
+        ListUpdateCase{"gone rows marked, LF line ends", "\n", true, ""},
+        ListUpdateCase{"a subfolder", "\r\n", false, "/sub"},
+        ListUpdateCase{"eleven cells a row", "\r\n", true, "", 11},
+        ListUpdateCase{"nine cells a row", "\r\n", true, "", 9}, ListUpdateCase{"gone rows marked", "\r\n", true, ""},
+        ListUpdateCase{"a CR inside a cell", "\r\n", true, "", 10, ListUpdateCase::Oddity::CrInCell},
+        ListUpdateCase{"a line ending with LF alone", "\r\n", true, "", 10, ListUpdateCase::Oddity::LfAlone},
+        ListUpdateCase{"text on a separator line", "\r\n", true, "", 10, ListUpdateCase::Oddity::TextOnSeparatorLine},
+        ListUpdateCase{"the end inside the last row", "\r\n", true, "", 10,
+                       ListUpdateCase::Oddity::EndInsideTheLastRow}),
+    test::CaseName());
 
 TEST_F(CatalogueUpdateTest, AnUnchangedTreeReadsNoHeadAndKeepsTheSortIndicator) {
   scan();
@@ -419,7 +460,7 @@ TEST(CommonFolder, IsTheDeepestWholeFolderOfEveryRowThatNamesAFile) {
     table.fill(std::move(rows), FillMarks::None);
     EXPECT_EQ(commonFolder(table), c.common) << ::testing::PrintToString(c.folders);
     const std::string list = encodeListFile(table);
-    EXPECT_EQ(commonFolder(ListRows(decodeListFileCells(list))), c.common) << ::testing::PrintToString(c.folders);
+    EXPECT_EQ(commonFolder(ListRows(list)), c.common) << ::testing::PrintToString(c.folders);
     // The update offers it, or while it is none the last scanned folder.
     EXPECT_EQ(updateFolderOffer(table, utf8ToCp1251("/дом")), c.common.empty() ? "/дом" : c.common);
   }
@@ -429,6 +470,18 @@ TEST(CommonFolder, IsTheDeepestWholeFolderOfEveryRowThatNamesAFile) {
   SongTable named;
   named.fill(std::move(rows), FillMarks::None);
   EXPECT_EQ(commonFolder(named), "/m/a");
+
+  // A big table, gone through in stretches: a stretch of rows by hand names no file, and the one row that
+  // lies higher is the last.
+  std::vector<SongRow> many;
+  for (int i = 0; i < 50'000; ++i)
+    many.push_back({RowCells{{}, i < 20'000 || i >= 40'000 ? "x.kar" : "", "/m/a/deep/"}, {}});
+  many.back().cells.set(kFolderColumn, "/m/a/other/");
+  SongTable big;
+  big.fill(std::move(many), FillMarks::None);
+  EXPECT_EQ(commonFolder(big), "/m/a");
+  const std::string list = encodeListFile(big);
+  EXPECT_EQ(commonFolder(ListRows(list)), "/m/a");
 }
 
 TEST(UpdateReport, SaysWhatBecameOfTheRows) {
