@@ -123,8 +123,13 @@ BENCHMARK(BM_DuplicateScoresLongRuns)->Arg(45'002)->Unit(benchmark::kMillisecond
 // columns short texts of the same two letters (thousands of distinct short texts in every title); 6 titles
 // of runs of up to 4 000, the other columns runs of up to 200 ended by another letter (a row's own cells
 // that nearly contain each other); 7, 8 and 9 titles of up to 4 000 letters in groups of three, eighteen
-// and seventy, each the first with a few more letters (the last more than are looked for one by one).
-// Memory: run one of them alone under /usr/bin/time.
+// and seventy, each the first with a few more letters (the last more than are looked for one by one);
+// 10 titles of 2 000 letters, each a random sequence of 64-letter blocks from four (every piece of a
+// title is in thousands of others, and no title is inside another); 11 titles of about 4 000 letters in
+// groups of thirty, each the group's text with a letter of its own changed and a few letters cut off the
+// end, the other columns pieces of 200 letters of the group's text (every text has up to thirty long
+// texts that may hold it); 12 all six columns distinct texts of 40 random letters (too short for most
+// to have a piece). Memory: run one of them alone under /usr/bin/time.
 SongTable hostileTable(std::int64_t kind, int rows) {
   std::mt19937 engine(11);
   std::vector<SongRow> songs(static_cast<std::size_t>(rows));
@@ -134,6 +139,8 @@ SongTable hostileTable(std::int64_t kind, int rows) {
     return text;
   };
   const std::string shared = letters(8000, 26);
+  std::vector<std::string> blocks;
+  for (int n = 0; n < 4; ++n) blocks.push_back(letters(64, 26));
   std::string pairedTitle;
   for (std::size_t i = 0; i < songs.size(); ++i) {
     const auto run = [&](std::size_t longest, char letter) {
@@ -151,6 +158,10 @@ SongTable hostileTable(std::int64_t kind, int rows) {
       cells.set(kTitleColumn, run(4000, 'A'));
       continue;
     }
+    if (kind == 12) {
+      for (const int column : kDuplicateColumns) cells.set(static_cast<std::size_t>(column), letters(40, 26));
+      continue;
+    }
     if (kind == 5) {
       for (const int column : kDuplicateColumns)
         cells.set(static_cast<std::size_t>(column), letters(3 + engine() % 10, 2));
@@ -161,6 +172,17 @@ SongTable hostileTable(std::int64_t kind, int rows) {
     cells.set(kSizeColumn, std::to_string(10'000 + i));
     if (kind == 0) {
       cells.set(kTitleColumn, run(4000, 'A'));
+    } else if (kind == 10) {
+      std::string title;
+      while (title.size() < 2000) title += blocks[engine() % blocks.size()];
+      cells.set(kTitleColumn, title.substr(0, 2000));
+    } else if (kind == 11) {
+      if (i % 30 == 0) pairedTitle = letters(4000, 26);
+      std::string title = pairedTitle.substr(0, 4000 - i % 30);
+      title[engine() % 3900] = 'X';
+      cells.set(kTitleColumn, title);
+      for (const int column : {kWordsAuthorColumn, kComposerColumn, kMadeByColumn})
+        cells.set(static_cast<std::size_t>(column), pairedTitle.substr(engine() % 3800, 200));
     } else if (kind == 4 || kind >= 7) {
       const std::size_t group = kind == 4 ? 2 : kind == 7 ? 3 : kind == 8 ? 18 : 70;
       if (i % group == 0) pairedTitle = letters(1 + engine() % 4000, 26);
@@ -185,7 +207,7 @@ void BM_DuplicateScoresHostile(benchmark::State& state) {
   SeededRandomSource random(7);
   for (auto _ : state) benchmark::DoNotOptimize(duplicateScores(prepareDuplicateTexts(table, allSixColumns(), random)));
 }
-BENCHMARK(BM_DuplicateScoresHostile)->DenseRange(0, 9)->ArgName("kind")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DuplicateScoresHostile)->DenseRange(0, 12)->ArgName("kind")->Unit(benchmark::kMillisecond);
 
 // The comparison loops written out plainly, the reference for the speed-up.
 void BM_PlainComparisonLoops(benchmark::State& state) {

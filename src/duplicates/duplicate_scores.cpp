@@ -113,8 +113,9 @@ std::vector<std::int64_t> duplicateScores(const std::vector<DuplicateRowTexts>& 
 
   // For every text t and every distinct text u that occurs in it: outer u matches inner t, and outer t
   // matches inner u when u is shorter. Matches within a row are counted here too and taken off below.
-  // Every text occurs in itself. A text that can occur only in a few listed ones is looked for there; the
-  // texts that may occur in any (the words) are looked for in all at once.
+  // Every text occurs in itself. A text that can occur only in a few listed ones is looked for there, at
+  // the one place where it would start if that is known; the texts that may occur in any (the words) are
+  // looked for in all at once.
   const std::size_t distinct = dictionary.texts.size();
   std::vector<std::int64_t> outerMatches(distinct), innerMatches(distinct);
   PossibleContainers containers = possibleContainers(dictionary.texts);
@@ -130,11 +131,20 @@ std::vector<std::int64_t> duplicateScores(const std::vector<DuplicateRowTexts>& 
   chunkedWork(distinct, kTextsPerChunk, [&](std::size_t thread, std::size_t first, std::size_t end) {
     TextFinder finder;
     for (std::size_t t = first; t < end; ++t) {
-      if (containers.start[t] == containers.start[t + 1]) continue;
-      finder.lookFor(dictionary.texts[t]);
-      for (std::uint32_t c = containers.start[t]; c < containers.start[t + 1]; ++c)
-        if (finder.occursIn(dictionary.texts[containers.texts[c]]))
-          foundInListed[thread].emplace_back(static_cast<std::uint32_t>(t), containers.texts[c]);
+      const std::string_view part = dictionary.texts[t];
+      bool prepared = false;
+      for (std::uint32_t c = containers.start[t]; c < containers.start[t + 1]; ++c) {
+        const auto [whole, at] = containers.listed[c];
+        bool found = false;
+        if (at != PossibleContainers::kAnyPlace) {
+          found = std::memcmp(dictionary.texts[whole].data() + at, part.data(), part.size()) == 0;
+        } else {
+          if (!prepared) finder.lookFor(part);
+          prepared = true;
+          found = finder.occursIn(dictionary.texts[whole]);
+        }
+        if (found) foundInListed[thread].emplace_back(static_cast<std::uint32_t>(t), whole);
+      }
     }
   });
   containers = {};  // the automaton needs the room

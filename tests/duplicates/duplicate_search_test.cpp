@@ -115,8 +115,9 @@ TEST(DuplicateScores, EqualThePlainComparisonLoopsOnLongRuns) {
 // Tables made to meet the ways the search is cut short: texts long enough to be told apart by their
 // pieces, cut from one shared text (they contain each other in every way), differing only after a long
 // shared run, nearly equal in small and large groups, repeating a piece inside themselves only, a row's
-// cells cut from one text of the row's own, and many short words inside long texts of the same two
-// letters. Short and empty cells are mixed in, so that the padding still counts.
+// cells cut from one text of the row's own, texts that differ from one text in a letter each and pieces
+// of them, and many short words inside long texts of the same two letters. Short and empty cells are mixed in, so that
+// the padding still counts.
 TEST(DuplicateScores, EqualThePlainComparisonLoopsOnTablesOfLongTexts) {
   using Engine = std::mt19937;
   const auto letters = [](Engine& engine, std::size_t length, int alphabet) {
@@ -126,6 +127,28 @@ TEST(DuplicateScores, EqualThePlainComparisonLoopsOnTablesOfLongTexts) {
     return text;
   };
   const auto length = [](Engine& engine, std::size_t most) { return static_cast<std::size_t>(engine() % (most + 1)); };
+  // Where a text would start in another is known from where a shared piece lies in both: texts with
+  // one letter changed, shortened by a few letters, pieces of them from the first letter to the last,
+  // some with a changed letter too.
+  const auto groupCell = [&](Engine& engine, const std::string& text, std::size_t row) {
+    std::string cell;
+    const std::size_t size = 40 + length(engine, 120);
+    switch (engine() % 4) {
+      case 0:
+        cell = text.substr(0, text.size() - row % 20);
+        break;
+      case 1:
+        cell = text.substr(0, size);
+        break;
+      case 2:
+        cell = text.substr(text.size() - size);
+        break;
+      default:
+        cell = text.substr(engine() % (text.size() - size), size);
+    }
+    if (engine() % 2) cell[engine() % cell.size()] = 'z';
+    return cell;
+  };
   struct Case {
     const char* name;
     std::size_t mostRows;
@@ -156,6 +179,16 @@ TEST(DuplicateScores, EqualThePlainComparisonLoopsOnTablesOfLongTexts) {
        [&](Engine& engine, const std::string& shared, std::size_t row) {
          const std::string own = shared.substr(row * 11 % 300, 60);
          return engine() % 2 ? own : own.substr(engine() % 20, 40);
+       }},
+      {"a text changed in one letter of its own in every row, and pieces of it", 60,
+       [&](Engine& engine, const std::string& shared, std::size_t row) {
+         return groupCell(engine, shared.substr(0, 300), row);
+       }},
+      {"the same, of a text that repeats one piece", 60,
+       [&](Engine& engine, const std::string& shared, std::size_t row) {
+         std::string repeated;
+         while (repeated.size() < 300) repeated += shared.substr(0, 33 + row % 3 * 20);
+         return groupCell(engine, repeated, row);
        }},
       {"short words inside long texts of two letters", 40,
        [&](Engine& engine, const std::string&, std::size_t) {
