@@ -31,9 +31,9 @@ void FileBytes::release() {
 
 bool FileBytes::reserve(std::size_t capacity) {
   if (capacity <= capacity_) return true;
-  void* memory = data_ == nullptr ? ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE,
-                                           MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0)
-                                  : ::mremap(data_, capacity_, capacity, MREMAP_MAYMOVE);
+  void* memory = data_ == nullptr
+                     ? ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
+                     : ::mremap(data_, capacity_, capacity, MREMAP_MAYMOVE);
   if (memory == MAP_FAILED) return false;
   data_ = static_cast<char*>(memory);
   capacity_ = capacity;

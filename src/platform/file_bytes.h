@@ -5,9 +5,10 @@
 
 namespace melvorin {
 
-// A file's bytes in memory. They are read into memory that is mapped and filled in one go, which costs
-// far less than touching fresh heap pages one by one when a big catalogue is opened; read() rather
-// than a mapping of the file itself, so that a failing disk or share gives an error, not a crash.
+// A file's bytes in memory, in a mapping of their own that grows without copying. Its pages are not
+// filled when it is made: a big file is read in pieces by several threads, and each then takes the
+// fresh pages it writes, where filling them first would do it all on one thread. read() rather than a
+// mapping of the file itself, so that a failing disk or share gives an error, not a crash.
 class FileBytes {
  public:
   FileBytes() = default;
