@@ -105,7 +105,10 @@ bool HeadReaderPool::queue(const std::shared_ptr<const ReadFolder>& folder, std:
     gathering_->batch.folder = folder;
     gathering_->batch.reads.reserve(batchSize_);
   }
-  gathering_->batch.reads.push_back({std::move(name), {}, 0, kUnknownFile, 0, ++queued_, {}});
+  // Made in place: a read holds a row's many texts, and moving them all costs the walk's thread per file.
+  HeadRead& read = gathering_->batch.reads.emplace_back();
+  read.name = std::move(name);
+  read.rowNumber = ++queued_;
   return gathering_->batch.reads.size() == batchSize_ ? submit() : submitted;
 }
 
