@@ -85,6 +85,8 @@ class HeadReaderPool {
   bool submit();
   // Batches handed to the readers and not yet taken.
   std::size_t outstanding() const { return submitted_ - taken_; }
+  // The measure the rows are made ready for a table with, or null when they are not.
+  const TextWidthMeasure* tableMeasure() const { return tableMeasure_; }
   // Whether the oldest outstanding batch is read, so that takeOldest() does not wait.
   bool oldestIsDone();
   // The oldest outstanding batch, waiting for it to be read. What its reading threw is thrown here.

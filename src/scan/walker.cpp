@@ -203,7 +203,8 @@ class Walk {
         withKnownFiles_(static_cast<bool>(known)),
         reads_(readers, files, dateTimeTexts, known, output.encode, tableMeasure),
         lister_(readers == 1 ? nullptr : std::make_unique<FolderLister>(kListers)) {
-    if (tableMeasure && !take_ && !known) result_.facts.measured = MeasuredRows{tableMeasure->serial(), {}};
+    if (const TextWidthMeasure* measure = reads_.tableMeasure())
+      result_.facts.measured = MeasuredRows{measure->serial(), {}};
   }
 
   WalkResult run(const std::string& chosenFolder);
